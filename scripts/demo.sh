@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything, makes the demonstration QV.EXE in demo/ and starts the program there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-debian.sh
+scripts/build.sh build
+mkdir -p demo
+[[ -f demo/QV.EXE ]] || build/make_demo_exe demo/QV.EXE
+cd demo
+exec ../build/qvconfig "$@"

@@ -1,0 +1,79 @@
+#include "app/app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "app/key_script.h"
+#include "console/console.h"
+#include "editors/editor_list.h"
+#include "platform/display_memory.h"
+#include "platform/host_console.h"
+#include "platform/host_file_system.h"
+#include "platform/key_feed.h"
+#include "platform/output_sink.h"
+#include "platform/pause.h"
+#include "platform/stdin_feed.h"
+#include "platform/terminal_mode.h"
+#include "shell/program.h"
+#include "shell/session.h"
+
+namespace qv {
+
+namespace {
+
+// Reads and checks the whole key script before anything runs.
+bool load_script(const std::filesystem::path& path, std::vector<InputEvent>& events) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "qvconfig: cannot read key script %s\n", path.c_str());
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = parse_key_script(text.str());
+  if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
+    std::fprintf(stderr, "qvconfig: %s\n", format_key_script_error(path.string(), *error).c_str());
+    return false;
+  }
+  for (const ScriptKey& k : std::get<std::vector<ScriptKey>>(parsed)) {
+    events.push_back(k.is_break ? InputEvent::brk() : InputEvent::key(k.code));
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_app(const CommandLine& line) {
+  HostFileSystem files;
+  for (const auto& [letter, folder] : line.drives) files.map_drive(letter, folder);
+
+  std::unique_ptr<KeyFeed> keys;
+  if (line.keys_file) {
+    std::vector<InputEvent> events;
+    if (!load_script(*line.keys_file, events)) return exit_status::bad_command_line;
+    keys = std::make_unique<QueuedFeed>(std::move(events));
+  }
+
+  TerminalMode terminal;
+  if (!keys) {
+    terminal.enter_raw(STDIN_FILENO);
+    keys = std::make_unique<StdinFeed>(STDIN_FILENO);
+  }
+  FdOutput output(STDOUT_FILENO);
+  HostConsole device(output, *keys);
+  DisplayMemory display;
+  SleepPause pauser;
+  Console console(device, display, pauser);
+  Session session(console, files);
+  const int status = run_program(session, editor_list());
+  output.flush();
+  terminal.restore();
+  return status;
+}
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/command_line.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  qv::CommandLineError error;
+  const auto line = qv::parse_command_line(argc, argv, error);
+  if (!line) {
+    std::fprintf(stderr, "qvconfig: %s\nTry 'qvconfig --help' for more information.\n",
+                 error.message.c_str());
+    return qv::exit_status::bad_command_line;
+  }
+  if (line->help) {
+    std::fputs(qv::usage_text().c_str(), stdout);
+    return qv::exit_status::normal;
+  }
+  if (line->version) {
+    std::printf("qvconfig %s, for Quorvel version 2.03\n", QV_VERSION);
+    return qv::exit_status::normal;
+  }
+  return qv::run_app(*line);
+}

@@ -1,0 +1,101 @@
+#include "console/region_files.h"
+
+#include <string>
+
+#include "shell/area_table.h"
+
+namespace qv {
+
+namespace {
+constexpr std::uint8_t file_name_capacity = 20;
+constexpr std::uint8_t parse_options = parse_keep_drive | parse_keep_name | parse_keep_extension;
+
+std::string up_to_blank(std::string_view part) {
+  const auto blank = part.find(' ');
+  return std::string(part.substr(0, blank));
+}
+}  // namespace
+
+bool RegionFiles::ask_file_name() {
+  const std::uint8_t drive = save_fcb.drive;
+  const char letter = drive == 0 ? static_cast<char>('A' + files_.current_drive())
+                                 : static_cast<char>(0x40 + drive);
+  std::string prompt = "<";
+  prompt += letter;
+  prompt += ':';
+  prompt += up_to_blank(save_fcb.name.name_part());
+  prompt += '.';
+  prompt += up_to_blank(save_fcb.name.ext_part());
+  prompt += "> ";
+  console_.put_text(prompt);
+
+  LineBuffer line;
+  line.capacity = file_name_capacity;
+  if (!console_.read_line(line)) return false;
+  std::string text(line.text());
+  text += ';';
+  parse_file_name(text, save_fcb, parse_options);
+  return true;
+}
+
+bool RegionFiles::save_region(FcbName& default_name, TargetAddr region, std::uint16_t length) {
+  save_fcb.name = default_name;
+  if (!ask_file_name()) {
+    save_fcb.name = default_name;
+    return true;
+  }
+  const auto bytes = config_.image.target_span(region, length);
+  if (bytes.size() != length) return false;
+  if (!files_.write_file(save_fcb.drive, save_fcb.name, bytes)) return false;
+  default_name = save_fcb.name;
+  return true;
+}
+
+RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr region,
+                                          std::uint16_t expected_length,
+                                          std::uint16_t current_length) {
+  save_fcb.name = default_name;
+  if (!ask_file_name()) {
+    save_fcb.name = default_name;
+    return {true, current_length, RestoreCode::not_opened};
+  }
+  auto file = files_.open(save_fcb.drive, save_fcb.name);
+  if (!file) return {false, 0, RestoreCode::not_opened};
+
+  // A file too long for 16 bits would otherwise be taken for its low 16 bits only.
+  const std::uint32_t size = file->size();
+  if (expected_length != 0 && size != expected_length) {
+    return {false, 0, RestoreCode::wrong_length};
+  }
+  if (size > 0xFFFF) return {false, 0, RestoreCode::no_room};
+  const auto file_length = static_cast<std::uint16_t>(size);
+
+  if (file_length > current_length) {
+    if (!insert_bytes(config_, static_cast<std::uint16_t>(file_length - current_length), region)) {
+      return {false, 0, RestoreCode::no_room};
+    }
+  } else if (file_length < current_length) {
+    if (!remove_bytes(config_, static_cast<std::uint16_t>(current_length - file_length), region)) {
+      return {false, 0, RestoreCode::no_room};
+    }
+  }
+  config_.config_modified = true;
+
+  const auto into = config_.image.target_span(region, file_length);
+  const std::size_t got = into.size() == file_length ? file->read(0, into) : 0;
+  if (got != file_length) {
+    if (file_length > current_length) {
+      remove_bytes(config_, static_cast<std::uint16_t>(file_length - current_length), region);
+      return {false, 0, RestoreCode::read_failed};
+    }
+    if (file_length < current_length) {
+      insert_bytes(config_, static_cast<std::uint16_t>(current_length - file_length), region);
+      return {false, 0, RestoreCode::read_shortened};
+    }
+    return {false, 0, RestoreCode::read_failed};
+  }
+  default_name = save_fcb.name;
+  return {true, file_length, RestoreCode::not_opened};
+}
+
+}  // namespace qv

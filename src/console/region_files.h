@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "platform/fcb.h"
+#include "platform/file_system.h"
+#include "shell/config_image.h"
+
+namespace qv {
+
+// Why a restore failed, and what the region holds then.
+enum class RestoreCode : std::uint8_t {
+  not_opened = 0,      // unchanged
+  read_failed = 1,     // its old length again, some bytes overwritten by what was read
+  read_shortened = 2,  // its old length, but its first bytes are not its old bytes
+  wrong_length = 3,    // unchanged
+  no_room = 4,         // unchanged: the file would not fit into the executable
+};
+
+struct RestoreResult {
+  bool ok = false;
+  std::uint16_t length = 0;  // the region's length after an ok restore
+  RestoreCode code = RestoreCode::not_opened;
+};
+
+// Copies one region of EDAT to a small file and back. A save file is exactly the bytes of the
+// region, nothing else. One file control block serves every save and restore: a drive typed in
+// any prompt becomes the default of every later one.
+class RegionFiles {
+ public:
+  RegionFiles(Console& console, FileSystem& files, Configuration& config)
+      : console_(console), files_(files), config_(config) {}
+
+  // The prompt's default and the typed name, into save_fcb. False when cancelled.
+  bool ask_file_name();
+
+  // Writes length bytes at region into a file the user names. Ok also when the user cancels.
+  bool save_region(FcbName& default_name, TargetAddr region, std::uint16_t length);
+
+  // Reads a file into the region, first giving the region the file's length. An expected
+  // length of 0 accepts any file length; otherwise the region keeps its size.
+  RestoreResult restore_region(FcbName& default_name, TargetAddr region,
+                               std::uint16_t expected_length, std::uint16_t current_length);
+
+  Fcb save_fcb;
+
+ private:
+  Console& console_;
+  FileSystem& files_;
+  Configuration& config_;
+};
+
+// The TargetAddr of the field at an EDAT offset, for regions of the fixed part.
+inline TargetAddr edat_addr(const ConfigImage& image, std::uint16_t offset) {
+  return image.index_to_target(image.edat_field(offset));
+}
+
+}  // namespace qv

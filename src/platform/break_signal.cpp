@@ -1,0 +1,40 @@
+#include "platform/break_signal.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qv {
+
+namespace {
+// The one piece of process-wide state a signal handler needs.
+int pipe_fds[2] = {-1, -1};
+
+extern "C" void on_sigint(int /*signal*/) {
+  const int saved = errno;
+  const char byte = 3;
+  [[maybe_unused]] const ssize_t n = ::write(pipe_fds[1], &byte, 1);
+  errno = saved;
+}
+}  // namespace
+
+int BreakSignal::install() {
+  if (pipe_fds[0] >= 0) return pipe_fds[0];
+  if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  struct sigaction action {};
+  action.sa_handler = on_sigint;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &action, nullptr);
+  return pipe_fds[0];
+}
+
+bool BreakSignal::take() {
+  if (pipe_fds[0] < 0) return false;
+  char byte = 0;
+  return ::read(pipe_fds[0], &byte, 1) == 1;
+}
+
+}  // namespace qv

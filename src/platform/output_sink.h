@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+// The program's output stream on its way to the host.
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  virtual void put_byte(std::uint8_t byte) = 0;
+  virtual void flush() = 0;
+};
+
+// Bytes to a file descriptor unchanged, written in blocks.
+class FdOutput final : public OutputSink {
+ public:
+  explicit FdOutput(int fd) : fd_(fd) {}
+  ~FdOutput() override { flush(); }
+  FdOutput(const FdOutput&) = delete;
+  FdOutput& operator=(const FdOutput&) = delete;
+  void put_byte(std::uint8_t byte) override;
+  void flush() override;
+
+ private:
+  int fd_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace qv

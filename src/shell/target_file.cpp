@@ -1,0 +1,143 @@
+#include "shell/target_file.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/area_table.h"
+#include "shell/banner.h"
+#include "shell/edat_map.h"
+#include "shell/session.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint8_t caret = '^';
+
+std::string drive_prompt(bool demo, char letter) {
+  std::string text =
+      demo ? "Enter Drive Containing QVDEMO.EXE <X> " : "Enter Drive Containing QV.EXE <X> : ";
+  text[text.find("<X>") + 1] = letter;
+  return text + "$";
+}
+
+// The first place in the tail where the signature lies whole.
+std::optional<std::uint16_t> find_edat(const ConfigImage& image) {
+  const auto begin = image.tail_image.begin();
+  const auto end = begin + tail_length;
+  const auto found = std::search(begin, end, edat::signature.begin(), edat::signature.end());
+  if (found == end) return std::nullopt;
+  return static_cast<std::uint16_t>(found - begin);
+}
+
+void fail_with(Console& console, std::string text) {
+  text.insert(text.begin(), static_cast<char>(BEL));
+  text += "\r\n$";
+  console.put_text(text);
+}
+
+}  // namespace
+
+LoadStatus load_target(Session& session) {
+  Console& console = session.console;
+  TargetFile& target = session.target;
+  ConfigImage& image = session.config.image;
+
+  console.put_text(banner_text());
+
+  const std::uint8_t current = session.files.current_drive();
+  char letter = static_cast<char>('A' + current);
+  target.target_fcb.drive = target.demo_fcb.drive = static_cast<std::uint8_t>(current + 1);
+
+  console.put_text(drive_prompt(false, letter));
+  for (;;) {
+    const InputEvent event = console.read_key_unhandled();
+    if (event.kind == InputKind::Break) {
+      console.put_text("^C\r\n$");
+      return LoadStatus::interrupted;
+    }
+    if (event.kind == InputKind::End) {
+      console.put_text("\r\n$");
+      return LoadStatus::input_ended;
+    }
+    if (event.code == key::ret) break;
+    if (event.code == caret) {
+      target.demo = true;
+      console.put_char('\r');
+      console.put_text(drive_prompt(true, static_cast<char>('A' + current)));
+      continue;
+    }
+    // Any other key names the drive; the letter is not tested beyond this.
+    letter = static_cast<char>(event.code & 0xDF);
+    const auto drive = static_cast<std::uint8_t>(letter - 0x41 + 1);
+    target.target_fcb.drive = target.demo_fcb.drive = drive;
+    break;
+  }
+  console.new_line();
+
+  target.file = session.files.open(target.current_fcb().drive, target.current_fcb().name);
+  if (!target.file) {
+    fail_with(console, std::string(1, letter) + ":QV.EXE Not Found");
+    return LoadStatus::failed;
+  }
+
+  image.file_size = target.file->size();
+  if (target.file->read(0, image.header_image) != header_length || image.file_size < tail_length) {
+    fail_with(console, "Error Reading QV.EXE");
+    return LoadStatus::failed;
+  }
+  image.tail_offset = image.file_size - tail_length;
+  const auto tail = std::span(image.tail_image).first(tail_length);
+  if (target.file->read(image.tail_offset, tail) != tail_length) {
+    fail_with(console, "Error Reading QV.EXE");
+    return LoadStatus::failed;
+  }
+
+  // EDAT must lie in the tail with its fixed part and area table whole: a signature found close
+  // to the tail's end is no EDAT of this system.
+  const auto found = find_edat(image);
+  if (!found || *found + std::size_t{edat::region} > tail_length) {
+    fail_with(console, "Incorrect Version of Quorvel");
+    return LoadStatus::failed;
+  }
+  image.edat_index = *found;
+  image.target_delta = static_cast<std::uint16_t>(image.word(edat::self_addr) - image.edat_index);
+  image.set_byte(edat::configured_flag, 1);
+  image.write_length = tail_length;
+  if (image.file_size % 512 != 0) {
+    image.write_length = static_cast<std::uint16_t>(tail_length + 512 - image.file_size % 512);
+  }
+  return LoadStatus::ok;
+}
+
+bool check_version(const Session& session) {
+  const ConfigImage& image = session.config.image;
+  return image.byte(edat::version_major) == program_version[0] &&
+         image.byte(edat::version_minor) == program_version[1] &&
+         image.byte(edat::version_suffix) == program_version[2];
+}
+
+bool check_area_table(const Session& session) {
+  return area_table_is_sound(session.config.image, tail_length);
+}
+
+bool save_target(Session& session) {
+  TargetFile& target = session.target;
+  const ConfigImage& image = session.config.image;
+  if (!target.file) return false;
+
+  // The whole new file is made first and then takes the old one's place in one step, so that a
+  // failure at any point leaves the old executable whole.
+  std::vector<std::uint8_t> bytes(image.tail_offset + std::size_t{image.write_length});
+  const std::size_t keep = std::min<std::size_t>(image.file_size, bytes.size());
+  if (target.file->read(0, std::span(bytes).first(keep)) != keep) return false;
+  std::copy(image.header_image.begin(), image.header_image.end(), bytes.begin());
+  std::copy_n(image.tail_image.begin(), image.write_length,
+              bytes.begin() + static_cast<std::ptrdiff_t>(image.tail_offset));
+  if (!session.files.replace_contents(*target.file, bytes)) return false;
+  session.config.config_modified = false;
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "demo_exe/demo_exe.h"
+#include "platform/host_file_system.h"
+#include "shell/editor.h"
+#include "support/faulty_file_system.h"
+#include "support/scripted_device.h"
+
+namespace qv {
+struct Session;
+}
+
+namespace qv::test {
+
+// A whole session of the program in this process: a folder of its own as drive A holding a
+// generated QV.EXE, scripted keys in, the terminal screen, the exit status and the files out.
+class Scenario {
+ public:
+  explicit Scenario(const demo::Options& options = {});
+  ~Scenario();
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  ScriptedDevice& device() { return device_; }
+  ScriptedDevice& keys(std::string_view text) { return device_.keys(text); }
+  ScriptedDevice& key(std::uint8_t code) { return device_.key(code); }
+  VirtualTerminal& screen() { return device_.terminal(); }
+  FaultyFileSystem& faults() { return faulty_; }
+  HostFileSystem& files() { return host_; }
+
+  // Starts the program and runs it until it ends; returns its exit status. The program's own
+  // editors serve the main menu unless a test gives others.
+  int run();
+  int run(std::span<const EditorEntry> editors);
+  // Keys that take the program through the drive prompt to the main menu.
+  Scenario& start() {
+    device_.key(0x0D);
+    return *this;
+  }
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // A further folder mapped as a drive.
+  std::filesystem::path add_drive(char letter);
+  void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
+  std::vector<std::uint8_t> read_file(const std::string& name) const;
+  bool file_exists(const std::string& name) const;
+  // QV.EXE as it was generated.
+  const std::vector<std::uint8_t>& original() const { return original_; }
+  const demo::Options& options() const { return options_; }
+
+  // The screen when the program asked for scripted key n; n = the number of scripted keys gives
+  // the screen when the script had ended.
+  const VirtualTerminal& at_key(std::size_t n) const { return device_.screen_at_key(n); }
+  std::string text_at_key(std::size_t n) const { return at_key(n).screen_text(); }
+
+ private:
+  demo::Options options_;
+  std::filesystem::path folder_;
+  std::vector<std::filesystem::path> extra_;
+  std::vector<std::uint8_t> original_;
+  ScriptedDevice device_;
+  HostFileSystem host_;
+  FaultyFileSystem faulty_{host_};
+};
+
+// Where EDAT offset k lies in a file made with these options.
+std::size_t edat_file_index(const demo::Options& options, std::uint16_t offset);
+
+}  // namespace qv::test
