@@ -20,16 +20,19 @@ int end_program(Session& session, int status) {
   return status;
 }
 
+// Each editor is made on its first use and kept for the rest of the run, so that what it
+// remembers (its default file names) lasts as long as the run.
 std::vector<MenuHandler> main_menu_handlers(Session& session,
                                             std::span<const EditorEntry> editors) {
   std::vector<MenuHandler> handlers(main_menu_entries);
   for (auto& handler : handlers) handler = [&session] { session.console.clear_screen(); };
   for (const EditorEntry& entry : editors) {
     if (entry.entry < 0 || entry.entry >= save_entry || !entry.make) continue;
-    handlers[static_cast<std::size_t>(entry.entry)] = [&session, make = entry.make] {
-      const std::unique_ptr<Editor> editor = make(session);
-      if (editor) {
-        editor->run();
+    auto editor = std::make_shared<std::unique_ptr<Editor>>();
+    handlers[static_cast<std::size_t>(entry.entry)] = [&session, make = entry.make, editor] {
+      if (!*editor) *editor = make(session);
+      if (*editor) {
+        (*editor)->run();
       } else {
         session.console.clear_screen();
       }

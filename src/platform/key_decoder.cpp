@@ -1,0 +1,665 @@
+#include "platform/key_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace qv {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::uint8_t esc = 0x1B;
+constexpr std::uint8_t ctrl_c = 0x03;
+constexpr std::uint8_t del = 0x7F;
+constexpr std::uint8_t enter = 0x8D;
+constexpr std::uint8_t help = 0x95;
+constexpr std::uint8_t ichr = 0xA3;
+constexpr std::uint8_t insline = 0xA4;
+constexpr std::uint8_t up = 0xA5;
+constexpr std::uint8_t down = 0xA6;
+constexpr std::uint8_t right = 0xA7;
+constexpr std::uint8_t left = 0xA8;
+constexpr std::uint8_t home = 0xA9;
+constexpr std::uint8_t break_key = 0xAA;
+constexpr std::uint8_t key_minus = 0xAD;
+constexpr std::uint8_t key_dot = 0xAE;
+constexpr std::uint8_t shifted = 0x40;  // a shifted special key is its plain code plus this
+constexpr std::uint8_t dchr = ichr + shifted;
+constexpr std::uint8_t delline = insline + shifted;
+
+constexpr std::uint8_t f(int n) { return static_cast<std::uint8_t>(0x96 + n); }
+constexpr std::uint8_t s_f(int n) { return static_cast<std::uint8_t>(f(n) + shifted); }
+constexpr std::uint8_t key_digit(int n) { return static_cast<std::uint8_t>(0xB0 + n); }
+
+// One key of the host keyboard: its name for the user, the terminfo capability that holds what the
+// terminal sends for it, the program's code, and the sequences known to come from it when the
+// terminal says nothing (xterm's first, then other terminals').
+struct HostKeySpec {
+  std::string_view host_key;
+  std::string_view capname;
+  std::uint8_t code;
+  std::array<std::string_view, 4> sequences;
+};
+
+// Backspace is the program's DELETE whichever byte the keyboard uses for it; it comes first so
+// that no terminal string can take 0x08 or 0x7F for another key.
+constexpr HostKeySpec backspace = {"Backspace", "kbs", del, {"\x7f", "\b"}};
+
+// PC keys. PC keyboards have no F0, HELP, ICHR, INSLINE or BREAK keys: Page Up, Page Down, Insert,
+// Ctrl-Insert and End stand in (Shift-Insert is the terminals' paste, hence Ctrl for the line
+// keys). rxvt's shifted F1 and F2 are F11 and F12 themselves, so only the Alt forms reach them.
+constexpr HostKeySpec pc_keys[] = {
+    {"F1", "kf1", f(1), {"\033OP", "\033[11~", "\033[[A"}},
+    {"F2", "kf2", f(2), {"\033OQ", "\033[12~", "\033[[B"}},
+    {"F3", "kf3", f(3), {"\033OR", "\033[13~", "\033[[C"}},
+    {"F4", "kf4", f(4), {"\033OS", "\033[14~", "\033[[D"}},
+    {"F5", "kf5", f(5), {"\033[15~", "\033[[E"}},
+    {"F6", "kf6", f(6), {"\033[17~"}},
+    {"F7", "kf7", f(7), {"\033[18~"}},
+    {"F8", "kf8", f(8), {"\033[19~"}},
+    {"F9", "kf9", f(9), {"\033[20~"}},
+    {"F10", "kf10", f(10), {"\033[21~"}},
+    {"F11", "kf11", f(11), {"\033[23~"}},
+    {"F12", "kf12", f(12), {"\033[24~"}},
+    // xterm, then Konsole; 25~ to 34~ are rxvt's (and xterm's VT220 keyboard's) Shift-F3 up.
+    {"Shift-F1", "kf13", s_f(1), {"\033[1;2P", "\033O2P"}},
+    {"Shift-F2", "kf14", s_f(2), {"\033[1;2Q", "\033O2Q"}},
+    {"Shift-F3", "kf15", s_f(3), {"\033[1;2R", "\033O2R", "\033[25~"}},
+    {"Shift-F4", "kf16", s_f(4), {"\033[1;2S", "\033O2S", "\033[26~"}},
+    {"Shift-F5", "kf17", s_f(5), {"\033[15;2~", "\033[28~"}},
+    {"Shift-F6", "kf18", s_f(6), {"\033[17;2~", "\033[29~"}},
+    {"Shift-F7", "kf19", s_f(7), {"\033[18;2~", "\033[31~"}},
+    {"Shift-F8", "kf20", s_f(8), {"\033[19;2~", "\033[32~"}},
+    {"Shift-F9", "kf21", s_f(9), {"\033[20;2~", "\033[33~"}},
+    {"Shift-F10", "kf22", s_f(10), {"\033[21;2~", "\033[34~"}},
+    {"Shift-F11", "kf23", s_f(11), {"\033[23;2~"}},
+    {"Shift-F12", "kf24", s_f(12), {"\033[24;2~"}},
+    {"Page Up", "kpp", f(0), {"\033[5~"}},
+    {"Shift-Page Up", "kPRV", s_f(0), {"\033[5;2~"}},
+    {"Page Down", "knp", help, {"\033[6~"}},
+    {"Shift-Page Down", "kNXT", help + shifted, {"\033[6;2~"}},
+    {"Insert", "kich1", ichr, {"\033[2~"}},
+    {"Delete", "kdch1", dchr, {"\033[3~"}},
+    {"Ctrl-Insert", "kIC5", insline, {"\033[2;5~"}},
+    {"Ctrl-Delete", "kDC5", delline, {"\033[3;5~"}},
+    {"Up", "kcuu1", up, {"\033[A", "\033OA"}},
+    {"Down", "kcud1", down, {"\033[B", "\033OB"}},
+    {"Right", "kcuf1", right, {"\033[C", "\033OC"}},
+    {"Left", "kcub1", left, {"\033[D", "\033OD"}},
+    // xterm, then rxvt.
+    {"Shift-Up", "kri", up + shifted, {"\033[1;2A", "\033[a"}},
+    {"Shift-Down", "kind", down + shifted, {"\033[1;2B", "\033[b"}},
+    {"Shift-Right", "kRIT", right + shifted, {"\033[1;2C", "\033[c"}},
+    {"Shift-Left", "kLFT", left + shifted, {"\033[1;2D", "\033[d"}},
+    // xterm in both cursor modes, the Linux console, screen and tmux, rxvt.
+    {"Home", "khome", home, {"\033[H", "\033OH", "\033[1~", "\033[7~"}},
+    {"Shift-Home", "kHOM", home + shifted, {"\033[1;2H"}},
+    {"End", "kend", break_key, {"\033[F", "\033OF", "\033[4~", "\033[8~"}},
+    {"Shift-End", "kEND", break_key + shifted, {"\033[1;2F"}},
+    // The keypad in application mode; with NumLock off xterm sends its 5 as CSI E.
+    {"Keypad Enter", "kent", enter, {"\033OM"}},
+    {"Keypad -", "", key_minus, {"\033Om"}},
+    {"Keypad .", "", key_dot, {"\033On"}},
+    {"Keypad 0", "", key_digit(0), {"\033Op"}},
+    {"Keypad 1", "kc1", key_digit(1), {"\033Oq"}},
+    {"Keypad 2", "", key_digit(2), {"\033Or"}},
+    {"Keypad 3", "kc3", key_digit(3), {"\033Os"}},
+    {"Keypad 4", "", key_digit(4), {"\033Ot"}},
+    {"Keypad 5", "kb2", key_digit(5), {"\033Ou", "\033[E", "\033OE"}},
+    {"Keypad 6", "", key_digit(6), {"\033Ov"}},
+    {"Keypad 7", "ka1", key_digit(7), {"\033Ow"}},
+    {"Keypad 8", "", key_digit(8), {"\033Ox"}},
+    {"Keypad 9", "ka3", key_digit(9), {"\033Oy"}},
+    {"Keypad +", "", '+', {"\033Ok"}},
+    {"Keypad *", "", '*', {"\033Oj"}},
+    {"Keypad /", "", '/', {"\033Oo"}},
+    {"Keypad ,", "", ',', {"\033Ol"}},
+};
+
+// The second way to every function key, for terminals that keep some F-keys for themselves: Alt
+// and a letter is F0 to F12, Alt-Shift and the letter S-F0 to S-F12. The terminal sends ESC and
+// the letter at once; an ESC typed alone is settled by the timeout before the next key comes. The
+// letters avoid the hexadecimal digits, so that an ESC and a digit run together by a slow link
+// still enter a byte in hexadecimal; and "o" and "p", whose capitals introduce SS3 and DCS.
+constexpr std::string_view alt_letters = "ghijklmnqrstu";
+
+// A real H19 keyboard. Its three colour keys follow F5 as terminfo numbers them; the keypad sends
+// its own codes only in alternate keypad mode. A break arrives as a NUL byte on a raw tty.
+constexpr HostKeySpec h19_keys[] = {
+    {"F1", "", f(1), {"\033S"}},
+    {"F2", "", f(2), {"\033T"}},
+    {"F3", "", f(3), {"\033U"}},
+    {"F4", "", f(4), {"\033V"}},
+    {"F5", "", f(5), {"\033W"}},
+    {"Blue", "", f(6), {"\033P"}},
+    {"Red", "", f(7), {"\033Q"}},
+    {"Gray", "", f(8), {"\033R"}},
+    {"Up", "", up, {"\033A"}},
+    {"Down", "", down, {"\033B"}},
+    {"Right", "", right, {"\033C"}},
+    {"Left", "", left, {"\033D"}},
+    {"HOME", "", home, {"\033H"}},
+    // ESC O is what IC sends while the terminal is already in insert mode.
+    {"IC", "", ichr, {"\033@", "\033O"}},
+    {"DC", "", dchr, {"\033N"}},
+    {"IL", "", insline, {"\033L"}},
+    {"DL", "", delline, {"\033M"}},
+    {"Keypad 0", "", key_digit(0), {"\033?p"}},
+    {"Keypad 1", "", key_digit(1), {"\033?q"}},
+    {"Keypad 2", "", key_digit(2), {"\033?r"}},
+    {"Keypad 3", "", key_digit(3), {"\033?s"}},
+    {"Keypad 4", "", key_digit(4), {"\033?t"}},
+    {"Keypad 5", "", key_digit(5), {"\033?u"}},
+    {"Keypad 6", "", key_digit(6), {"\033?v"}},
+    {"Keypad 7", "", key_digit(7), {"\033?w"}},
+    {"Keypad 8", "", key_digit(8), {"\033?x"}},
+    {"Keypad 9", "", key_digit(9), {"\033?y"}},
+    {"Keypad .", "", key_dot, {"\033?n"}},
+    {"ENTER", "", enter, {"\033?M"}},
+};
+
+constexpr HostKeySpec h19_control_keys[] = {
+    {"BACKSPACE", "", del, {"\b"}},
+    {"DELETE", "", del, {"\x7f"}},
+    {"BREAK", "", break_key, {"\0"sv}},
+};
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+void add_fallbacks(KeyMap& map, const HostKeySpec& key) {
+  for (const std::string_view sequence : key.sequences) {
+    if (!sequence.empty()) map.add(sequence, key.code);
+  }
+}
+
+void add_capability(KeyMap& map, const CapabilityLookup& lookup, const HostKeySpec& key) {
+  if (!lookup || key.capname.empty()) return;
+  if (const auto sequence = lookup(key.capname)) map.add(*sequence, key.code);
+}
+
+template <typename Rows>
+void add_help_rows(std::vector<KeyHelpRow>& rows, const Rows& keys) {
+  for (const HostKeySpec& key : keys) rows.push_back({std::string(key.host_key), key.code, false});
+}
+
+// Up to 4 decimal digits; a longer or empty field is no key parameter.
+std::optional<int> parameter(std::string_view digits) {
+  if (digits.empty()) return 0;
+  if (digits.size() > 4) return std::nullopt;
+  int value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+bool KeyMap::add(std::string_view sequence, std::uint8_t code) {
+  if (code == ctrl_c || sequence.empty() || sequence.size() > max_sequence_length) return false;
+  for (const char c : sequence) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  const auto first = static_cast<std::uint8_t>(sequence[0]);
+  if (sequence.size() == 1) {
+    // Printable bytes are keys of their own; ESC and Ctrl-C have fixed meanings.
+    if ((first >= 0x20 && first < 0x7F) || first == esc || first == ctrl_c) return false;
+  } else {
+    if (first != esc) return false;
+    for (const char c : sequence.substr(1)) {
+      if (c < 0x20 || c > 0x7E) return false;
+    }
+  }
+  return entries_.emplace(std::string(sequence), code).second;
+}
+
+std::optional<std::uint8_t> KeyMap::find(std::string_view sequence) const {
+  const auto found = entries_.find(sequence);
+  if (found == entries_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool KeyMap::has_longer(std::string_view prefix) const {
+  auto it = entries_.lower_bound(prefix);
+  if (it != entries_.end() && it->first == prefix) ++it;
+  return it != entries_.end() && it->first.starts_with(prefix);
+}
+
+KeyMap pc_key_map(const CapabilityLookup& lookup) {
+  KeyMap map(HostKeyboard::Pc);
+  add_fallbacks(map, backspace);
+  add_capability(map, lookup, backspace);
+  for (const HostKeySpec& key : pc_keys) add_capability(map, lookup, key);
+  for (const HostKeySpec& key : pc_keys) add_fallbacks(map, key);
+  for (std::size_t n = 0; n < alt_letters.size(); ++n) {
+    const char letter = alt_letters[n];
+    map.add(std::string{static_cast<char>(esc), letter}, f(static_cast<int>(n)));
+    map.add(std::string{static_cast<char>(esc), upper(letter)}, s_f(static_cast<int>(n)));
+  }
+  return map;
+}
+
+KeyMap h19_key_map() {
+  KeyMap map(HostKeyboard::H19);
+  for (const HostKeySpec& key : h19_control_keys) add_fallbacks(map, key);
+  for (const HostKeySpec& key : h19_keys) add_fallbacks(map, key);
+  return map;
+}
+
+std::vector<KeyHelpRow> key_map_help_rows(HostKeyboard keyboard) {
+  std::vector<KeyHelpRow> rows;
+  if (keyboard == HostKeyboard::H19) {
+    add_help_rows(rows, h19_keys);
+    add_help_rows(rows, h19_control_keys);
+    rows.push_back({"RETURN", 0x0D, false});
+    rows.push_back({"ESC (alone)", esc, false});
+    rows.push_back({"Ctrl-C", 0, true});
+    return rows;
+  }
+  add_help_rows(rows, pc_keys);
+  rows.push_back({std::string(backspace.host_key), del, false});
+  rows.push_back({"Enter", 0x0D, false});
+  rows.push_back({"Esc (alone)", esc, false});
+  rows.push_back({"Ctrl-C", 0, true});
+  for (std::size_t n = 0; n < alt_letters.size(); ++n) {
+    rows.push_back({std::string("Alt-") + alt_letters[n], f(static_cast<int>(n)), false});
+  }
+  for (std::size_t n = 0; n < alt_letters.size(); ++n) {
+    rows.push_back({std::string("Alt-Shift-") + alt_letters[n], s_f(static_cast<int>(n)), false});
+  }
+  return rows;
+}
+
+std::vector<std::string> key_map_help_lines(
+    HostKeyboard keyboard, const std::function<std::string(std::uint8_t)>& name_of) {
+  constexpr std::size_t host_column = 18;
+  std::vector<std::string> lines;
+  for (const KeyHelpRow& row : key_map_help_rows(keyboard)) {
+    std::string line = "  " + row.host_key;
+    line.resize(std::max(line.size() + 1, host_column), ' ');
+    std::string name = row.is_break ? std::string("break (cancel)") : name_of(row.code);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    lines.push_back(line + name);
+  }
+  return lines;
+}
+
+KeyDecoder::KeyDecoder(KeyMap map, Millis escape_timeout)
+    : map_(std::move(map)), timeout_(escape_timeout) {}
+
+void KeyDecoder::feed(std::uint8_t byte, Millis now) {
+  tick(now);
+  last_byte_ = now;
+  if (byte == ctrl_c) {
+    // The user's Ctrl-C gets through whatever was open, and is never a key.
+    settle();
+    emit(DecodedKey::brk());
+    return;
+  }
+  handle(byte);
+}
+
+void KeyDecoder::tick(Millis now) {
+  if (state_ != State::Ground && now - last_byte_ >= timeout_) settle();
+}
+
+std::optional<Millis> KeyDecoder::deadline() const {
+  if (state_ == State::Ground) return std::nullopt;
+  return last_byte_ + timeout_;
+}
+
+std::optional<DecodedKey> KeyDecoder::next() {
+  if (out_.empty()) return std::nullopt;
+  DecodedKey key = std::move(out_.front());
+  out_.pop_front();
+  return key;
+}
+
+void KeyDecoder::handle(std::uint8_t byte) {
+  switch (state_) {
+    case State::Ground:
+      ground(byte);
+      return;
+    case State::Escape:
+      escape(byte);
+      return;
+    case State::Csi:
+      csi(byte);
+      return;
+    case State::CsiBracket:
+      if (byte >= 0x40 && byte <= 0x7E) {
+        append(byte);
+        complete();
+      } else {
+        abandon(byte);
+      }
+      return;
+    case State::Ss3:
+      ss3(byte);
+      return;
+    case State::Prefix:
+      prefix(byte);
+      return;
+    case State::String:
+    case State::StringEscape:
+      string(byte);
+      return;
+    case State::Utf8:
+      utf8(byte);
+      return;
+  }
+}
+
+void KeyDecoder::ground(std::uint8_t byte) {
+  seq_.assign(1, static_cast<char>(byte));
+  truncated_ = false;
+  if (byte == esc) {
+    state_ = State::Escape;
+    return;
+  }
+  if (byte >= 0x80) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      utf8_missing_ = 1;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      utf8_missing_ = 2;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      utf8_missing_ = 3;
+    } else {
+      swallow();  // a stray continuation byte or no UTF-8 at all
+      return;
+    }
+    state_ = State::Utf8;
+    return;
+  }
+  const auto code = map_.find(seq_);
+  seq_.clear();
+  emit(DecodedKey::key(code ? *code : byte));
+}
+
+void KeyDecoder::escape(std::uint8_t byte) {
+  if (byte == esc) {
+    emit(DecodedKey::key(esc));  // the second ESC opens a sequence of its own
+    return;
+  }
+  if (byte < 0x20 || byte >= 0x7F) {
+    state_ = State::Ground;
+    emit(DecodedKey::key(esc));
+    ground(byte);
+    return;
+  }
+  append(byte);
+  if (const auto code = map_.find(seq_)) {
+    state_ = State::Ground;
+    emit(DecodedKey::key(*code));
+    return;
+  }
+  if (map_.keyboard() == HostKeyboard::Pc) {
+    switch (byte) {
+      case '[':
+        state_ = State::Csi;
+        return;
+      case 'O':
+        state_ = State::Ss3;
+        return;
+      case 'P':  // DCS
+      case ']':  // OSC
+      case '_':  // APC
+      case '^':  // PM
+        state_ = State::String;
+        return;
+      default:
+        break;
+    }
+  }
+  if (map_.has_longer(seq_)) {
+    state_ = State::Prefix;
+    return;
+  }
+  // Alt and a key the map does not know: the ESC and the key, as if typed one after the other.
+  state_ = State::Ground;
+  emit(DecodedKey::key(esc));
+  ground(byte);
+}
+
+void KeyDecoder::csi(std::uint8_t byte) {
+  if (seq_.size() == 2 && byte == '[') {
+    append(byte);
+    state_ = State::CsiBracket;
+    return;
+  }
+  if (byte >= 0x20 && byte <= 0x3F) {
+    append(byte);
+    // rxvt ends its shifted editing keys with "$", which is no final byte.
+    if (byte <= 0x2F && !truncated_) {
+      if (const auto code = map_.find(seq_)) {
+        state_ = State::Ground;
+        emit(DecodedKey::key(*code));
+      }
+    }
+    return;
+  }
+  if (byte >= 0x40 && byte <= 0x7E) {
+    append(byte);
+    complete();
+    return;
+  }
+  abandon(byte);
+}
+
+void KeyDecoder::ss3(std::uint8_t byte) {
+  if (byte >= 0x30 && byte <= 0x3F) {
+    append(byte);  // Konsole puts the modifier here: SS3 2 P
+    return;
+  }
+  if (byte >= 0x40 && byte <= 0x7E) {
+    append(byte);
+    complete();
+    return;
+  }
+  abandon(byte);
+}
+
+void KeyDecoder::prefix(std::uint8_t byte) {
+  if (byte < 0x20 || byte > 0x7E) {
+    settle();
+    handle(byte);
+    return;
+  }
+  append(byte);
+  if (const auto code = map_.find(seq_)) {
+    state_ = State::Ground;
+    emit(DecodedKey::key(*code));
+    return;
+  }
+  if (!map_.has_longer(seq_)) swallow();
+}
+
+void KeyDecoder::string(std::uint8_t byte) {
+  if (state_ == State::StringEscape) {
+    if (byte == '\\') {
+      append(esc);
+      append(byte);
+      swallow();
+      return;
+    }
+    // An ESC that is no string terminator ends the string and begins something new.
+    swallow();
+    ground(esc);
+    escape(byte);
+    return;
+  }
+  const bool osc = seq_.size() >= 2 && seq_[1] == ']';
+  if (byte == 0x07 && osc) {
+    append(byte);
+    swallow();
+  } else if (byte == esc) {
+    state_ = State::StringEscape;
+  } else if (byte == 0x18 || byte == 0x1A) {
+    swallow();  // CAN and SUB cancel the string
+  } else {
+    append(byte);
+  }
+}
+
+void KeyDecoder::utf8(std::uint8_t byte) {
+  if (byte < 0x80 || byte > 0xBF) {
+    abandon(byte);
+    return;
+  }
+  append(byte);
+  if (--utf8_missing_ == 0) swallow();
+}
+
+void KeyDecoder::append(std::uint8_t byte) {
+  if (seq_.size() < max_sequence_length) {
+    seq_ += static_cast<char>(byte);
+  } else {
+    truncated_ = true;
+  }
+}
+
+void KeyDecoder::complete() {
+  if (!truncated_) {
+    auto code = map_.find(seq_);
+    if (!code) code = decode_modified();
+    if (code) {
+      state_ = State::Ground;
+      seq_.clear();
+      emit(DecodedKey::key(*code));
+      return;
+    }
+  }
+  swallow();
+}
+
+void KeyDecoder::abandon(std::uint8_t byte) {
+  swallow();
+  ground(byte);
+}
+
+void KeyDecoder::swallow() {
+  state_ = State::Ground;
+  emit(DecodedKey::ignored(std::move(seq_)));
+  seq_.clear();
+  truncated_ = false;
+}
+
+void KeyDecoder::settle() {
+  // What the bytes after an ESC were when nothing followed them: keys typed one by one.
+  const auto typed = [this] {
+    const std::string rest = seq_.substr(1);
+    state_ = State::Ground;
+    seq_.clear();
+    emit(DecodedKey::key(esc));
+    for (const char c : rest) ground(static_cast<std::uint8_t>(c));
+  };
+  switch (state_) {
+    case State::Ground:
+      return;
+    case State::Escape:
+    case State::Prefix:
+      typed();
+      return;
+    case State::Csi:
+      if (seq_.size() == 2) {
+        typed();
+      } else if (seq_.back() == '$') {
+        complete();
+      } else {
+        swallow();
+      }
+      return;
+    case State::Ss3:
+    case State::String:
+      if (seq_.size() == 2) {
+        typed();
+      } else {
+        swallow();
+      }
+      return;
+    case State::StringEscape:
+      append(esc);
+      swallow();
+      return;
+    case State::CsiBracket:
+    case State::Utf8:
+      swallow();
+      return;
+  }
+}
+
+// The modified forms of the keys in the map: xterm's CSI 15;2~ and CSI 1;5A, Konsole's SS3 2P,
+// rxvt's CSI 2$ (Shift), CSI 2^ (Ctrl) and CSI 2@ (Ctrl-Shift). Each is looked up as xterm writes
+// it; failing that, Shift on a plain special key gives its shifted code. Other modifiers on a key
+// the map does not name give nothing.
+std::optional<std::uint8_t> KeyDecoder::decode_modified() const {
+  const std::string_view s = seq_;
+  if (s.size() < 3 || (s[1] != '[' && s[1] != 'O')) return std::nullopt;
+  const bool ss3_form = s[1] == 'O';
+  const char final_byte = s.back();
+  std::string_view body = s.substr(2, s.size() - 3);
+
+  std::array<int, 2> fields{};
+  std::size_t field_count = 0;
+  while (!body.empty() || field_count == 0) {
+    if (field_count == fields.size()) return std::nullopt;
+    const std::size_t end = body.find(';');
+    const auto value = parameter(body.substr(0, end));
+    if (!value) return std::nullopt;
+    fields[field_count++] = *value;
+    if (end == std::string_view::npos) break;
+    body.remove_prefix(end + 1);
+    if (body.empty()) return std::nullopt;  // a trailing ";"
+  }
+  const bool no_parameters = field_count == 1 && s.size() == 3;
+
+  std::string canonical;
+  std::array<std::string, 2> bases;
+  int modifier = 1;
+  if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
+    if (ss3_form || no_parameters || fields[0] == 0) return std::nullopt;
+    if (final_byte == '~') {
+      modifier = field_count == 2 ? fields[1] : 1;
+    } else {
+      if (field_count != 1) return std::nullopt;
+      modifier = final_byte == '$' ? 2 : final_byte == '^' ? 5 : 6;
+    }
+    if (modifier == 0) modifier = 1;
+    const std::string number = std::to_string(fields[0]);
+    bases[0] = "\033[" + number + "~";
+    canonical = modifier == 1 ? bases[0] : "\033[" + number + ";" + std::to_string(modifier) + "~";
+  } else if (is_letter(final_byte)) {
+    if (ss3_form) {
+      if (field_count != 1 || no_parameters) return std::nullopt;
+      modifier = fields[0];
+    } else if (field_count == 2) {
+      if (fields[0] > 1) return std::nullopt;
+      modifier = fields[1];
+    } else if (!no_parameters && fields[0] > 1) {
+      return std::nullopt;  // CSI 2 A is no key
+    }
+    if (modifier == 0) modifier = 1;
+    bases[0] = std::string("\033[") + final_byte;
+    bases[1] = std::string("\033O") + final_byte;
+    canonical = modifier == 1 ? bases[0] : "\033[1;" + std::to_string(modifier) + final_byte;
+  } else {
+    return std::nullopt;
+  }
+
+  if (const auto code = map_.find(canonical)) return code;
+  if (modifier != 1 && modifier != 2) return std::nullopt;
+  for (const std::string& base : bases) {
+    if (base.empty()) continue;
+    const auto code = map_.find(base);
+    if (!code) continue;
+    if (modifier == 1) return code;
+    if (*code >= 0x80 && *code < 0xC0) return static_cast<std::uint8_t>(*code + shifted);
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv

@@ -1,0 +1,184 @@
+// make_demo_exe: writes a QV.EXE with the delivered EDAT for the demonstration and for trying
+// the configuration program on.
+
+#include <getopt.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "demo_exe/demo_exe.h"
+
+namespace {
+
+constexpr int exit_usage = 2;
+constexpr int exit_failure = 1;
+
+void print_usage() {
+  const qv::demo::Options defaults;
+  std::printf(
+      "Usage: make_demo_exe [OPTION]... OUTFILE\n"
+      "Write a QV.EXE whose EDAT holds the contents delivered with version 2.03.\n"
+      "\n"
+      "  --size N              total file size in bytes, %u to %u (default %u)\n"
+      "  --edat-index N        index of EDAT in the %u-byte tail, 0 to 65535 (default %u);\n"
+      "                        an EDAT that runs past the end of the file is cut short\n"
+      "  --self-addr N         EDAT's address in the word processor's data segment,\n"
+      "                        0 to 65535 (default 0x%04X)\n"
+      "  --version A.B.C       the three version bytes, each 0 to 255 (default %u.%u.%u)\n"
+      "  --second-signature N  put another copy of the EDAT signature at tail index N\n"
+      "  --help                show this help and exit\n"
+      "\n"
+      "Numbers are decimal, or hexadecimal with a leading 0x.\n",
+      qv::demo::tail_length, qv::demo::max_file_size, defaults.file_size, qv::demo::tail_length,
+      unsigned{defaults.edat_index}, unsigned{defaults.self_addr}, unsigned{defaults.version[0]},
+      unsigned{defaults.version[1]}, unsigned{defaults.version[2]});
+}
+
+void print_usage_hint() {
+  std::fputs("Try 'make_demo_exe --help' for more information.\n", stderr);
+}
+
+// A whole decimal or 0x-hexadecimal number no greater than max.
+std::optional<std::uint64_t> parse_number(std::string_view text, std::uint64_t max) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || ec != std::errc() || ptr != end || value > max) return std::nullopt;
+  return value;
+}
+
+// "A.B.C" with three numbers of 0 to 255.
+std::optional<std::array<std::uint8_t, 3>> parse_version(std::string_view text) {
+  std::array<std::uint8_t, 3> version{};
+  for (std::size_t i = 0; i < version.size(); ++i) {
+    const std::size_t dot = text.find('.');
+    const bool last = i + 1 == version.size();
+    if (last != (dot == std::string_view::npos)) return std::nullopt;
+    auto value = parse_number(text.substr(0, dot), 255);
+    if (!value) return std::nullopt;
+    version[i] = static_cast<std::uint8_t>(*value);
+    if (!last) text.remove_prefix(dot + 1);
+  }
+  return version;
+}
+
+bool bad_value(const char* option, const char* value, const char* expected) {
+  std::fprintf(stderr, "make_demo_exe: invalid value '%s' for %s: expected %s\n", value, option,
+               expected);
+  print_usage_hint();
+  return false;
+}
+
+enum OptionId : int {
+  kSize = 1,
+  kEdatIndex,
+  kSelfAddr,
+  kVersion,
+  kSecondSignature,
+  kHelp,
+};
+
+struct CommandLine {
+  qv::demo::Options options;
+  std::string outfile;
+  bool help = false;
+};
+
+bool parse_command_line(int argc, char** argv, CommandLine& line) {
+  static const option long_options[] = {
+      {"size", required_argument, nullptr, kSize},
+      {"edat-index", required_argument, nullptr, kEdatIndex},
+      {"self-addr", required_argument, nullptr, kSelfAddr},
+      {"version", required_argument, nullptr, kVersion},
+      {"second-signature", required_argument, nullptr, kSecondSignature},
+      {"help", no_argument, nullptr, kHelp},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 1;  // getopt_long reports unknown options and missing values itself
+  int id = 0;
+  while ((id = getopt_long(argc, argv, "", long_options, nullptr)) != -1) {
+    switch (id) {
+      case kSize: {
+        auto size = parse_number(optarg, qv::demo::max_file_size);
+        if (!size || *size < qv::demo::tail_length) {
+          return bad_value("--size", optarg, "a number from 20000 to 33553920");
+        }
+        line.options.file_size = static_cast<std::uint32_t>(*size);
+        break;
+      }
+      case kEdatIndex:
+      case kSelfAddr:
+      case kSecondSignature: {
+        auto value = parse_number(optarg, 0xFFFF);
+        if (!value) {
+          const char* name = id == kEdatIndex  ? "--edat-index"
+                             : id == kSelfAddr ? "--self-addr"
+                                               : "--second-signature";
+          return bad_value(name, optarg, "a number from 0 to 65535");
+        }
+        const auto word = static_cast<std::uint16_t>(*value);
+        if (id == kEdatIndex) line.options.edat_index = word;
+        if (id == kSelfAddr) line.options.self_addr = word;
+        if (id == kSecondSignature) line.options.second_signature_index = word;
+        break;
+      }
+      case kVersion: {
+        auto version = parse_version(optarg);
+        if (!version) return bad_value("--version", optarg, "A.B.C with A, B, C from 0 to 255");
+        line.options.version = *version;
+        break;
+      }
+      case kHelp:
+        line.help = true;
+        return true;
+      default:
+        print_usage_hint();
+        return false;
+    }
+  }
+  if (optind == argc) {
+    std::fputs("make_demo_exe: missing OUTFILE\n", stderr);
+    print_usage_hint();
+    return false;
+  }
+  if (argc - optind > 1) {
+    std::fprintf(stderr, "make_demo_exe: unexpected argument '%s'\n", argv[optind + 1]);
+    print_usage_hint();
+    return false;
+  }
+  line.outfile = argv[optind];
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine line;
+  if (!parse_command_line(argc, argv, line)) return exit_usage;
+  if (line.help) {
+    print_usage();
+    return 0;
+  }
+
+  const std::vector<std::uint8_t> file = qv::demo::make_demo_exe(line.options);
+  std::ofstream out(line.outfile, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "make_demo_exe: cannot write '%s'\n", line.outfile.c_str());
+    return exit_failure;
+  }
+  return 0;
+}
