@@ -213,6 +213,8 @@ std::string format_key_script_error(std::string_view source_name, const KeyScrip
   return text;
 }
 
-std::string_view key_script_help() { return help_text; }
+std::string_view key_script_help() {
+  return help_text;
+}
 
 }  // namespace qv

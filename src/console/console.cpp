@@ -237,17 +237,19 @@ void Console::run_menu(std::string_view text, std::span<const MenuHandler> handl
 }
 
 InputEvent Console::read_key_unhandled() {
-  for (;;) {
-    if (lookahead_) {
-      const std::uint8_t code = *lookahead_;
-      lookahead_.reset();
-      return InputEvent::key(code);
-    }
-    const InputEvent event = device_.wait_input();
-    if (event.kind == InputKind::End) input_ended_ = true;
-    if (event.kind != InputKind::Key) return event;
-    return event;
+  // A break seen while output looked at the keyboard counts as if typed now.
+  if (unhandled_break_) {
+    unhandled_break_ = false;
+    return InputEvent::brk();
   }
+  if (lookahead_) {
+    const std::uint8_t code = *lookahead_;
+    lookahead_.reset();
+    return InputEvent::key(code);
+  }
+  const InputEvent event = device_.wait_input();
+  if (event.kind == InputKind::End) input_ended_ = true;
+  return event;
 }
 
 }  // namespace qv

@@ -16,11 +16,10 @@ struct NamedKey {
 
 // The special keys of the keyboard; every other code from 0x80 up is shown as "XX Hex".
 constexpr std::array<NamedKey, 24> named_high_keys{{
-    {0x8D, "ENTER"},   {0x95, "HELP"},    {0xA3, "ICHR"},    {0xA4, "INSLINE"},
-    {0xA5, "Up"},      {0xA6, "Down"},    {0xA7, "Right"},   {0xA8, "Left"},
-    {0xA9, "HOME"},    {0xAA, "BREAK"},   {0xAD, "Key -"},   {0xAE, "Key ."},
-    {0xCD, "S-ENTER"}, {0xD5, "S-HELP"},  {0xE3, "DCHR"},    {0xE4, "DELLINE"},
-    {0xE5, "S-Up"},    {0xE6, "S-Down"},  {0xE7, "S-Right"}, {0xE8, "S-Left"},
+    {0x8D, "ENTER"},   {0x95, "HELP"},    {0xA3, "ICHR"},    {0xA4, "INSLINE"}, {0xA5, "Up"},
+    {0xA6, "Down"},    {0xA7, "Right"},   {0xA8, "Left"},    {0xA9, "HOME"},    {0xAA, "BREAK"},
+    {0xAD, "Key -"},   {0xAE, "Key ."},   {0xCD, "S-ENTER"}, {0xD5, "S-HELP"},  {0xE3, "DCHR"},
+    {0xE4, "DELLINE"}, {0xE5, "S-Up"},    {0xE6, "S-Down"},  {0xE7, "S-Right"}, {0xE8, "S-Left"},
     {0xE9, "S-HOME"},  {0xEA, "S-BREAK"}, {0xED, "S-Key -"}, {0xEE, "S-Key ."},
 }};
 
@@ -93,7 +92,9 @@ constexpr std::array<std::uint8_t, table_size> table_bytes = build_table();
 
 }  // namespace
 
-std::span<const std::uint8_t> key_name_table() { return table_bytes; }
+std::span<const std::uint8_t> key_name_table() {
+  return table_bytes;
+}
 
 std::string_view key_name(std::uint8_t code) {
   const std::size_t start = 1 + std::size_t{code} * key_name_width;

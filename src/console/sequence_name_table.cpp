@@ -45,6 +45,8 @@ constexpr std::array<std::uint8_t, table_size> table_bytes = build_table();
 
 }  // namespace
 
-std::span<const std::uint8_t> sequence_name_table() { return table_bytes; }
+std::span<const std::uint8_t> sequence_name_table() {
+  return table_bytes;
+}
 
 }  // namespace qv

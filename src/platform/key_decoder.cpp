@@ -29,9 +29,15 @@ constexpr std::uint8_t shifted = 0x40;  // a shifted special key is its plain co
 constexpr std::uint8_t dchr = ichr + shifted;
 constexpr std::uint8_t delline = insline + shifted;
 
-constexpr std::uint8_t f(int n) { return static_cast<std::uint8_t>(0x96 + n); }
-constexpr std::uint8_t s_f(int n) { return static_cast<std::uint8_t>(f(n) + shifted); }
-constexpr std::uint8_t key_digit(int n) { return static_cast<std::uint8_t>(0xB0 + n); }
+constexpr std::uint8_t f(int n) {
+  return static_cast<std::uint8_t>(0x96 + n);
+}
+constexpr std::uint8_t s_f(int n) {
+  return static_cast<std::uint8_t>(f(n) + shifted);
+}
+constexpr std::uint8_t key_digit(int n) {
+  return static_cast<std::uint8_t>(0xB0 + n);
+}
 
 // One key of the host keyboard: its name for the user, the terminfo capability that holds what the
 // terminal sends for it, the program's code, and the sequences known to come from it when the
@@ -166,8 +172,12 @@ constexpr HostKeySpec h19_control_keys[] = {
     {"BREAK", "", break_key, {"\0"sv}},
 };
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 void add_fallbacks(KeyMap& map, const HostKeySpec& key) {
   for (const std::string_view sequence : key.sequences) {

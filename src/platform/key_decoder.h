@@ -125,10 +125,10 @@ class KeyDecoder {
   void utf8(std::uint8_t byte);
 
   void append(std::uint8_t byte);
-  void complete();                // the sequence in seq_ is whole
+  void complete();                  // the sequence in seq_ is whole
   void abandon(std::uint8_t byte);  // seq_ is cut off by `byte`, which starts afresh
-  void settle();                  // as if the timeout had passed
-  void swallow();                 // seq_ means nothing
+  void settle();                    // as if the timeout had passed
+  void swallow();                   // seq_ means nothing
   void emit(DecodedKey key) { out_.push_back(std::move(key)); }
   std::optional<std::uint8_t> decode_modified() const;
 

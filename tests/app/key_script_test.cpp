@@ -8,7 +8,9 @@
 namespace qv {
 namespace {
 
-ScriptKey k(std::uint8_t code) { return {false, code}; }
+ScriptKey k(std::uint8_t code) {
+  return {false, code};
+}
 const ScriptKey brk{true, 0};
 
 std::vector<ScriptKey> text_keys(std::string_view text) {
@@ -25,14 +27,14 @@ TEST(KeyScript, ParsesGoodScripts) {
       {"", {}},
       {"  # only a comment\n\n\t\n", {}},
       {"F8 S-F3 HOME S-HOME Up DCHR DELLINE ENTER HELP BREAK ESC DELETE",
-       {k(0x9E), k(0xD9), k(0xA9), k(0xE9), k(0xA5), k(0xE3), k(0xE4), k(0x8D), k(0x95),
-        k(0xAA), k(0x1B), k(0x7F)}},
+       {k(0x9E), k(0xD9), k(0xA9), k(0xE9), k(0xA5), k(0xE3), k(0xE4), k(0x8D), k(0x95), k(0xAA),
+        k(0x1B), k(0x7F)}},
       {"f0 F12 s-f12 s-Key9 key0 Key- Key. S-Key- S-Key. s-enter S-BREAK",
-       {k(0x96), k(0xA2), k(0xE2), k(0xF9), k(0xB0), k(0xAD), k(0xAE), k(0xED), k(0xEE),
-        k(0xCD), k(0xEA)}},
+       {k(0x96), k(0xA2), k(0xE2), k(0xF9), k(0xB0), k(0xAD), k(0xAE), k(0xED), k(0xEE), k(0xCD),
+        k(0xEA)}},
       {"CR RETURN return TAB LF BS Null Blank CTRL-A ctrl-z ICHR INSLINE Left Right Down",
-       {k(0x0D), k(0x0D), k(0x0D), k(0x09), k(0x0A), k(0x08), k(0x00), k(0x20), k(0x01),
-        k(0x1A), k(0xA3), k(0xA4), k(0xA8), k(0xA7), k(0xA6)}},
+       {k(0x0D), k(0x0D), k(0x0D), k(0x09), k(0x0A), k(0x08), k(0x00), k(0x20), k(0x01), k(0x1A),
+        k(0xA3), k(0xA4), k(0xA8), k(0xA7), k(0xA6)}},
       // Single characters keep their case; "^" alone is the caret key, "^C" the break.
       {"a A ~ $ ' ^ ^C ^c } - .",
        {k('a'), k('A'), k('~'), k('$'), k('\''), k('^'), brk, brk, k('}'), k('-'), k('.')}},

@@ -69,8 +69,8 @@ TEST(SequenceNameTable, IsTheWidthByteAndFourCharacterEntries) {
     unsigned code;
     std::string_view name;
   } cases[] = {
-      {0x00, "00  "}, {0x0D, "0D  "}, {0x1A, "1A  "}, {0x1B, "ESC "}, {0x1C, "1C  "},
-      {0x20, "20  "}, {0x21, "!   "}, {0x41, "A   "}, {0x5D, "}   "}, {0x7D, "}   "},
+      {0x00, "00  "}, {0x0D, "0D  "}, {0x1A, "1A  "},    {0x1B, "ESC "}, {0x1C, "1C  "},
+      {0x20, "20  "}, {0x21, "!   "}, {0x41, "A   "},    {0x5D, "}   "}, {0x7D, "}   "},
       {0x7E, "~   "}, {0x27, "    "}, {0x24, "\xA4   "}, {0x7F, "DEL "}, {0x80, "80  "},
       {0xA4, "A4  "}, {0xFF, "FF  "},
   };

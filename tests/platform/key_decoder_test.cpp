@@ -17,8 +17,12 @@ struct Step {
   std::string bytes;
   Millis pause{0};
 };
-Step in(std::string bytes) { return {std::move(bytes), Millis{0}}; }
-Step wait(Millis pause) { return {{}, pause}; }
+Step in(std::string bytes) {
+  return {std::move(bytes), Millis{0}};
+}
+Step wait(Millis pause) {
+  return {{}, pause};
+}
 
 // What came out, written compactly: "K:A9" for a key, "B" for the break, "I" for ignored input.
 std::vector<std::string> run(KeyDecoder& decoder, const std::vector<Step>& steps) {
@@ -73,20 +77,26 @@ TEST(KeyDecoder, PcKeyboardWithoutTerminfo) {
           {"both backspaces are DELETE", {in("\x7f\b")}, {"K:7F", "K:7F"}},
           {"Ctrl-C is the break", {in("\x03")}, {"B"}},
           {"function keys", {in("\033OP\033[15~\033[24~")}, {"K:97", "K:9B", "K:A2"}},
-          {"old xterm and Linux console F-keys", {in("\033[11~\033[[A\033[[E")},
+          {"old xterm and Linux console F-keys",
+           {in("\033[11~\033[[A\033[[E")},
            {"K:97", "K:97", "K:9B"}},
           {"shifted function keys",
            {in("\033[1;2P\033O2Q\033[15;2~\033[24;2~\033[25~")},
            {"K:D7", "K:D8", "K:DB", "K:E2", "K:D9"}},
-          {"page, insert and delete keys", {in("\033[5~\033[6~\033[2~\033[3~\033[2;5~\033[3;5~")},
+          {"page, insert and delete keys",
+           {in("\033[5~\033[6~\033[2~\033[3~\033[2;5~\033[3;5~")},
            {"K:96", "K:95", "K:A3", "K:E3", "K:A4", "K:E4"}},
-          {"cursor keys in both modes", {in("\033[A\033OB\033[C\033OD\033[H\033OF")},
+          {"cursor keys in both modes",
+           {in("\033[A\033OB\033[C\033OD\033[H\033OF")},
            {"K:A5", "K:A6", "K:A7", "K:A8", "K:A9", "K:AA"}},
-          {"Home and End variants", {in("\033[1~\033[7~\033[4~\033[8~")},
+          {"Home and End variants",
+           {in("\033[1~\033[7~\033[4~\033[8~")},
            {"K:A9", "K:A9", "K:AA", "K:AA"}},
-          {"shifted cursor keys", {in("\033[1;2A\033[b\033[1;2H\033[1;2F")},
+          {"shifted cursor keys",
+           {in("\033[1;2A\033[b\033[1;2H\033[1;2F")},
            {"K:E5", "K:E6", "K:E9", "K:EA"}},
-          {"keypad in application mode", {in("\033Op\033Oy\033Om\033On\033OM\033Ok")},
+          {"keypad in application mode",
+           {in("\033Op\033Oy\033Om\033On\033OM\033Ok")},
            {"K:B0", "K:B9", "K:AD", "K:AE", "K:8D", "K:2B"}},
           {"keypad 5 with NumLock off", {in("\033[E")}, {"K:B5"}},
       });
@@ -94,18 +104,20 @@ TEST(KeyDecoder, PcKeyboardWithoutTerminfo) {
 
 TEST(KeyDecoder, ModifiersAreParsedGenerically) {
   const KeyMap map = pc_key_map({});
-  run_cases(map,
-            {
-                {"Shift on a key given plain only", {in("\033[6;2~\033[1;2E")}, {"K:D5", "K:F5"}},
-                {"explicit no-modifier and leading zeros", {in("\033[15;1~\033[015~\033[1;1A")},
-                 {"K:9B", "K:9B", "K:A5"}},
-                {"rxvt Ctrl and Shift forms", {in("\033[3^\033[23"), in("$"), wait(timeout)},
-                 {"K:E4", "K:E1"}},
-                {"other modifiers on known keys mean nothing", {in("\033[15;5~\033[1;3A")},
-                 {"I", "I"}},
-                {"Shift on a code that is shifted already", {in("\033[3;2~")}, {"I"}},
-                {"cursor movement is no key", {in("\033[2A\033[12;40R")}, {"I", "I"}},
-            });
+  run_cases(
+      map,
+      {
+          {"Shift on a key given plain only", {in("\033[6;2~\033[1;2E")}, {"K:D5", "K:F5"}},
+          {"explicit no-modifier and leading zeros",
+           {in("\033[15;1~\033[015~\033[1;1A")},
+           {"K:9B", "K:9B", "K:A5"}},
+          {"rxvt Ctrl and Shift forms",
+           {in("\033[3^\033[23"), in("$"), wait(timeout)},
+           {"K:E4", "K:E1"}},
+          {"other modifiers on known keys mean nothing", {in("\033[15;5~\033[1;3A")}, {"I", "I"}},
+          {"Shift on a code that is shifted already", {in("\033[3;2~")}, {"I"}},
+          {"cursor movement is no key", {in("\033[2A\033[12;40R")}, {"I", "I"}},
+      });
 }
 
 TEST(KeyDecoder, LoneEscapeIsSettledByTheTimeout) {
@@ -118,7 +130,8 @@ TEST(KeyDecoder, LoneEscapeIsSettledByTheTimeout) {
           {"ESC, pause, hex digits stay ESC and digits",
            {in("\033"), wait(timeout), in("1B")},
            {"K:1B", "K:31", "K:42"}},
-          {"ESC and a hex digit at once are no Alt key", {in("\0331"), in("a")},
+          {"ESC and a hex digit at once are no Alt key",
+           {in("\0331"), in("a")},
            {"K:1B", "K:31", "K:61"}},
           {"ESC ESC", {in("\033\033"), wait(timeout)}, {"K:1B", "K:1B"}},
           {"ESC then a function key at once", {in("\033\033[19~")}, {"K:1B", "K:9E"}},
@@ -130,8 +143,7 @@ TEST(KeyDecoder, LoneEscapeIsSettledByTheTimeout) {
           {"a late byte settles the ESC by itself",
            {in("\033"), wait(100ms), in("[A")},
            {"K:1B", "K:5B", "K:41"}},
-          {"a broken-off CSI is swallowed", {in("\033[15"), wait(timeout), in("x")},
-           {"I", "K:78"}},
+          {"a broken-off CSI is swallowed", {in("\033[15"), wait(timeout), in("x")}, {"I", "K:78"}},
           {"Ctrl-C after ESC", {in("\033\x03")}, {"K:1B", "B"}},
           {"Ctrl-C inside a sequence", {in("\033[1\x03")}, {"I", "B"}},
       });
@@ -154,28 +166,34 @@ TEST(KeyDecoder, AltLettersAreTheSecondWayToFunctionKeys) {
 
 TEST(KeyDecoder, RepliesUnknownSequencesAndUtf8AreSwallowed) {
   const KeyMap map = pc_key_map({});
-  run_cases(
-      map,
-      {
-          {"DA reply", {in("\033[?62;4;22c")}, {"I"}},
-          {"cell size reply", {in("\033[6;18;9t")}, {"I"}},
-          {"XTSMGRAPHICS reply", {in("\033[?2;0;1000;1000S")}, {"I"}},
-          {"DECRQM reply with intermediate", {in("\033[?2026;2$y")}, {"I"}},
-          {"unknown CSI", {in("\033[99~\033[Z")}, {"I", "I"}},
-          {"unknown SS3", {in("\033OZ")}, {"I"}},
-          {"OSC ended by BEL", {in("\033]11;rgb:0000/0000/0000\a" "a")}, {"I", "K:61"}},
-          {"DCS ended by ST", {in("\033P>|xterm(380)\033\\b")}, {"I", "K:62"}},
-          {"APC graphics reply", {in("\033_Gi=1;OK\033\\")}, {"I"}},
-          {"string cut by another ESC", {in("\033Pabc\033[A")}, {"I", "K:A5"}},
-          {"two-byte UTF-8", {in("caf\xC3\xA9!")}, {"K:63", "K:61", "K:66", "I", "K:21"}},
-          {"UTF-8 whose bytes look like keys", {in("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")},
-           {"I", "I", "I"}},
-          {"stray and invalid high bytes", {in("\x80\xC0\xFF")}, {"I", "I", "I"}},
-          {"UTF-8 broken by ASCII", {in("\xE2\x82" "A")}, {"I", "K:41"}},
-          {"UTF-8 broken off by the timeout", {in("\xE2"), wait(timeout)}, {"I"}},
-          {"Alt and a non-ASCII character", {in("\033\xC3\xA9")}, {"K:1B", "I"}},
-          {"an endless CSI", {in("\033[" + std::string(500, '1') + "~x")}, {"I", "K:78"}},
-      });
+  run_cases(map,
+            {
+                {"DA reply", {in("\033[?62;4;22c")}, {"I"}},
+                {"cell size reply", {in("\033[6;18;9t")}, {"I"}},
+                {"XTSMGRAPHICS reply", {in("\033[?2;0;1000;1000S")}, {"I"}},
+                {"DECRQM reply with intermediate", {in("\033[?2026;2$y")}, {"I"}},
+                {"unknown CSI", {in("\033[99~\033[Z")}, {"I", "I"}},
+                {"unknown SS3", {in("\033OZ")}, {"I"}},
+                {"OSC ended by BEL",
+                 {in("\033]11;rgb:0000/0000/0000\a"
+                     "a")},
+                 {"I", "K:61"}},
+                {"DCS ended by ST", {in("\033P>|xterm(380)\033\\b")}, {"I", "K:62"}},
+                {"APC graphics reply", {in("\033_Gi=1;OK\033\\")}, {"I"}},
+                {"string cut by another ESC", {in("\033Pabc\033[A")}, {"I", "K:A5"}},
+                {"two-byte UTF-8", {in("caf\xC3\xA9!")}, {"K:63", "K:61", "K:66", "I", "K:21"}},
+                {"UTF-8 whose bytes look like keys",
+                 {in("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")},
+                 {"I", "I", "I"}},
+                {"stray and invalid high bytes", {in("\x80\xC0\xFF")}, {"I", "I", "I"}},
+                {"UTF-8 broken by ASCII",
+                 {in("\xE2\x82"
+                     "A")},
+                 {"I", "K:41"}},
+                {"UTF-8 broken off by the timeout", {in("\xE2"), wait(timeout)}, {"I"}},
+                {"Alt and a non-ASCII character", {in("\033\xC3\xA9")}, {"K:1B", "I"}},
+                {"an endless CSI", {in("\033[" + std::string(500, '1') + "~x")}, {"I", "K:78"}},
+            });
 }
 
 TEST(KeyDecoder, KeepsWhatItSwallowedWithinBounds) {
@@ -220,28 +238,29 @@ TEST(KeyDecoder, TerminfoStringsComeFirst) {
     if (found == terminfo.end()) return std::nullopt;
     return found->second;
   });
-  run_cases(map, {
-                     {"terminfo strings", {in("\033[11~\033[25~\033[K\033abc")},
-                      {"K:97", "K:D7", "K:AA", "K:A3"}},
-                     {"fallbacks still there", {in("\033OP\033[4~\033[2~")},
-                      {"K:97", "K:AA", "K:A3"}},
-                     {"backspace", {in("\b\x7f")}, {"K:7F", "K:7F"}},
-                     {"a prefix of a terminfo string, then a pause",
-                      {in("\033ab"), wait(timeout)},
-                      {"K:1B", "K:61", "K:62"}},
-                     {"a wrong continuation", {in("\033abd")}, {"I"}},
-                 });
+  run_cases(map,
+            {
+                {"terminfo strings",
+                 {in("\033[11~\033[25~\033[K\033abc")},
+                 {"K:97", "K:D7", "K:AA", "K:A3"}},
+                {"fallbacks still there", {in("\033OP\033[4~\033[2~")}, {"K:97", "K:AA", "K:A3"}},
+                {"backspace", {in("\b\x7f")}, {"K:7F", "K:7F"}},
+                {"a prefix of a terminfo string, then a pause",
+                 {in("\033ab"), wait(timeout)},
+                 {"K:1B", "K:61", "K:62"}},
+                {"a wrong continuation", {in("\033abd")}, {"I"}},
+            });
 }
 
 TEST(KeyDecoder, KeyMapRefusesWhatNoKeySends) {
   KeyMap map(HostKeyboard::Pc);
   EXPECT_FALSE(map.add("", 0x97));
-  EXPECT_FALSE(map.add("a", 0x97));        // printable bytes are keys themselves
-  EXPECT_FALSE(map.add("\033", 0x97));     // a lone ESC is ESC
-  EXPECT_FALSE(map.add("\x03", 0x97));     // Ctrl-C is the break
-  EXPECT_FALSE(map.add("\033[A", 0x03));   // and never a key code
+  EXPECT_FALSE(map.add("a", 0x97));         // printable bytes are keys themselves
+  EXPECT_FALSE(map.add("\033", 0x97));      // a lone ESC is ESC
+  EXPECT_FALSE(map.add("\x03", 0x97));      // Ctrl-C is the break
+  EXPECT_FALSE(map.add("\033[A", 0x03));    // and never a key code
   EXPECT_FALSE(map.add("\xC3\xA9", 0x97));  // bytes from 0x80 up
-  EXPECT_FALSE(map.add("\033[\b", 0x97));  // controls inside a sequence
+  EXPECT_FALSE(map.add("\033[\b", 0x97));   // controls inside a sequence
   EXPECT_FALSE(map.add("x\033", 0x97));
   EXPECT_FALSE(map.add("\033" + std::string(max_sequence_length, 'x'), 0x97));
   EXPECT_TRUE(map.add("\033[A", 0xA5));
@@ -255,15 +274,18 @@ TEST(KeyDecoder, H19Keyboard) {
   run_cases(
       map,
       {
-          {"F1 to F5 and the colour keys", {in("\033S\033W\033P\033Q\033R")},
+          {"F1 to F5 and the colour keys",
+           {in("\033S\033W\033P\033Q\033R")},
            {"K:97", "K:9B", "K:9C", "K:9D", "K:9E"}},
-          {"arrows and HOME", {in("\033A\033B\033C\033D\033H")},
+          {"arrows and HOME",
+           {in("\033A\033B\033C\033D\033H")},
            {"K:A5", "K:A6", "K:A7", "K:A8", "K:A9"}},
-          {"line and character keys", {in("\033@\033O\033N\033L\033M")},
+          {"line and character keys",
+           {in("\033@\033O\033N\033L\033M")},
            {"K:A3", "K:A3", "K:E3", "K:A4", "K:E4"}},
-          {"alternate keypad", {in("\033?p\033?y\033?n\033?M")},
-           {"K:B0", "K:B9", "K:AE", "K:8D"}},
-          {"BACKSPACE, DELETE, RETURN, BREAK", {in(std::string("\b\x7f\r\0", 4))},
+          {"alternate keypad", {in("\033?p\033?y\033?n\033?M")}, {"K:B0", "K:B9", "K:AE", "K:8D"}},
+          {"BACKSPACE, DELETE, RETURN, BREAK",
+           {in(std::string("\b\x7f\r\0", 4))},
            {"K:7F", "K:7F", "K:0D", "K:AA"}},
           {"no ECMA-48 there: ESC [ is ESC and [", {in("\033[A")}, {"K:1B", "K:5B", "K:41"}},
           {"ESC ? alone", {in("\033?"), wait(timeout)}, {"K:1B", "K:3F"}},
@@ -281,9 +303,7 @@ TEST(KeyDecoder, HelpListsTheHostKeys) {
   EXPECT_EQ(lines.at(0), "  F1              code");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  Page Up         F0"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  Alt-g           F0"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "  Ctrl-C          break (cancel)"),
-            lines.end());
-
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  Ctrl-C          break (cancel)"), lines.end());
 
   // The documented Alt forms are what the decoder does.
   KeyDecoder decoder(pc_key_map({}));
@@ -307,8 +327,9 @@ TEST(KeyDecoder, RandomInputNeverPassesHighBytesThrough) {
   const std::string alphabet = "\033[O;?P]\\\a~$^@0123456789ABCDPQRSpqyM";
   for (const HostKeyboard keyboard : {HostKeyboard::Pc, HostKeyboard::H19}) {
     for (const bool empty_map : {false, true}) {
-      const KeyMap map = empty_map ? KeyMap(keyboard)
-                                   : (keyboard == HostKeyboard::Pc ? pc_key_map({}) : h19_key_map());
+      const KeyMap map = empty_map
+                             ? KeyMap(keyboard)
+                             : (keyboard == HostKeyboard::Pc ? pc_key_map({}) : h19_key_map());
       KeyDecoder decoder(map);
       Millis now{0};
       std::size_t fed = 0;

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/process.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run_process;
+
+template <std::size_t N>
+std::string bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+const std::string banner =
+    bytes("\x1by?\r\n\nQuorvel Configuration Program Version 2\0\0\0\0.03\0\r\n\n") +
+    "Enter Drive Containing QV.EXE <A> : ";
+const std::string menu =
+    bytes("\t\t\tQuorvel Version 2\0\0\0\0.03\0 Configuration\r\n\n") +
+    "F0     Change Flags\r\nF1     Change Colors\r\nF2     Change Display Format\r\n"
+    "F3     Change Keyboard\r\nF4     Change Fonts\r\nF5     Change Commands\r\n"
+    "F6     Change Disk and File Parameters\r\nF7     Change Numeric Parameters\r\n"
+    "F8     Configure Printer\r\nF9     Create New Internal AUTOEXEC.MAC\r\n"
+    "F10    Change Status Commands\r\n\r\nF12    Save New Configuration\r\n\n"
+    "RETURN Exit Configuration Program\r\n";
+
+class CommandLine : public ::testing::Test {
+ protected:
+  CommandLine() {
+    std::string pattern = (fs::temp_directory_path() / "qvcli-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    const auto made = run_process({MAKE_DEMO_EXE, "QV.EXE"}, "", folder);
+    EXPECT_EQ(made.status, 0) << made.err;
+    original = read("QV.EXE");
+  }
+  ~CommandLine() override { fs::remove_all(folder); }
+
+  std::string read(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / name, std::ios::binary) << text;
+  }
+  test::ProcessResult qvconfig(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), QVCONFIG_BINARY);
+    return run_process(args, input, folder);
+  }
+
+  fs::path folder;
+  std::string original;
+};
+
+TEST_F(CommandLine, KeyScriptSessionByteForByte) {
+  write("keys.txt", "CR   # the drive prompt\nF12 RETURN\n");
+  const auto r = qvconfig({"--terminal=h19", "--keys", "keys.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string expected = banner + "\r\n\x1b" "E\x1b" "E" + menu + "\x1b" "E" + menu +
+                               "\x1b" "E\x1bx?";
+  EXPECT_EQ(r.out, expected);
+  // The save wrote the file back, with the configured flag set and padded to a page.
+  const std::string saved = read("QV.EXE");
+  EXPECT_EQ(saved.size() % 512, 0U);
+  EXPECT_EQ(saved.substr(0, 512), original.substr(0, 512));
+}
+
+TEST_F(CommandLine, RawStandardInput) {
+  struct Case {
+    std::string input;
+    int status;
+    std::string ending;
+  };
+  const Case cases[] = {
+      {"\r\r", 0, "\x1bx?"},
+      {"\r\xa2\r", 0, "\x1bx?"},
+      {"\x03", 130, "^C\r\n\x1bx?"},
+      {"", 1, "\r\n\x1bx?"},
+      {"z", 1, "\aZ:QV.EXE Not Found\r\n\x1bx?"},
+      // The end of input in the main menu ends the program.
+      {"\r", 0, "\x1b" "E\x1bx?"},
+  };
+  for (const Case& c : cases) {
+    const auto r = qvconfig({"--terminal=h19"}, c.input);
+    EXPECT_EQ(r.status, c.status) << c.input;
+    ASSERT_GE(r.out.size(), c.ending.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - c.ending.size()), c.ending) << c.input;
+  }
+  EXPECT_EQ(read("QV.EXE"), original);
+}
+
+TEST_F(CommandLine, DriveMapping) {
+  fs::create_directory(folder / "other");
+  fs::rename(folder / "QV.EXE", folder / "other" / "QV.EXE");
+  const auto r = qvconfig({"--terminal=h19", "--drive", "B=other"}, "b\r");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("F0     Change Flags"), std::string::npos);
+  const auto missing = qvconfig({"--terminal=h19"}, "b");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("\aB:QV.EXE Not Found\r\n"), std::string::npos);
+}
+
+TEST_F(CommandLine, BadCommandLinesAreRefused) {
+  write("bad.txt", "CR\nF12 F13\n");
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"},
+      {"--terminal=vt100"},
+      {"--drive", "B"},
+      {"--drive", "B=/no/such/folder"},
+      {"--keys", "missing.txt"},
+      {"--keys", "bad.txt"},
+      {"extra"},
+  };
+  for (const auto& args : bad) {
+    const auto r = qvconfig(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_FALSE(r.err.empty()) << args[0];
+    EXPECT_TRUE(r.out.empty()) << args[0];
+  }
+  const auto script = qvconfig({"--keys", "bad.txt"});
+  EXPECT_NE(script.err.find("bad.txt:2"), std::string::npos) << script.err;
+  EXPECT_EQ(read("QV.EXE"), original);
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+  const auto help = qvconfig({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("^C"), std::string::npos);
+  const auto version = qvconfig({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("2.03"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv
