@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -18,11 +19,19 @@ void BM_AreaInsertRemoveAtRegionStart(benchmark::State& state) {
   std::uint16_t room = 0;
   while (can_insert(config.image, static_cast<std::uint16_t>(room + 512), first)) room += 512;
   insert_bytes(config, room, first);
+  // A removal never shrinks the file, so the header is put back after each pair to keep the
+  // insertion possible.
+  const auto header = config.image.header_image;
+  const std::uint16_t write_length = config.image.write_length;
   for (auto _ : state) {
-    insert_bytes(config, 1, first);
-    remove_bytes(config, 1, first);
+    if (!insert_bytes(config, 1, first) || !remove_bytes(config, 1, first)) {
+      state.SkipWithError("the area operations refused the change");
+      break;
+    }
+    config.image.header_image = header;
+    config.image.write_length = write_length;
   }
-  state.counters["region_bytes"] = region_length(config.image);
+  state.SetLabel("region of " + std::to_string(region_length(config.image)) + " bytes");
 }
 BENCHMARK(BM_AreaInsertRemoveAtRegionStart);
 

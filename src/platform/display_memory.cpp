@@ -10,6 +10,7 @@ void DisplayMemory::write(std::uint16_t segment, std::uint16_t offset, std::uint
     slot = value;
     ++generation_;
   }
+  if (value != 0) lit_.set(cell_index(offset));
 }
 
 std::uint8_t DisplayMemory::read(std::uint16_t segment, std::uint16_t offset) const {
@@ -33,6 +34,9 @@ std::uint8_t DisplayMemory::cell_row(std::size_t plane, std::size_t line, std::s
 }
 
 bool DisplayMemory::cell_has_pixels(std::size_t line, std::size_t column) const {
+  if (line >= lines || column >= scan_stride || !lit_.test(line * scan_stride + column)) {
+    return false;
+  }
   for (std::size_t plane = 0; plane < plane_count; ++plane) {
     for (std::size_t scan = 0; scan < 16; ++scan) {
       if (cell_row(plane, line, column, scan) != 0) return true;
@@ -42,7 +46,8 @@ bool DisplayMemory::cell_has_pixels(std::size_t line, std::size_t column) const 
 }
 
 void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
-  if (column >= scan_stride) return;
+  if (line >= lines || column >= scan_stride || !lit_.test(line * scan_stride + column)) return;
+  lit_.reset(line * scan_stride + column);
   for (auto& plane : planes_) {
     for (std::size_t scan = 0; scan < 16; ++scan) {
       const std::size_t offset = line * line_stride + scan * scan_stride + column;
@@ -56,6 +61,7 @@ void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
 
 void DisplayMemory::clear_all() {
   for (auto& plane : planes_) plane.fill(0);
+  lit_.reset();
   ++generation_;
 }
 

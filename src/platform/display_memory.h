@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -53,6 +54,13 @@ class DisplayMemory {
   std::uint64_t generation() const { return generation_; }
 
  private:
+  static constexpr std::size_t lines = plane_size / line_stride;
+  // Cells that may hold lit pixels, so that the terminal's clearing of text cells, which happens
+  // for every character written, costs nothing where no glyph was ever drawn.
+  static std::size_t cell_index(std::size_t offset) {
+    return (offset / line_stride) * scan_stride + offset % scan_stride;
+  }
+  std::bitset<lines * scan_stride> lit_;
   std::array<std::array<std::uint8_t, plane_size>, plane_count> planes_{};
   bool video_enabled_ = false;
   std::uint64_t generation_ = 0;

@@ -61,8 +61,16 @@ TEST_F(CommandLine, KeyScriptSessionByteForByte) {
   write("keys.txt", "CR   # the drive prompt\nF12 RETURN\n");
   const auto r = qvconfig({"--terminal=h19", "--keys", "keys.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string expected = banner + "\r\n\x1b" "E\x1b" "E" + menu + "\x1b" "E" + menu +
-                               "\x1b" "E\x1bx?";
+  const std::string expected = banner +
+                               "\r\n\x1b"
+                               "E\x1b"
+                               "E" +
+                               menu +
+                               "\x1b"
+                               "E" +
+                               menu +
+                               "\x1b"
+                               "E\x1bx?";
   EXPECT_EQ(r.out, expected);
   // The save wrote the file back, with the configured flag set and padded to a page.
   const std::string saved = read("QV.EXE");
@@ -83,7 +91,9 @@ TEST_F(CommandLine, RawStandardInput) {
       {"", 1, "\r\n\x1bx?"},
       {"z", 1, "\aZ:QV.EXE Not Found\r\n\x1bx?"},
       // The end of input in the main menu ends the program.
-      {"\r", 0, "\x1b" "E\x1bx?"},
+      {"\r", 0,
+       "\x1b"
+       "E\x1bx?"},
   };
   for (const Case& c : cases) {
     const auto r = qvconfig({"--terminal=h19"}, c.input);

@@ -40,7 +40,7 @@ TEST_F(ConsoleTest, AskYesOnlyForY) {
     std::uint8_t key;
     bool yes;
   };
-  const Case cases[] = {{false, 'Y', true},  {false, 'y', true},     {false, 'N', false},
+  const Case cases[] = {{false, 'Y', true},   {false, 'y', true},   {false, 'N', false},
                         {false, 0x0D, false}, {false, 0x1B, false}, {false, 0xF9, false},
                         {true, 0, false}};
   for (const Case& c : cases) {
@@ -138,9 +138,12 @@ TEST_F(ConsoleTest, RunMenuCallsHandlersAndReportsInvalidKeys) {
   console.run_menu("F0 Thing\r\n$", handlers);
   EXPECT_EQ(calls, 1);
   const std::string out = device.output_text();
-  EXPECT_NE(out.find("\a\x1b" "E\x1bp\a Invalid Key, Try Again \r\n\x1bq\r\nF0 Thing\r\n"),
+  EXPECT_NE(out.find("\a\x1b"
+                     "E\x1bp\a Invalid Key, Try Again \r\n\x1bq\r\nF0 Thing\r\n"),
             std::string::npos);
-  EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "E");
+  EXPECT_EQ(out.substr(out.size() - 2),
+            "\x1b"
+            "E");
 }
 
 TEST_F(ConsoleTest, CtrlCLeavesAMenuAsReturnDoes) {
@@ -148,7 +151,10 @@ TEST_F(ConsoleTest, CtrlCLeavesAMenuAsReturnDoes) {
   device.ctrl_c();
   const std::vector<MenuHandler> handlers = {[] {}};
   console.run_menu("menu\r\n$", handlers);
-  EXPECT_EQ(device.output_text(), "\x1b" "Emenu\r\n\x1b" "E");
+  EXPECT_EQ(device.output_text(),
+            "\x1b"
+            "Emenu\r\n\x1b"
+            "E");
 }
 
 TEST_F(ConsoleTest, EndOfInputCancelsEveryRead) {

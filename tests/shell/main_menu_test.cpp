@@ -72,7 +72,8 @@ TEST(MainMenu, ChangesAskBeforeLeaving) {
   EXPECT_EQ(s.run(poke_at_f0), exit_status::normal);
   const std::string out = s.device().output_text();
   std::size_t questions = 0;
-  for (auto at = out.find(exit_question); at != std::string::npos; at = out.find(exit_question, at + 1)) {
+  for (auto at = out.find(exit_question); at != std::string::npos;
+       at = out.find(exit_question, at + 1)) {
     ++questions;
   }
   EXPECT_EQ(questions, 4U);
@@ -130,11 +131,13 @@ TEST(MainMenu, HiddenF11RedrawsAndOtherKeysAreInvalid) {
   Scenario s;
   s.start().key(key::f(11)).key(key::ichr).key(key::help).key('x').key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(2).row_trimmed(1), "                        Quorvel Version 2.03 Configuration");
+  EXPECT_EQ(s.at_key(2).row_trimmed(1),
+            "                        Quorvel Version 2.03 Configuration");
   for (std::size_t k : {3U, 4U, 5U}) {
     EXPECT_EQ(s.at_key(k).row_text(1).substr(0, 25), " Invalid Key, Try Again  ") << k;
     EXPECT_EQ(s.at_key(k).row_attributes(1).substr(0, 25), std::string(24, 'r') + " ") << k;
-    EXPECT_EQ(s.at_key(k).row_trimmed(3), "                        Quorvel Version 2.03 Configuration");
+    EXPECT_EQ(s.at_key(k).row_trimmed(3),
+              "                        Quorvel Version 2.03 Configuration");
   }
 }
 

@@ -1,0 +1,138 @@
+#include "editors/flags/flags_editor.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/region_files.h"
+#include "editors/flags/flag_block.h"
+#include "editors/flags/flag_texts.h"
+#include "platform/fcb.h"
+#include "shell/area_table.h"
+#include "shell/session.h"
+
+namespace qv {
+
+namespace {
+
+using flags::FlagPage;
+
+// The pages read keys the way the direct console input does: a Ctrl-C is no key and the wait
+// goes on. Nothing when the keyboard has nothing more to give.
+std::optional<std::uint8_t> read_page_key(Console& console) {
+  for (;;) {
+    console.ctrl_c_pending = 0;
+    const std::uint8_t code = console.read_key();
+    if (console.ctrl_c_pending == 0 || code != 0) {
+      console.ctrl_c_pending = 0;
+      return code;
+    }
+    if (console.input_ended()) return std::nullopt;
+  }
+}
+
+// The page text with each flag line's state filled in from its byte.
+std::string page_with_states(const FlagPage& page, std::span<const std::uint8_t> states) {
+  std::string text(page.text);
+  std::size_t line = 0;
+  for (std::size_t k = 0; k < page.count && k < states.size(); ++k) {
+    if (line + flags::state_column + 3 > text.size()) break;
+    const std::string_view state = states[k] != 0 ? flags::state_on : flags::state_off;
+    std::copy(state.begin(), state.end(), text.begin() + static_cast<long>(line + flags::state_column));
+    const std::size_t lf = text.find('\n', line);
+    if (lf == std::string::npos) break;
+    line = lf + 1;
+  }
+  return text;
+}
+
+class FlagsEditor final : public Editor {
+ public:
+  explicit FlagsEditor(Session& session) : session_(session) {}
+
+  void run() override {
+    const std::array<MenuHandler, 3> handlers = {[this] { change_flags(); },
+                                                 [this] { save_flags(); },
+                                                 [this] { restore_flags(); }};
+    session_.console.run_menu(flags::flag_menu_text, handlers);
+  }
+
+ private:
+  void change_flags() {
+    std::uint16_t first = flags::block_offset;
+    for (const FlagPage& page : flags::flag_pages) {
+      if (!run_page(page, first)) break;
+      first = static_cast<std::uint16_t>(first + page.count);
+    }
+    session_.console.clear_screen();
+  }
+
+  // Shows one page until RETURN; false when input ended on it.
+  bool run_page(const FlagPage& page, std::uint16_t first) {
+    Console& console = session_.console;
+    ConfigImage& image = session_.config.image;
+    console.clear_screen();
+    for (;;) {
+      console.put_text(page_with_states(page, image.edat_span(first, page.count)));
+      const auto code = read_page_key(console);
+      if (!code) return false;
+      if (*code == key::ret) {
+        console.clear_screen();
+        return true;
+      }
+      if (*code >= key::f0 && *code < key::f0 + page.count) {
+        const auto offset = static_cast<std::uint16_t>(first + (*code - key::f0));
+        image.set_byte(offset, static_cast<std::uint8_t>(image.byte(offset) ^ 1));
+        session_.config.config_modified = true;
+        console.clear_screen();
+        continue;
+      }
+      console.show_error_line(flags::invalid_key);
+    }
+  }
+
+  TargetAddr block_addr() const { return edat_addr(session_.config.image, flags::block_offset); }
+
+  void save_flags() {
+    Console& console = session_.console;
+    console.put_text(flags::save_prompt);
+    const bool saved =
+        session_.region_files.save_region(file_name_, block_addr(), flags::block_length);
+    console.clear_screen();
+    if (!saved) console.show_error_line(flags::save_failed);
+  }
+
+  void restore_flags() {
+    Console& console = session_.console;
+    ConfigImage& image = session_.config.image;
+    console.put_text(flags::restore_prompt);
+    const auto block = image.edat_span(flags::block_offset, flags::block_length);
+    const std::vector<std::uint8_t> before(block.begin(), block.end());
+    const RestoreResult result = session_.region_files.restore_region(
+        file_name_, block_addr(), flags::block_length, flags::block_length);
+    console.clear_screen();
+    if (result.ok) return;
+    // A read that broke off has written part of the file over the block; the user is told the
+    // restore failed, so the block must be what it was.
+    std::copy(before.begin(), before.end(), block.begin());
+    if (result.code == RestoreCode::no_room) {
+      console.show_error_line(no_room_message);
+    } else {
+      console.show_error_line(flags::restore_failed);
+    }
+  }
+
+  Session& session_;
+  // The last name used, offered by every later flag save or restore of the run.
+  FcbName file_name_ = FcbName::from(flags::default_file_name);
+};
+
+}  // namespace
+
+std::unique_ptr<Editor> make_flags_editor(Session& session) {
+  return std::make_unique<FlagsEditor>(session);
+}
+
+}  // namespace qv
