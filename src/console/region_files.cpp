@@ -1,6 +1,8 @@
 #include "console/region_files.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "shell/area_table.h"
 
@@ -70,6 +72,11 @@ RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr regi
   if (size > 0xFFFF) return {false, 0, RestoreCode::no_room};
   const auto file_length = static_cast<std::uint16_t>(size);
 
+  // A read that fails half-way would leave the region with some of the file's bytes and some of
+  // its own; the old bytes are put back, so a failure changes nothing but config_modified.
+  const auto old_span = config_.image.target_span(region, current_length);
+  const std::vector<std::uint8_t> old_bytes(old_span.begin(), old_span.end());
+
   if (file_length > current_length) {
     if (!insert_bytes(config_, static_cast<std::uint16_t>(file_length - current_length), region)) {
       return {false, 0, RestoreCode::no_room};
@@ -84,15 +91,16 @@ RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr regi
   const auto into = config_.image.target_span(region, file_length);
   const std::size_t got = into.size() == file_length ? file->read(0, into) : 0;
   if (got != file_length) {
+    RestoreCode code = RestoreCode::read_failed;
     if (file_length > current_length) {
       remove_bytes(config_, static_cast<std::uint16_t>(file_length - current_length), region);
-      return {false, 0, RestoreCode::read_failed};
-    }
-    if (file_length < current_length) {
+    } else if (file_length < current_length) {
       insert_bytes(config_, static_cast<std::uint16_t>(current_length - file_length), region);
-      return {false, 0, RestoreCode::read_shortened};
+      code = RestoreCode::read_shortened;
     }
-    return {false, 0, RestoreCode::read_failed};
+    const auto back = config_.image.target_span(region, current_length);
+    std::copy(old_bytes.begin(), old_bytes.end(), back.begin());
+    return {false, 0, code};
   }
   default_name = save_fcb.name;
   return {true, file_length, RestoreCode::not_opened};

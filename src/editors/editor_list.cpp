@@ -2,10 +2,18 @@
 
 #include <vector>
 
+#include "editors/colours/colours_editor.h"
+#include "editors/display/display_editor.h"
+#include "editors/flags/flags_editor.h"
+
 namespace qv {
 
 std::span<const EditorEntry> editor_list() {
-  static const std::vector<EditorEntry> editors = {};
+  static const std::vector<EditorEntry> editors = {
+      {0, make_flags_editor},
+      {1, make_colours_editor},
+      {2, make_display_editor},
+  };
   return editors;
 }
 

@@ -158,8 +158,9 @@ TEST_F(RegionFilesTest, CtrlCAtTheNameChangesNothing) {
   EXPECT_EQ(files.writes_attempted(), 0);
 }
 
-TEST_F(RegionFilesTest, ShortReadsGiveCodesOneAndTwo) {
+TEST_F(RegionFilesTest, ShortReadsGiveCodesOneAndTwoAndChangeNothing) {
   const TargetAddr area7 = area_start(config.image, Area::user_print_sequences);
+  const ConfigImage before = config.image;
   FcbName name = FcbName::from("QVUPRINTSAV");
   files.read_short("QVUPRINT.SAV", 5);
 
@@ -173,6 +174,9 @@ TEST_F(RegionFilesTest, ShortReadsGiveCodesOneAndTwo) {
   EXPECT_EQ(regions.restore_region(name, area7, 0, 30).code, RestoreCode::read_shortened);
   EXPECT_EQ(area_length(config.image, Area::user_print_sequences), 30);
   EXPECT_TRUE(area_table_is_sound(config.image, tail_capacity));
+  const std::size_t end = config.image.edat_field(edat::region) + region_length(config.image);
+  EXPECT_TRUE(std::equal(before.tail_image.begin(), before.tail_image.begin() + static_cast<long>(end),
+                         config.image.tail_image.begin()));
   EXPECT_TRUE(config.config_modified);
 }
 

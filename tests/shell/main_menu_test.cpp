@@ -146,7 +146,7 @@ TEST(MainMenu, EntriesWithoutAnEditorOnlyClearTheScreen) {
   s.start();
   for (int n = 0; n <= 11; ++n) s.key(key::f(n));
   s.key(key::ret);
-  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.run(std::span<const EditorEntry>{}), exit_status::normal);
   EXPECT_EQ(s.device().output_text().find("Invalid Key"), std::string::npos);
 }
 

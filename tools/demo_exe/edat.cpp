@@ -12,7 +12,6 @@
 namespace qv::demo {
 namespace {
 
-constexpr std::size_t configured_flag = edat::configured_flag;
 constexpr std::uint8_t area_end_byte = 0xFF;
 
 // Areas 8 and 15 belong to the word processor alone; their bytes only have to travel along.
@@ -87,7 +86,7 @@ std::vector<std::uint8_t> make_edat(std::uint16_t self_addr,
   put_word(block, edat::signature_length_offset, edat::signature_length);
   put_word(block, edat::self_addr, self_addr);
   // Never configured: the first load sets it.
-  put_byte(block, configured_flag, 0);
+  put_byte(block, edat::configured_flag, 0);
   put_byte(block, edat::version_major, version[0]);
   put_byte(block, edat::version_minor, version[1]);
   put_byte(block, edat::version_suffix, version[2]);

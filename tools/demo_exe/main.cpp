@@ -20,25 +20,27 @@ namespace {
 constexpr int exit_usage = 2;
 constexpr int exit_failure = 1;
 
-void print_usage() {
+// Gives false when the text could not be written.
+bool print_usage() {
   const qv::demo::Options defaults;
-  std::printf(
-      "Usage: make_demo_exe [OPTION]... OUTFILE\n"
-      "Write a QV.EXE whose EDAT holds the contents delivered with version 2.03.\n"
-      "\n"
-      "  --size N              total file size in bytes, %u to %u (default %u)\n"
-      "  --edat-index N        index of EDAT in the %u-byte tail, 0 to 65535 (default %u);\n"
-      "                        an EDAT that runs past the end of the file is cut short\n"
-      "  --self-addr N         EDAT's address in the word processor's data segment,\n"
-      "                        0 to 65535 (default 0x%04X)\n"
-      "  --version A.B.C       the three version bytes, each 0 to 255 (default %u.%u.%u)\n"
-      "  --second-signature N  put another copy of the EDAT signature at tail index N\n"
-      "  --help                show this help and exit\n"
-      "\n"
-      "Numbers are decimal, or hexadecimal with a leading 0x.\n",
-      qv::demo::tail_length, qv::demo::max_file_size, defaults.file_size, qv::demo::tail_length,
-      unsigned{defaults.edat_index}, unsigned{defaults.self_addr}, unsigned{defaults.version[0]},
-      unsigned{defaults.version[1]}, unsigned{defaults.version[2]});
+  return std::printf(
+             "Usage: make_demo_exe [OPTION]... OUTFILE\n"
+             "Write a QV.EXE whose EDAT holds the contents delivered with version 2.03.\n"
+             "\n"
+             "  --size N              total file size in bytes, %u to %u (default %u)\n"
+             "  --edat-index N        index of EDAT in the %u-byte tail, 0 to 65535 (default %u);\n"
+             "                        an EDAT that runs past the end of the file is cut short\n"
+             "  --self-addr N         EDAT's address in the word processor's data segment,\n"
+             "                        0 to 65535 (default 0x%04X)\n"
+             "  --version A.B.C       the three version bytes, each 0 to 255 (default %u.%u.%u)\n"
+             "  --second-signature N  put another copy of the EDAT signature at tail index N\n"
+             "  --help                show this help and exit\n"
+             "\n"
+             "Numbers are decimal, or hexadecimal with a leading 0x.\n",
+             qv::demo::tail_length, qv::demo::max_file_size, defaults.file_size,
+             qv::demo::tail_length, unsigned{defaults.edat_index}, unsigned{defaults.self_addr},
+             unsigned{defaults.version[0]}, unsigned{defaults.version[1]},
+             unsigned{defaults.version[2]}) >= 0;
 }
 
 void print_usage_hint() {
@@ -167,10 +169,7 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
 int main(int argc, char** argv) {
   CommandLine line;
   if (!parse_command_line(argc, argv, line)) return exit_usage;
-  if (line.help) {
-    print_usage();
-    return 0;
-  }
+  if (line.help) return print_usage() && std::fflush(stdout) == 0 ? 0 : exit_failure;
 
   const std::vector<std::uint8_t> file = qv::demo::make_demo_exe(line.options);
   std::ofstream out(line.outfile, std::ios::binary | std::ios::trunc);

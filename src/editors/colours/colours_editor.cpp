@@ -10,9 +10,8 @@
 
 namespace qv {
 
+namespace colours {
 namespace {
-
-using namespace colours;
 
 // The page body with the names of the set's pairs written into it.
 std::string page_with_pairs(std::span<const std::uint8_t> set) {
@@ -24,8 +23,10 @@ std::string page_with_pairs(std::span<const std::uint8_t> set) {
       if (entry >= set.size() || line + background_column + name_width > text.size()) break;
       const std::string_view fore = name(foreground(set[entry]));
       const std::string_view back = name(background(set[entry]));
-      std::copy(fore.begin(), fore.end(), text.begin() + static_cast<long>(line + foreground_column));
-      std::copy(back.begin(), back.end(), text.begin() + static_cast<long>(line + background_column));
+      std::copy(fore.begin(), fore.end(),
+                text.begin() + static_cast<long>(line + foreground_column));
+      std::copy(back.begin(), back.end(),
+                text.begin() + static_cast<long>(line + background_column));
     }
     const std::size_t lf = text.find('\n', line);
     if (lf == std::string::npos) break;
@@ -170,9 +171,10 @@ class ColoursEditor final : public Editor {
 };
 
 }  // namespace
+}  // namespace colours
 
 std::unique_ptr<Editor> make_colours_editor(Session& session) {
-  return std::make_unique<ColoursEditor>(session);
+  return std::make_unique<colours::ColoursEditor>(session);
 }
 
 }  // namespace qv

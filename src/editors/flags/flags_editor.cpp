@@ -40,7 +40,8 @@ std::string page_with_states(const FlagPage& page, std::span<const std::uint8_t>
   for (std::size_t k = 0; k < page.count && k < states.size(); ++k) {
     if (line + flags::state_column + 3 > text.size()) break;
     const std::string_view state = states[k] != 0 ? flags::state_on : flags::state_off;
-    std::copy(state.begin(), state.end(), text.begin() + static_cast<long>(line + flags::state_column));
+    std::copy(state.begin(), state.end(),
+              text.begin() + static_cast<long>(line + flags::state_column));
     const std::size_t lf = text.find('\n', line);
     if (lf == std::string::npos) break;
     line = lf + 1;
@@ -53,9 +54,8 @@ class FlagsEditor final : public Editor {
   explicit FlagsEditor(Session& session) : session_(session) {}
 
   void run() override {
-    const std::array<MenuHandler, 3> handlers = {[this] { change_flags(); },
-                                                 [this] { save_flags(); },
-                                                 [this] { restore_flags(); }};
+    const std::array<MenuHandler, 3> handlers = {
+        [this] { change_flags(); }, [this] { save_flags(); }, [this] { restore_flags(); }};
     session_.console.run_menu(flags::flag_menu_text, handlers);
   }
 
@@ -106,17 +106,11 @@ class FlagsEditor final : public Editor {
 
   void restore_flags() {
     Console& console = session_.console;
-    ConfigImage& image = session_.config.image;
     console.put_text(flags::restore_prompt);
-    const auto block = image.edat_span(flags::block_offset, flags::block_length);
-    const std::vector<std::uint8_t> before(block.begin(), block.end());
     const RestoreResult result = session_.region_files.restore_region(
         file_name_, block_addr(), flags::block_length, flags::block_length);
     console.clear_screen();
     if (result.ok) return;
-    // A read that broke off has written part of the file over the block; the user is told the
-    // restore failed, so the block must be what it was.
-    std::copy(before.begin(), before.end(), block.begin());
     if (result.code == RestoreCode::no_room) {
       console.show_error_line(no_room_message);
     } else {

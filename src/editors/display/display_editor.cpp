@@ -1,0 +1,135 @@
+#include "editors/display/display_editor.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "console/numbers.h"
+#include "editors/display/display_layout.h"
+#include "editors/display/display_texts.h"
+#include "shell/session.h"
+
+namespace qv {
+
+namespace display {
+namespace {
+
+// These screens read the keyboard the way the direct console input does: a Ctrl-C is no key
+// and the wait goes on. Nothing when the keyboard has nothing more to give.
+std::optional<std::uint8_t> read_direct_key(Console& console) {
+  for (;;) {
+    console.ctrl_c_pending = 0;
+    const std::uint8_t code = console.read_key();
+    if (console.ctrl_c_pending == 0 || code != 0) {
+      console.ctrl_c_pending = 0;
+      return code;
+    }
+    if (console.input_ended()) return std::nullopt;
+  }
+}
+
+constexpr int value_keys = static_cast<int>(value_entries.size());
+
+// The value lines with every field filled from the record.
+std::string page_with_values(std::span<const std::uint8_t> record) {
+  std::string text(page_template);
+  for (std::size_t k = 0; k < value_entries.size(); ++k) {
+    const std::size_t at = field_offset(page_template, k);
+    const ValueEntry& entry = value_entries[k];
+    if (at == std::string_view::npos || entry.at >= record.size()) break;
+    const std::uint8_t stored = record[entry.at];
+    const std::uint8_t shown = entry.kind == ValueKind::line_count ? stored : shown_line(stored);
+    format_line_or_off(shown, text.data() + at);
+  }
+  return text;
+}
+
+// The byte a number entered for the entry stands for, or nothing when the number is refused.
+std::optional<std::uint8_t> stored_value(const ValueEntry& entry, const NumberResult& number) {
+  if (!number.ok || number.value > highest_line) return std::nullopt;
+  const auto line = static_cast<std::uint8_t>(number.value);
+  switch (entry.kind) {
+    case ValueKind::first_line:
+      if (line < lowest_line) return std::nullopt;
+      return line_code(line);
+    case ValueKind::line_count:
+      if (line < lowest_line) return std::nullopt;
+      return line;
+    case ValueKind::single_line:
+      return line_code(line);
+  }
+  return std::nullopt;
+}
+
+class DisplayEditor final : public Editor {
+ public:
+  explicit DisplayEditor(Session& session) : session_(session) {}
+
+  void run() override {
+    Console& console = session_.console;
+    console.clear_screen();
+    for (;;) {
+      console.put_text(menu_text);
+      const auto code = read_direct_key(console);
+      if (!code || *code == key::ret) {
+        console.clear_screen();
+        return;
+      }
+      if (*code >= key::f0 && *code < key::f0 + layout_count) {
+        console.clear_screen();
+        const bool go_on = edit_layout(*code - key::f0);
+        console.clear_screen();
+        if (!go_on) return;
+        continue;
+      }
+      console.clear_screen();
+      console.show_error_line(invalid_key);
+    }
+  }
+
+ private:
+  // The page of one layout until RETURN; false when input ended on it.
+  bool edit_layout(int layout) {
+    Console& console = session_.console;
+    ConfigImage& image = session_.config.image;
+    const std::uint16_t record = record_offset(layout);
+    for (;;) {
+      console.put_text(layout_names[static_cast<std::size_t>(layout)]);
+      const std::string page = page_with_values(image.edat_span(record, record_length));
+      for (;;) {
+        console.put_text(page);
+        const auto code = read_direct_key(console);
+        if (!code) return false;
+        if (*code == key::ret) return true;
+        if (*code >= key::f0 && *code < key::f0 + value_keys) {
+          const ValueEntry& entry = value_entries[*code - key::f0];
+          console.put_text(entry.prompt);
+          if (entry.kind == ValueKind::single_line) console.put_text(off_prompt_tail);
+          const auto value = stored_value(entry, read_number(console));
+          if (value) {
+            image.set_byte(static_cast<std::uint16_t>(record + entry.at), *value);
+            session_.config.config_modified = true;
+            console.clear_screen();
+            break;
+          }
+          console.clear_screen();
+          console.show_error_line(invalid_number);
+          continue;
+        }
+        console.clear_screen();
+        console.show_error_line(invalid_key);
+      }
+    }
+  }
+
+  Session& session_;
+};
+
+}  // namespace
+}  // namespace display
+
+std::unique_ptr<Editor> make_display_editor(Session& session) {
+  return std::make_unique<display::DisplayEditor>(session);
+}
+
+}  // namespace qv
