@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "editors/autoexec/autoexec_editor.h"
 #include "editors/colours/colours_editor.h"
+#include "editors/disk/disk_editor.h"
 #include "editors/display/display_editor.h"
 #include "editors/flags/flags_editor.h"
 
@@ -13,6 +15,8 @@ std::span<const EditorEntry> editor_list() {
       {0, make_flags_editor},
       {1, make_colours_editor},
       {2, make_display_editor},
+      {6, make_disk_editor},
+      {9, make_autoexec_editor},
   };
   return editors;
 }

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "editors/autoexec/autoexec_area.h"
+#include "shell/edat_map.h"
+#include "shell/program.h"
+#include "support/scenario.h"
+
+namespace qv {
+namespace {
+
+using test::Scenario;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* exit_question = "Exit Without Saving Any Changes?";
+constexpr std::size_t autoexec_area = 14;
+
+const char* const menu_absent_searching =
+    "F0     Use Internal Autoexec\nF1     Inhibit External Autoexec\n\nRETURN  Return To Main "
+    "Menu";
+const char* const menu_absent_inhibited =
+    "F0     Use Internal Autoexec\nF1     Search For External Autoexec\n\nRETURN  Return To "
+    "Main Menu";
+const char* const menu_present_searching =
+    "F0     Do Not Use Internal Autoexec\nF1     Change Internal Autoexec\nF2     Inhibit "
+    "External Autoexec\n\nRETURN  Return To Main Menu";
+const char* const menu_present_inhibited =
+    "F0     Do Not Use Internal Autoexec\nF1     Change Internal Autoexec\nF2     Search For "
+    "External Autoexec\n\nRETURN  Return To Main Menu";
+
+std::uint16_t word_at(const Bytes& file, std::size_t at) {
+  return static_cast<std::uint16_t>(file.at(at) | file.at(at + 1) << 8);
+}
+
+// The area table and the variable region of the EDAT inside a QV.EXE file.
+struct Region {
+  std::vector<std::uint16_t> starts;  // as EDAT offsets
+  std::vector<std::uint16_t> lengths;
+  Bytes bytes;  // the whole variable region
+
+  Bytes area(std::size_t i) const {
+    const std::size_t from = starts[i] - edat::region;
+    return {bytes.begin() + static_cast<long>(from),
+            bytes.begin() + static_cast<long>(from + lengths[i])};
+  }
+  bool operator==(const Region&) const = default;
+};
+
+Region region_in(const Scenario& s, const Bytes& file) {
+  const auto at = [&](std::uint16_t offset) { return test::edat_file_index(s.options(), offset); };
+  Region r;
+  for (std::size_t i = 0; i < edat::areas; ++i) {
+    const auto offset = static_cast<std::uint16_t>(2 * i);
+    r.starts.push_back(static_cast<std::uint16_t>(word_at(file, at(edat::area_start + offset)) -
+                                                  s.options().self_addr));
+    r.lengths.push_back(word_at(file, at(edat::area_length + offset)));
+  }
+  const std::size_t from = at(edat::region);
+  r.bytes.assign(file.begin() + static_cast<long>(from),
+                 file.begin() + static_cast<long>(from + word_at(file, at(edat::region_length))));
+  return r;
+}
+
+// A recognisable prefix, so that a test sees it is never touched.
+Bytes marked_prefix() {
+  Bytes prefix(autoexec::prefix_length);
+  for (std::size_t i = 0; i < prefix.size(); ++i) prefix[i] = static_cast<std::uint8_t>(0xC0 + i);
+  return prefix;
+}
+
+// QV.EXE with a marked prefix; returns the file the program will load.
+Bytes mark_prefix(Scenario& s) {
+  auto file = s.read_file("QV.EXE");
+  const Region r = region_in(s, file);
+  const auto prefix = marked_prefix();
+  std::copy(prefix.begin(), prefix.end(),
+            file.begin() +
+                static_cast<long>(test::edat_file_index(s.options(), r.starts[autoexec_area])));
+  s.write_file("QV.EXE", file);
+  return file;
+}
+
+Bytes macro_file(std::size_t length, std::uint8_t seed) {
+  Bytes bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+  return bytes;
+}
+
+// The region of `before` with the internal macro replaced by `macro`.
+Region with_macro(const Scenario& s, const Bytes& before, const Bytes& macro) {
+  Region r = region_in(s, before);
+  const std::size_t macro_at = r.starts[autoexec_area] - edat::region + autoexec::prefix_length;
+  const std::size_t old_length = r.lengths[autoexec_area] - autoexec::prefix_length;
+  r.bytes.erase(r.bytes.begin() + static_cast<long>(macro_at),
+                r.bytes.begin() + static_cast<long>(macro_at + old_length));
+  r.bytes.insert(r.bytes.begin() + static_cast<long>(macro_at), macro.begin(), macro.end());
+  const auto delta = static_cast<std::uint16_t>(macro.size() - old_length);
+  r.lengths[autoexec_area] = static_cast<std::uint16_t>(r.lengths[autoexec_area] + delta);
+  r.starts[15] = static_cast<std::uint16_t>(r.starts[15] + delta);
+  return r;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::uint8_t saved_inhibit(const Scenario& s) {
+  return s.read_file("QV.EXE").at(
+      test::edat_file_index(s.options(), autoexec::inhibit_external_offset));
+}
+
+TEST(AutoexecMenu, TheExternalSwitchFollowsTheFlag) {
+  Scenario s;
+  s.start().key(key::f(9)).key(key::f(1)).key(key::f(1)).key(key::f(1));
+  s.key(key::ret).key(key::ret).keys("n").key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.text_at_key(2), menu_absent_searching);
+  EXPECT_EQ(s.text_at_key(3), menu_absent_inhibited);
+  EXPECT_EQ(s.text_at_key(4), menu_absent_searching);
+  EXPECT_EQ(s.text_at_key(5), menu_absent_inhibited);
+  EXPECT_EQ(s.at_key(6).row_trimmed(3), "F0     Change Flags");
+  // Leaving the editor after a change: the main menu asks before the program ends.
+  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+  EXPECT_EQ(saved_inhibit(s), 1);
+  EXPECT_EQ(region_in(s, s.read_file("QV.EXE")), region_in(s, s.original()));
+}
+
+TEST(AutoexecMenu, AnyNonzeroFlagInhibitsAndSearchWritesZero) {
+  Scenario s;
+  auto file = s.read_file("QV.EXE");
+  file[test::edat_file_index(s.options(), autoexec::inhibit_external_offset)] = 0x80;
+  s.write_file("QV.EXE", file);
+  s.start().key(key::f(9)).key(key::f(1)).key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.text_at_key(2), menu_absent_inhibited);
+  EXPECT_EQ(s.text_at_key(3), menu_absent_searching);
+  EXPECT_EQ(saved_inhibit(s), 0);
+}
+
+TEST(AutoexecMacro, ReadingAFileAppendsItBehindThePrefix) {
+  Scenario s;
+  const Bytes before = mark_prefix(s);
+  const Bytes macro = macro_file(300, 0x11);
+  s.write_file("AUTOEXEC.MAC", macro);
+  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(2)).key(key::ret);
+  s.key(key::ret).keys("n").key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+
+  // The prompt stands below the menu.
+  EXPECT_EQ(s.at_key(3).row_trimmed(1), "F0     Use Internal Autoexec");
+  EXPECT_EQ(s.at_key(3).row_trimmed(6), "Enter File Name of Autoexec Macro: <A:AUTOEXEC.MAC>");
+  EXPECT_EQ(s.text_at_key(4), menu_present_searching);
+  EXPECT_EQ(s.text_at_key(5), menu_present_inhibited);
+  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+
+  const Region saved = region_in(s, s.read_file("QV.EXE"));
+  EXPECT_EQ(saved.lengths[autoexec_area], 352);
+  EXPECT_EQ(saved, with_macro(s, before, macro));
+  Bytes area = marked_prefix();
+  area.insert(area.end(), macro.begin(), macro.end());
+  EXPECT_EQ(saved.area(autoexec_area), area);
+  EXPECT_EQ(saved_inhibit(s), 1);
+}
+
+TEST(AutoexecMacro, DoNotUseLeavesExactlyThePrefix) {
+  Scenario s;
+  const Bytes before = mark_prefix(s);
+  s.write_file("AUTOEXEC.MAC", macro_file(300, 0x22));
+  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(0));
+  s.key(key::ret).key(key::ret).keys("y");
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.text_at_key(4), menu_present_searching);
+  EXPECT_EQ(s.text_at_key(5), menu_absent_searching);
+  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.read_file("QV.EXE"), before);
+
+  // Saved, the region is the one the program loaded: 52 bytes, prefix and all.
+  Scenario t;
+  const Bytes loaded = mark_prefix(t);
+  t.write_file("AUTOEXEC.MAC", macro_file(300, 0x22));
+  t.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(0));
+  t.key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(t.run(), exit_status::normal);
+  const Region saved = region_in(t, t.read_file("QV.EXE"));
+  EXPECT_EQ(saved.lengths[autoexec_area], autoexec::prefix_length);
+  EXPECT_EQ(saved, region_in(t, loaded));
+}
+
+TEST(AutoexecMacro, ChangingToAShorterFileShrinksTheMacroAndKeepsItsName) {
+  Scenario s;
+  const Bytes before = mark_prefix(s);
+  const Bytes shorter = macro_file(100, 0x33);
+  s.write_file("AUTOEXEC.MAC", macro_file(300, 0x44));
+  s.write_file("SHORT.MAC", shorter);
+  s.start().key(key::f(9)).key(key::f(0)).key(key::ret);
+  s.key(key::f(1)).keys("short.mac\r");
+  s.key(key::f(1));  // the name read last is offered; Ctrl-C changes nothing
+  s.device().ctrl_c();
+  s.key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(5).row_trimmed(7), "Enter File Name of Autoexec Macro: <A:AUTOEXEC.MAC>");
+  EXPECT_EQ(s.at_key(16).row_trimmed(7), "Enter File Name of Autoexec Macro: <A:SHORT.MAC>");
+  EXPECT_EQ(s.text_at_key(17), menu_present_searching);
+
+  const Region saved = region_in(s, s.read_file("QV.EXE"));
+  EXPECT_EQ(saved.lengths[autoexec_area], 152);
+  EXPECT_EQ(saved, with_macro(s, before, shorter));
+}
+
+TEST(AutoexecMacro, ALongFileGrowsTheExecutable) {
+  Scenario s;
+  const Bytes before = s.read_file("QV.EXE");
+  const Bytes macro = macro_file(7000, 0x55);
+  s.write_file("AUTOEXEC.MAC", macro);
+  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::ret).key(key::f(12));
+  s.key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+
+  const Bytes saved_file = s.read_file("QV.EXE");
+  const Region saved = region_in(s, saved_file);
+  EXPECT_EQ(saved.lengths[autoexec_area], 7052);
+  EXPECT_EQ(saved, with_macro(s, before, macro));
+  // The header counts the 7000 bytes more, and the file holds them in whole pages.
+  const std::uint32_t size = s.options().file_size + 7000;
+  EXPECT_EQ(word_at(saved_file, 2), size % 512);
+  EXPECT_EQ(word_at(saved_file, 4), (size + 511) / 512);
+  EXPECT_EQ(saved_file.size(), (size + 511) / 512 * 512);
+}
+
+TEST(AutoexecMacro, AnEmptyFileRemovesTheMacro) {
+  Scenario s;
+  const Bytes before = mark_prefix(s);
+  s.write_file("AUTOEXEC.MAC", macro_file(30, 0x66));
+  s.write_file("EMPTY.MAC", {});
+  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(1)).keys("empty.mac\r");
+  s.key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.text_at_key(15), menu_absent_searching);
+  EXPECT_EQ(region_in(s, s.read_file("QV.EXE")), region_in(s, before));
+}
+
+TEST(AutoexecMenu, InvalidKeyIsWrittenPlainlyAndLeadsToTheMainMenu) {
+  Scenario s;
+  s.write_file("AUTOEXEC.MAC", macro_file(10, 0x77));
+  // F2 in the two-entry menu; then, with a macro, F3 in the three-entry one.
+  s.start().key(key::f(9)).key(key::f(2)).key(key::f(9)).key(key::f(0)).key(key::ret);
+  s.key(key::f(3)).key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::changes_lost);
+  for (const std::size_t k : {3U, 7U}) {
+    const VirtualTerminal& screen = s.at_key(k);
+    EXPECT_EQ(screen.row_trimmed(1), " Invalid Key, Try Again") << k;
+    EXPECT_EQ(screen.row_attributes(1), std::string(80, ' ')) << k;
+    // The main menu stands below the message and takes the next key.
+    EXPECT_EQ(screen.row_trimmed(2), "                        Quorvel Version 2.03 Configuration")
+        << k;
+    EXPECT_EQ(screen.row_trimmed(10), "F6     Change Disk and File Parameters") << k;
+    EXPECT_EQ(screen.bell_count(), s.at_key(k - 1).bell_count() + 1) << k;
+  }
+  EXPECT_EQ(s.text_at_key(4), menu_absent_searching);
+  EXPECT_EQ(s.at_key(8).row_trimmed(1), exit_question);
+}
+
+TEST(AutoexecMenu, CtrlCAndTheEndOfInputLeave) {
+  Scenario s;
+  s.start().key(key::f(9));
+  s.device().ctrl_c();
+  s.key(key::f(9));
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(3).row_trimmed(3), "F0     Change Flags");
+  EXPECT_LT(s.device().reads_after_end(), 10);
+}
+
+struct RefusedRead {
+  const char* what;
+  std::size_t present;      // the macro read first, 0 for none
+  std::size_t file_length;  // the file then read; 0 for no file
+  std::size_t read_limit;   // 0: reads are whole
+  const char* message;
+  int menu_row;  // where the menu stands below the message
+};
+
+void PrintTo(const RefusedRead& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class AutoexecRefused : public testing::TestWithParam<RefusedRead> {};
+
+// A refused reading shows its message above the menu and leaves the macro as it was.
+TEST_P(AutoexecRefused, KeepsTheMacro) {
+  const RefusedRead& c = GetParam();
+  Scenario s;
+  const Bytes before = mark_prefix(s);
+  const Bytes first = macro_file(c.present, 0x12);
+  if (c.present != 0) s.write_file("FIRST.MAC", first);
+  if (c.file_length != 0) s.write_file("AUTOEXEC.MAC", macro_file(c.file_length, 0x34));
+  if (c.read_limit != 0) s.faults().read_short("AUTOEXEC.MAC", c.read_limit);
+  const std::string first_name = "first.mac\r";
+  const std::string name = "autoexec.mac\r";
+  s.start().key(key::f(9));
+  if (c.present != 0) s.key(key::f(0)).keys(first_name);
+  s.key(key::f(c.present != 0 ? 1 : 0)).keys(name);
+  const std::size_t after = 2 + (c.present != 0 ? 1 + first_name.size() : 0) + 1 + name.size();
+  s.key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+
+  const VirtualTerminal& screen = s.at_key(after);
+  const std::string message = c.message;
+  EXPECT_EQ(screen.row_trimmed(1), message);
+  EXPECT_EQ(screen.row_attributes(1).substr(0, message.size()), std::string(message.size(), 'r'));
+  EXPECT_EQ(screen.row_trimmed(c.menu_row), c.present != 0 ? "F0     Do Not Use Internal Autoexec"
+                                                           : "F0     Use Internal Autoexec");
+  EXPECT_EQ(region_in(s, s.read_file("QV.EXE")), with_macro(s, before, first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoexecRefused,
+    testing::Values(
+        RefusedRead{"missing", 0, 0, 0, "Error Reading Autoexec File", 4},
+        RefusedRead{"too_large", 0, 8000, 0, "Not Enough Room In QV.EXE For This Change", 3},
+        RefusedRead{"too_large_for_a_present_macro", 300, 7500, 0,
+                    "Not Enough Room In QV.EXE For This Change", 3},
+        RefusedRead{"longer_read_breaks_off", 0, 300, 100, "Error Reading Autoexec File", 4},
+        RefusedRead{"equal_read_breaks_off", 300, 300, 100, "Error Reading Autoexec File", 4},
+        RefusedRead{"shorter_read_breaks_off", 300, 100, 50, "Error Reading Autoexec File", 4}),
+    [](const testing::TestParamInfo<RefusedRead>& p) { return std::string(p.param.what); });
+
+TEST(AutoexecRefusal, ATooLargeFileIsNoChange) {
+  Scenario s;
+  s.write_file("AUTOEXEC.MAC", macro_file(8000, 0x01));
+  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_FALSE(contains(s.device().output_text(), exit_question));
+  EXPECT_EQ(s.read_file("QV.EXE"), s.original());
+}
+
+}  // namespace
+}  // namespace qv

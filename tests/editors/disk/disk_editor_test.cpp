@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "editors/disk/disk_fields.h"
+#include "shell/program.h"
+#include "support/scenario.h"
+
+namespace qv {
+namespace {
+
+using test::Scenario;
+
+constexpr const char* exit_question = "Exit Without Saving Any Changes?";
+
+const char* const disk_menu =
+    "F0     Change Default File Name\n"
+    "F1     Change Valid Disk Drives\n"
+    "F2     Change HELP Default Path\n"
+    "F3     Change MACRO Default Path\n"
+    "\n"
+    "RETURN  Return To Main Menu";
+
+void poke(Scenario& s, std::uint16_t offset, std::string_view bytes) {
+  auto file = s.read_file("QV.EXE");
+  const std::size_t at = test::edat_file_index(s.options(), offset);
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at));
+  s.write_file("QV.EXE", file);
+}
+
+// EDAT bytes as they lie in a QV.EXE file.
+std::string edat_bytes(const Scenario& s, const std::vector<std::uint8_t>& file,
+                       std::uint16_t offset, std::size_t length) {
+  const std::size_t at = test::edat_file_index(s.options(), offset);
+  return {file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + length)};
+}
+std::string saved_edat(const Scenario& s, std::uint16_t offset, std::size_t length) {
+  return edat_bytes(s, s.read_file("QV.EXE"), offset, length);
+}
+std::string original_edat(const Scenario& s, std::uint16_t offset, std::size_t length) {
+  return edat_bytes(s, s.original(), offset, length);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The saved QV.EXE differs from the original only in the given EDAT bytes (and the configured
+// flag that every save sets).
+void expect_saved_with(const Scenario& s, std::uint16_t offset, std::string_view bytes) {
+  auto expected = s.original();
+  expected[test::edat_file_index(s.options(), 0x0F6)] = 1;
+  const std::size_t at = test::edat_file_index(s.options(), offset);
+  std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<long>(at));
+  const auto saved = s.read_file("QV.EXE");
+  ASSERT_GE(saved.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), saved.begin()));
+}
+
+TEST(DiskMenu, ShowsItsEntriesAndRefusesOtherKeys) {
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(4)).key(key::help).key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.text_at_key(2), disk_menu);
+  for (const std::size_t k : {3U, 4U}) {
+    EXPECT_EQ(s.at_key(k).row_trimmed(1), " Invalid Key, Try Again") << k;
+    EXPECT_EQ(s.at_key(k).row_attributes(1).substr(0, 24), std::string(24, 'r')) << k;
+    EXPECT_EQ(s.at_key(k).row_trimmed(3), "F0     Change Default File Name") << k;
+  }
+  // RETURN leads back to the main menu, and nothing has changed.
+  EXPECT_EQ(s.at_key(5).row_trimmed(9), "F6     Change Disk and File Parameters");
+  EXPECT_FALSE(contains(s.device().output_text(), exit_question));
+}
+
+struct TypedName {
+  const char* what;
+  const char* typed;
+  const char* stored;  // the eleven characters
+};
+
+void PrintTo(const TypedName& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class DefaultFileName : public testing::TestWithParam<TypedName> {};
+
+// The name typed is parsed the way the file services parse names; its drive is not kept, and
+// the next visit shows what was stored.
+TEST_P(DefaultFileName, IsStoredInFileControlBlockForm) {
+  const TypedName& c = GetParam();
+  Scenario s;
+  poke(s, disk::default_file_name_offset, "\x03");  // the drive byte stays whatever it was
+  s.start().key(key::f(6)).key(key::f(0)).keys(c.typed).key(key::ret);
+  s.key(key::f(0)).key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+
+  EXPECT_EQ(s.at_key(3).row_trimmed(1), "Currently There Is No Default File Name");
+  EXPECT_EQ(s.at_key(3).row_trimmed(2), "Enter A File Name or Push RETURN To Abort");
+  const std::string stored = c.stored;
+  const std::size_t again = 5 + std::string(c.typed).size();
+  EXPECT_EQ(
+      s.at_key(again).row_text(1).substr(0, 43),
+      "Current Default File Name Is \"" + stored.substr(0, 8) + "." + stored.substr(8) + "\"");
+  EXPECT_EQ(s.at_key(again).row_trimmed(2), "Enter New File Name or Push RETURN To Abort");
+  expect_saved_with(s, disk::default_file_name_offset, "\x03" + stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultFileName,
+    testing::Values(TypedName{"drive_dropped", "b:report.txt", "REPORT  TXT"},
+                    TypedName{"star_name", "*", "????????   "},
+                    TypedName{"star_in_both", "a:mem*.*", "MEM????????"},
+                    TypedName{"no_extension", "notes", "NOTES      "},
+                    TypedName{"leading_blanks_skipped", "  x.c", "X       C  "},
+                    TypedName{"long_parts_cut", "longfilename.text", "LONGFILETEX"},
+                    TypedName{"extension_only", ".doc", "        DOC"},
+                    TypedName{"dollar_shown_whole", "a$b.$$$", "A$B     $$$"}),
+    [](const testing::TestParamInfo<TypedName>& p) { return std::string(p.param.what); });
+
+TEST(DefaultFileName, EmptyLineOrCtrlCLeavesItAlone) {
+  Scenario s;
+  poke(s, disk::default_file_name_chars, "MEMO    TXT");
+  s.start().key(key::f(6)).key(key::f(0)).key(key::ret);
+  s.key(key::f(0)).keys("new");
+  s.device().ctrl_c();
+  s.key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(3).row_trimmed(1), "Current Default File Name Is \"MEMO    .TXT\"");
+  EXPECT_EQ(s.text_at_key(4), disk_menu);
+  EXPECT_EQ(s.text_at_key(9), disk_menu);
+  EXPECT_FALSE(contains(s.device().output_text(), exit_question));
+}
+
+TEST(DefaultFileName, ThirtyCharactersEndTheEntry) {
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(0)).keys("abcdefghijklmnopqrstuvwxyz.pqr");
+  // The menu takes the next key: the entry ended at the thirtieth character.
+  s.key(key::f(0)).key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(34).row_trimmed(1), "Current Default File Name Is \"ABCDEFGH.PQR\"");
+  expect_saved_with(s, disk::default_file_name_chars, "ABCDEFGHPQR");
+}
+
+TEST(DefaultFileName, ElevenBlanksMeanNoName) {
+  Scenario s;
+  poke(s, disk::default_file_name_chars, "MEMO    TXT");
+  // A name of blanks alone clears the default.
+  s.start().key(key::f(6)).key(key::f(0)).keys("  ").key(key::ret);
+  s.key(key::f(0)).key(key::ret).key(key::ret).key(key::ret).keys("y");
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(7).row_trimmed(1), "Currently There Is No Default File Name");
+  EXPECT_EQ(s.at_key(10).row_trimmed(1), exit_question);
+}
+
+// Drive line rows: the heading on row 1, the list on row 2.
+std::string drive_line(const Scenario& s, std::size_t k) {
+  return s.at_key(k).row_trimmed(2);
+}
+
+TEST(ValidDrives, TheListIsRedrawnInPlace) {
+  Scenario s;
+  poke(s, disk::valid_drives_offset + 1, std::string(1, '\0'));  // only A and C valid
+  s.start().key(key::f(6)).key(key::f(1)).keys("b").keys("a").keys("Z").keys("1");
+  s.device().keys({key::f(3), ' ', key::del});
+  s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+
+  EXPECT_EQ(s.at_key(3).row_trimmed(1),
+            "The Drives Listed Below Are Now Valid, Enter The Drives You Wish To Change.");
+  EXPECT_EQ(drive_line(s, 3), "A,C:");
+  EXPECT_EQ(drive_line(s, 4), "A,B,C:");
+  EXPECT_EQ(drive_line(s, 5), "B,C:");
+  EXPECT_EQ(drive_line(s, 6), "B,C,Z:");
+  // Keys that are no letters only ring the bell.
+  for (std::size_t k = 7; k <= 10; ++k) {
+    EXPECT_EQ(s.at_key(k).screen_text(), s.at_key(6).screen_text()) << k;
+    EXPECT_EQ(s.at_key(k).bell_count(), s.at_key(6).bell_count() + static_cast<int>(k - 6)) << k;
+  }
+  EXPECT_EQ(s.at_key(7).cursor_row(), 2);
+  EXPECT_EQ(s.at_key(7).cursor_column(), 7);
+  EXPECT_EQ(s.text_at_key(11), disk_menu);
+
+  std::string drives(disk::drive_count, '\0');
+  drives[1] = 1;
+  drives[2] = 1;
+  drives[25] = 1;
+  expect_saved_with(s, disk::valid_drives_offset, drives);
+}
+
+TEST(ValidDrives, OnlyBitZeroIsFlipped) {
+  Scenario s;
+  poke(s, disk::valid_drives_offset, std::string("\x02\x00\x81", 3));
+  s.start()
+      .key(key::f(6))
+      .key(key::f(1))
+      .keys("abc")
+      .key(key::ret)
+      .key(key::ret)
+      .key(key::f(12))
+      .key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(drive_line(s, 3), "A,C:");
+  EXPECT_EQ(drive_line(s, 4), "A,C:");  // 2 becomes 3: still valid
+  EXPECT_EQ(drive_line(s, 5), "A,B,C:");
+  EXPECT_EQ(drive_line(s, 6), "A,B,C:");  // 0x81 becomes 0x80: still valid
+  EXPECT_EQ(saved_edat(s, disk::valid_drives_offset, 4), std::string("\x03\x01\x80\x00", 4));
+}
+
+TEST(ValidDrives, WithNoValidDriveTheLineIsAColon) {
+  Scenario s;
+  poke(s, disk::valid_drives_offset, std::string(disk::drive_count, '\0'));
+  s.start().key(key::f(6)).key(key::f(1)).key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(drive_line(s, 3), ":");
+  EXPECT_EQ(s.text_at_key(4), disk_menu);
+  EXPECT_FALSE(contains(s.device().output_text(), exit_question));
+}
+
+TEST(ValidDrives, AllDrivesFitOnTheLine) {
+  Scenario s;
+  poke(s, disk::valid_drives_offset, std::string(disk::drive_count, '\x01'));
+  const auto before = s.read_file("QV.EXE");
+  s.start().key(key::f(6)).key(key::f(1)).keys("a").key(key::ret).key(key::ret).key(key::ret).keys(
+      "y");
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(drive_line(s, 3), "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z:");
+  EXPECT_EQ(drive_line(s, 4), "B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z:");
+  // Leaving after a change asks before the program ends.
+  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.read_file("QV.EXE"), before);
+}
+
+TEST(ValidDrives, CtrlCLeavesLikeReturn) {
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(1)).keys("c");
+  s.device().ctrl_c();
+  s.key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.text_at_key(5), disk_menu);
+  EXPECT_EQ(saved_edat(s, disk::valid_drives_offset, 3), std::string("\x01\x01\x00", 3));
+}
+
+TEST(ValidDrives, EndOfInputLeaves) {
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(1));
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_LT(s.device().reads_after_end(), 10);
+}
+
+struct PathCase {
+  const char* what;
+  std::uint8_t menu_key;
+  std::uint16_t offset;
+  const char* heading;
+  const char* shown;  // the stored path as the screen shows it
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class PathEntry : public testing::TestWithParam<PathCase> {};
+
+// The menu stands above the question; rows 1 to 6 are the menu.
+TEST_P(PathEntry, ShowsTheStoredPathAndStoresTheTypedOne) {
+  const PathCase& c = GetParam();
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(c.menu_key)).keys("y").keys("d:\\x$y").key(key::ret);
+  s.key(key::f(c.menu_key)).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+
+  const VirtualTerminal& asked = s.at_key(3);
+  EXPECT_EQ(asked.row_trimmed(1), "F0     Change Default File Name");
+  EXPECT_EQ(asked.row_trimmed(7), c.heading);
+  EXPECT_EQ(asked.row_trimmed(8), "\"" + std::string(c.shown) + "\"");
+  EXPECT_EQ(asked.row_trimmed(11), "Do You Wish To Change This Path Name? (Y,N)");
+  EXPECT_EQ(s.at_key(4).row_trimmed(13), "Enter New Path Name Of At Most 64 Characters");
+  EXPECT_EQ(s.at_key(10).row_trimmed(14), "d:\\x$y");
+  // The closing 0 byte goes out between the quotes.
+  EXPECT_TRUE(contains(s.device().output_text(), std::string("\"") + c.shown + '\0' + "\"\r\n"));
+  // The next visit shows the new path, "$" and all, and "n" keeps it.
+  EXPECT_EQ(s.at_key(12).row_trimmed(8), "\"d:\\x$y\"");
+  EXPECT_EQ(s.text_at_key(13), disk_menu);
+  // The rest of the old path stays behind the LF.
+  expect_saved_with(s, c.offset, std::string("d:\\x$y\0\n", 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathEntry,
+    testing::Values(PathCase{"help", 2, disk::help_path_offset, "Current HELP Path Appears Below",
+                             "C:\\QV\\HELP\\"},
+                    PathCase{"macro", 3, disk::macro_path_offset,
+                             "Current Macro Path Appears Below", "C:\\QV\\MACROS\\"}),
+    [](const testing::TestParamInfo<PathCase>& p) { return std::string(p.param.what); });
+
+TEST(PathEntry, SixtyFourCharactersEndTheEntry) {
+  Scenario s;
+  const std::string path = "C:\\" + std::string(59, 'p') + "\\";
+  ASSERT_EQ(path.size(), 63U);
+  s.start().key(key::f(6)).key(key::f(3)).keys("y").keys(path + "qr");
+  // "r" is the menu's: the entry ended at the sixty-fourth character.
+  s.key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(4 + 64 + 1).row_trimmed(1), " Invalid Key, Try Again");
+  // 66 bytes, just short of the user key slots behind the field.
+  expect_saved_with(s, disk::macro_path_offset, path + "q" + std::string("\0\n", 2));
+  EXPECT_EQ(saved_edat(s, 0x37D, 3), original_edat(s, 0x37D, 3));
+  EXPECT_EQ(saved_edat(s, 0x380, 60), original_edat(s, 0x380, 60));
+}
+
+TEST(PathEntry, EmptyLineStoresAnEmptyPath) {
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(2)).keys("y").key(key::ret);
+  s.key(key::f(2)).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(6).row_trimmed(8), "\"\"");
+  expect_saved_with(s, disk::help_path_offset, std::string("\0\n", 2));
+}
+
+TEST(PathEntry, RefusedOrCancelledChangesNothing) {
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(2)).key(key::ret);  // anything but Y is no
+  s.key(key::f(3)).keys("Y").keys("abc");
+  s.device().ctrl_c();
+  s.key(key::f(2));
+  s.device().ctrl_c();
+  s.key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.text_at_key(4), disk_menu);
+  EXPECT_EQ(s.text_at_key(10), disk_menu);
+  EXPECT_EQ(s.text_at_key(12), disk_menu);
+  EXPECT_FALSE(contains(s.device().output_text(), exit_question));
+}
+
+TEST(PathEntry, AFieldWithoutItsLfIsShownNoFurtherThanTheField) {
+  Scenario s;
+  poke(s, disk::help_path_offset, std::string(disk::path_field_length, 'h'));
+  s.start().key(key::f(6)).key(key::f(2)).keys("n").key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(3).row_trimmed(8), "\"" + std::string(disk::path_field_length, 'h') + "\"");
+}
+
+}  // namespace
+}  // namespace qv
