@@ -8,17 +8,14 @@
 #include <memory>
 #include <sstream>
 
+#include "app/console_backend.h"
 #include "app/key_script.h"
 #include "console/console.h"
 #include "editors/editor_list.h"
 #include "platform/display_memory.h"
-#include "platform/host_console.h"
 #include "platform/host_file_system.h"
 #include "platform/key_feed.h"
-#include "platform/output_sink.h"
 #include "platform/pause.h"
-#include "platform/stdin_feed.h"
-#include "platform/terminal_mode.h"
 #include "shell/program.h"
 #include "shell/session.h"
 
@@ -52,27 +49,25 @@ int run_app(const CommandLine& line) {
   HostFileSystem files;
   for (const auto& [letter, folder] : line.drives) files.map_drive(letter, folder);
 
-  std::unique_ptr<KeyFeed> keys;
+  std::unique_ptr<KeyFeed> script;
   if (line.keys_file) {
     std::vector<InputEvent> events;
     if (!load_script(*line.keys_file, events)) return exit_status::bad_command_line;
-    keys = std::make_unique<QueuedFeed>(std::move(events));
+    script = std::make_unique<QueuedFeed>(std::move(events));
   }
 
-  TerminalMode terminal;
-  if (!keys) {
-    terminal.enter_raw(STDIN_FILENO);
-    keys = std::make_unique<StdinFeed>(STDIN_FILENO);
-  }
-  FdOutput output(STDOUT_FILENO);
-  HostConsole device(output, *keys);
   DisplayMemory display;
-  SleepPause pauser;
-  Console console(device, display, pauser);
+  const auto backend = make_console_backend(line, display, std::move(script));
+  // A message is left readable for a person; a pipe or a script does not wait.
+  SleepPause sleep;
+  NoPause no_pause;
+  Pauser& pauser = ::isatty(STDOUT_FILENO) != 0 ? static_cast<Pauser&>(sleep) : no_pause;
+  Console console(backend->device(), display, pauser);
   Session session(console, files);
   const int status = run_program(session, editor_list());
-  output.flush();
-  terminal.restore();
+  if (!backend->finish()) {
+    std::fprintf(stderr, "qvconfig: cannot write the screenshot %s\n", line.screenshot->c_str());
+  }
   return status;
 }
 

@@ -253,10 +253,19 @@ KeyMap pc_key_map(const CapabilityLookup& lookup) {
   return map;
 }
 
+// An H19 keyboard has no keys for F0, F6 to F12 beyond its colour keys, or HELP: ESC and a
+// lower-case letter reach them, as Alt and the letter does on a PC. Its own keys send ESC and
+// capitals, so none is taken.
+constexpr char h19_help_letter = 'v';
+
 KeyMap h19_key_map() {
   KeyMap map(HostKeyboard::H19);
   for (const HostKeySpec& key : h19_control_keys) add_fallbacks(map, key);
   for (const HostKeySpec& key : h19_keys) add_fallbacks(map, key);
+  for (std::size_t n = 0; n < alt_letters.size(); ++n) {
+    map.add(std::string{static_cast<char>(esc), alt_letters[n]}, f(static_cast<int>(n)));
+  }
+  map.add(std::string{static_cast<char>(esc), h19_help_letter}, help);
   return map;
 }
 
@@ -265,6 +274,10 @@ std::vector<KeyHelpRow> key_map_help_rows(HostKeyboard keyboard) {
   if (keyboard == HostKeyboard::H19) {
     add_help_rows(rows, h19_keys);
     add_help_rows(rows, h19_control_keys);
+    for (std::size_t n = 0; n < alt_letters.size(); ++n) {
+      rows.push_back({std::string("ESC ") + alt_letters[n], f(static_cast<int>(n)), false});
+    }
+    rows.push_back({std::string("ESC ") + h19_help_letter, help, false});
     rows.push_back({"RETURN", 0x0D, false});
     rows.push_back({"ESC (alone)", esc, false});
     rows.push_back({"Ctrl-C", 0, true});

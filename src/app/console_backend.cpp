@@ -1,0 +1,179 @@
+#include "app/console_backend.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "console/key_name_table.h"
+#include "platform/host_console.h"
+#include "platform/host_key_feed.h"
+#include "platform/screen_recorder.h"
+#include "platform/screenshot.h"
+#include "platform/stdin_feed.h"
+#include "platform/terminal_mode.h"
+#include "platform/terminal_painter.h"
+#include "platform/terminfo_caps.h"
+
+namespace qv {
+
+namespace {
+
+struct WindowSize {
+  int rows = 24;
+  int columns = 80;
+  int pixel_width = 0;
+  int pixel_height = 0;
+};
+
+WindowSize window_size(int fd) {
+  WindowSize size;
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    size.rows = ws.ws_row;
+    size.columns = ws.ws_col;
+    size.pixel_width = ws.ws_xpixel;
+    size.pixel_height = ws.ws_ypixel;
+  }
+  return size;
+}
+
+bool locale_is_utf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = ::nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// A device reply to the primary device-attributes query lists 4 among its parameters when the
+// terminal draws sixel pictures: ESC [ ? 62 ; 4 ; 22 c.
+bool reply_says_sixel(const std::string& reply) {
+  if (reply.size() < 4 || reply.compare(0, 3, "\x1b[?") != 0 || reply.back() != 'c') return false;
+  std::size_t at = 3;
+  while (at < reply.size() - 1) {
+    const std::size_t end = reply.find_first_of(";c", at);
+    if (reply.compare(at, end - at, "4") == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+class Backend final : public ConsoleBackend {
+ public:
+  Backend(const CommandLine& line, DisplayMemory& display, std::unique_ptr<KeyFeed> script)
+      : display_(display), screenshot_(line.screenshot) {
+    const char* term_env = std::getenv("TERM");
+    const std::string term = term_env != nullptr ? term_env : "";
+    const BackendKind kind = choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
+
+    keys_ = std::move(script);
+    if (!keys_) terminal_mode_.enter_raw(STDIN_FILENO);
+
+    OutputSink* out = &fd_output_;
+    if (kind == BackendKind::translating) {
+      caps_ = std::make_unique<TerminfoCaps>(
+          TerminfoCaps::from_terminfo(term.empty() ? "xterm" : term));
+      const WindowSize size = window_size(STDOUT_FILENO);
+      PainterOptions options;
+      options.rows = size.rows;
+      options.columns = size.columns;
+      options.utf8 = locale_is_utf8();
+      painter_ = std::make_unique<TerminalPainter>(fd_output_, *caps_, display_, options);
+      painter_->set_leave_hook(
+          [this](const std::string& s) { terminal_mode_.set_leave_sequence(s); });
+      out = painter_.get();
+      if (!keys_) {
+        auto feed = std::make_unique<HostKeyFeed>(
+            STDIN_FILENO, pc_key_map([this](std::string_view name) { return caps_->own(name); }));
+        feed->on_resize = [this] {
+          const WindowSize now = window_size(STDOUT_FILENO);
+          painter_->resize(now.rows, now.columns);
+          fd_output_.flush();
+        };
+        feed->on_reply = [this](const std::string& reply) {
+          if (!reply_says_sixel(reply)) return;
+          const WindowSize now = window_size(STDOUT_FILENO);
+          if (now.pixel_width > 0 && now.pixel_height > 0) {
+            painter_->enable_sixel(now.pixel_width / now.columns, now.pixel_height / now.rows);
+          } else {
+            painter_->enable_sixel(10, 20);
+          }
+        };
+        keys_ = std::move(feed);
+        // Asks whether the terminal draws sixel; the answer comes with the keys.
+        static constexpr char query[] = "\x1b[c";
+        for (const char c : std::string_view(query))
+          fd_output_.put_byte(static_cast<std::uint8_t>(c));
+      }
+    } else if (kind == BackendKind::h19_terminal) {
+      // Auto CR and LF and wrapping at the margin are set by switches inside the terminal; the
+      // program's screens need all three off.
+      for (const char c : std::string_view("\x1by8\x1by9\x1bw")) {
+        fd_output_.put_byte(static_cast<std::uint8_t>(c));
+      }
+      if (!keys_) keys_ = std::make_unique<HostKeyFeed>(STDIN_FILENO, h19_key_map());
+    } else if (!keys_) {
+      keys_ = std::make_unique<StdinFeed>(STDIN_FILENO);
+    }
+    if (screenshot_) {
+      recorder_ = std::make_unique<ScreenRecorder>(*out, display_);
+      out = recorder_.get();
+    }
+    device_ = std::make_unique<HostConsole>(*out, *keys_);
+  }
+
+  ConsoleDevice& device() override { return *device_; }
+
+  bool finish() override {
+    device_->flush_output();
+    fd_output_.flush();
+    terminal_mode_.restore();
+    if (!screenshot_) return true;
+    return write_screenshot_png(recorder_->last_screen(), recorder_->last_display(),
+                                screenshot_->string());
+  }
+
+ private:
+  DisplayMemory& display_;
+  std::optional<std::filesystem::path> screenshot_;
+  TerminalMode terminal_mode_;
+  FdOutput fd_output_{STDOUT_FILENO};
+  std::unique_ptr<TerminfoCaps> caps_;
+  std::unique_ptr<TerminalPainter> painter_;
+  std::unique_ptr<ScreenRecorder> recorder_;
+  std::unique_ptr<KeyFeed> keys_;
+  std::unique_ptr<HostConsole> device_;
+};
+
+}  // namespace
+
+bool names_an_h19(const std::string& term) {
+  for (const char* prefix : {"h19", "heath", "zenith", "z19", "z29"}) {
+    if (term.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
+                           const std::string& term) {
+  switch (choice) {
+    case TerminalChoice::h19:
+      return BackendKind::raw;
+    case TerminalChoice::xterm:
+      return BackendKind::translating;
+    case TerminalChoice::automatic:
+      break;
+  }
+  if (!output_is_terminal) return BackendKind::raw;
+  return names_an_h19(term) ? BackendKind::h19_terminal : BackendKind::translating;
+}
+
+std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
+                                                     DisplayMemory& display,
+                                                     std::unique_ptr<KeyFeed> script) {
+  return std::make_unique<Backend>(line, display, std::move(script));
+}
+
+}  // namespace qv

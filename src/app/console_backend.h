@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/console_device.h"
+#include "platform/display_memory.h"
+#include "platform/key_feed.h"
+#include "platform/output_sink.h"
+
+namespace qv {
+
+// How the program's console meets the host: the raw H19 byte stream, an H19 terminal's own
+// keyboard, or the translation for xterm-like terminals.
+enum class BackendKind { raw, h19_terminal, translating };
+
+// Which backend the command line and the host ask for: --terminal=auto translates when standard
+// output is a terminal (passing through unchanged when TERM names an H19), and passes the raw
+// stream when it is not.
+BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal, const std::string& term);
+bool names_an_h19(const std::string& term);
+
+// The console of one run: its device, and everything that must be given back at the end.
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  virtual ConsoleDevice& device() = 0;
+  // Gives the host terminal back; writes the screenshot when one was asked for. False when the
+  // screenshot could not be written.
+  virtual bool finish() = 0;
+};
+
+// Keys come from the script when one is given, else from standard input.
+std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
+                                                     DisplayMemory& display,
+                                                     std::unique_ptr<KeyFeed> script);
+
+}  // namespace qv

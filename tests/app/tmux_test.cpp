@@ -1,0 +1,173 @@
+// The real binary in a real terminal: tmux runs it, send-keys types PC key names, capture-pane
+// reads the screen as a person would see it.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "support/process.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run_process;
+
+bool have_tmux() {
+  return ::access("/usr/bin/tmux", X_OK) == 0;
+}
+
+class Tmux : public ::testing::Test {
+ protected:
+  Tmux() {
+    std::string pattern = (fs::temp_directory_path() / "qvtmux-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    socket = "qvtest-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    run_process({MAKE_DEMO_EXE, "QV.EXE"}, "", folder);
+    original = read("QV.EXE");
+  }
+  ~Tmux() override {
+    tmux({"kill-server"});
+    fs::remove_all(folder);
+  }
+
+  test::ProcessResult tmux(std::vector<std::string> args) {
+    args.insert(args.begin(), {"/usr/bin/tmux", "-L", socket, "-f", "/dev/null"});
+    return run_process(args, "", folder, 10);
+  }
+  // Starts the program in a window of the given size; the shell around it notes the terminal
+  // settings before and after, and the exit status.
+  void start(int columns, int rows) {
+    const std::string command = "stty -g > before.stty; TERM=xterm-256color LANG=C.UTF-8 " +
+                                std::string(QVCONFIG_BINARY) +
+                                "; echo EXIT=$? > status; stty -g > after.stty; sleep 60";
+    tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
+          "qv", "sh", "-c", command});
+  }
+  void keys(const std::string& key_names) {
+    std::vector<std::string> args = {"send-keys", "-t", "qv"};
+    std::size_t at = 0;
+    while (at < key_names.size()) {
+      const std::size_t end = key_names.find(' ', at);
+      args.push_back(key_names.substr(at, end - at));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    tmux(args);
+  }
+  std::string screen() { return tmux({"capture-pane", "-p", "-t", "qv"}).out; }
+  // Waits until the screen shows the text (or says it never did).
+  bool shows(const std::string& text, bool present = true) {
+    for (int i = 0; i < 100; ++i) {
+      if ((screen().find(text) != std::string::npos) == present) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return false;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool wait_for_file(const std::string& name) {
+    for (int i = 0; i < 100 && !fs::exists(folder / name); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(folder / name);
+  }
+
+  static inline int counter = 0;
+  fs::path folder;
+  std::string socket;
+  std::string original;
+};
+
+TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  EXPECT_TRUE(shows("RETURN Exit Configuration Program"));
+
+  // Each function key reaches its entry; those without an editor yet only redraw the menu.
+  struct Entry {
+    const char* key;
+    const char* shows;
+  };
+  const Entry entries[] = {
+      {"PPage", "F2    Restore Flags From Disk File"},  // F0: the flag menu
+      {"F1", "Changing Main Display Colors"},           // F1
+      {"F2", "F0     Change Main Display"},             // F2
+      {"F6", "F0     Change Default File Name"},        // F6
+      {"F9", "F0     Use Internal Autoexec"},           // F9
+  };
+  for (const Entry& e : entries) {
+    keys(e.key);
+    EXPECT_TRUE(shows(e.shows)) << e.key << "\n" << screen();
+    keys("Enter");
+    EXPECT_TRUE(shows("F0     Change Flags")) << e.key << "\n" << screen();
+  }
+  // The keys of entries without an editor yet; M-s is Alt-s, the second way to F11.
+  for (const char* k : {"F3", "F4", "F5", "F7", "F8", "F10", "F11", "M-s"}) {
+    keys(k);
+    EXPECT_TRUE(shows("F0     Change Flags")) << k;
+    EXPECT_EQ(screen().find("Invalid Key"), std::string::npos) << k << "\n" << screen();
+  }
+  keys("F12");  // a key that is no entry of the menu would show the error line; this is one
+  keys("Home");
+  EXPECT_TRUE(shows("Invalid Key, Try Again")) << screen();
+  keys("F11");
+  EXPECT_TRUE(shows("Invalid Key", false));
+  keys("Enter");
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=0\n");
+  EXPECT_TRUE(wait_for_file("after.stty"));
+  EXPECT_EQ(read("before.stty"), read("after.stty"));
+  EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, "0\n");
+  // F12 wrote the file back: the configured flag is set now.
+  EXPECT_NE(read("QV.EXE"), original);
+}
+
+TEST_F(Tmux, ResizeRepaintsAndASmallWindowWaits) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  tmux({"resize-window", "-t", "qv", "-x", "60", "-y", "20"});
+  EXPECT_TRUE(shows("Please enlarge it to 80 x 24")) << screen();
+  EXPECT_TRUE(shows("F0     Change Flags", false));
+  // Keys still work while the window is small; the screen goes on underneath.
+  keys("F2");
+  tmux({"resize-window", "-t", "qv", "-x", "100", "-y", "30"});
+  EXPECT_TRUE(shows("F0     Change Main Display")) << screen();
+  EXPECT_TRUE(shows("Please enlarge", false));
+  keys("Enter Enter");
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=0\n");
+}
+
+TEST_F(Tmux, CtrlCIsTheProgramsBreakAfterStartUp) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  keys("F6");
+  ASSERT_TRUE(shows("F0     Change Default File Name"));
+  keys("C-c");  // leaves the disk menu, as RETURN would
+  EXPECT_TRUE(shows("F0     Change Flags"));
+  keys("C-c");  // leaves the main menu: nothing changed, so the program ends
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=0\n");
+}
+
+}  // namespace
+}  // namespace qv
