@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app/key_script.h"
+#include "console/key_name_table.h"
+#include "platform/key_decoder.h"
 
 namespace qv {
 
@@ -115,6 +117,11 @@ std::string usage_text() {
       "3 input ended with unsaved changes thrown away; 130 Ctrl-C at the drive prompt.\n"
       "\n";
   text += key_script_help();
+  const auto name_of = [](std::uint8_t code) { return std::string(key_name(code)); };
+  text += "\nKeys on a PC keyboard (xterm-like terminals), and what the program gets:\n";
+  for (const std::string& row : key_map_help_lines(HostKeyboard::Pc, name_of)) text += row + "\n";
+  text += "\nKeys on an H19 keyboard (TERM names an H19):\n";
+  for (const std::string& row : key_map_help_lines(HostKeyboard::H19, name_of)) text += row + "\n";
   return text;
 }
 

@@ -137,11 +137,25 @@ TEST_F(CommandLine, BadCommandLinesAreRefused) {
   EXPECT_EQ(read("QV.EXE"), original);
 }
 
+TEST_F(CommandLine, ScreenshotOfTheLastScreen) {
+  write("keys.txt", "CR F11 RETURN\n");
+  const auto r = qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=menu.png"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string png = read("menu.png");
+  ASSERT_GT(png.size(), 24U);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const auto failed =
+      qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=/no/such/folder/x.png"});
+  EXPECT_NE(failed.err.find("cannot write the screenshot"), std::string::npos);
+}
+
 TEST_F(CommandLine, HelpAndVersion) {
   const auto help = qvconfig({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
   EXPECT_NE(help.out.find("^C"), std::string::npos);
+  EXPECT_NE(help.out.find("Page Up         F0"), std::string::npos);
+  EXPECT_NE(help.out.find("ESC v           HELP"), std::string::npos);
   const auto version = qvconfig({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("2.03"), std::string::npos);

@@ -169,5 +169,37 @@ TEST_F(Tmux, CtrlCIsTheProgramsBreakAfterStartUp) {
   EXPECT_EQ(read("status"), "EXIT=0\n");
 }
 
+TEST_F(Tmux, ALoadFailureLeavesItsMessageOnTheScreen) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  fs::remove(folder / "QV.EXE");
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=1\n");
+  EXPECT_TRUE(shows("A:QV.EXE Not Found")) << screen();
+  EXPECT_EQ(read("before.stty"), read("after.stty"));
+}
+
+TEST_F(Tmux, TerminationGivesTheTerminalBack) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  for (const char* signal : {"-TERM", "-HUP"}) {
+    fs::remove(folder / "status");
+    fs::remove(folder / "after.stty");
+    tmux({"kill-server"});
+    start(80, 24);
+    ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+    keys("Enter");
+    ASSERT_TRUE(shows("F0     Change Flags"));
+    const std::string shell = tmux({"display-message", "-p", "-t", "qv", "#{pane_pid}"}).out;
+    run_process({"/usr/bin/pkill", signal, "-P", shell.substr(0, shell.size() - 1)}, "", folder);
+    ASSERT_TRUE(wait_for_file("after.stty")) << signal;
+    EXPECT_NE(read("status"), "EXIT=0\n") << signal;
+    EXPECT_EQ(read("before.stty"), read("after.stty")) << signal;
+    EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, "0\n") << signal;
+    EXPECT_EQ(read("QV.EXE"), original);
+  }
+}
+
 }  // namespace
 }  // namespace qv
