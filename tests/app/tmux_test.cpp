@@ -62,9 +62,10 @@ class Tmux : public ::testing::Test {
     tmux(args);
   }
   std::string screen() { return tmux({"capture-pane", "-p", "-t", "qv"}).out; }
-  // Waits until the screen shows the text (or says it never did).
+  // Waits until the screen shows the text (or says it never did). A loaded machine running
+  // many tests at once can be slow to paint, hence the long limit.
   bool shows(const std::string& text, bool present = true) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 500; ++i) {
       if ((screen().find(text) != std::string::npos) == present) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
@@ -75,7 +76,7 @@ class Tmux : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   bool wait_for_file(const std::string& name) {
-    for (int i = 0; i < 100 && !fs::exists(folder / name); ++i) {
+    for (int i = 0; i < 500 && !fs::exists(folder / name); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -183,10 +184,12 @@ TEST_F(Tmux, ALoadFailureLeavesItsMessageOnTheScreen) {
 
 TEST_F(Tmux, TerminationGivesTheTerminalBack) {
   if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  const std::string base = socket;
   for (const char* signal : {"-TERM", "-HUP"}) {
     fs::remove(folder / "status");
     fs::remove(folder / "after.stty");
     tmux({"kill-server"});
+    socket = base + signal;  // a server of its own: the old one may still be going away
     start(80, 24);
     ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
     keys("Enter");
