@@ -97,7 +97,7 @@ std::string_view Console::put_line_text(std::string_view text) {
 
 std::string_view Console::skip_line_text(std::string_view text) {
   const auto lf = text.find('\n');
-  return lf == std::string_view::npos ? std::string_view{} : text.substr(lf);
+  return lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
 }
 
 void Console::write_video_control() {

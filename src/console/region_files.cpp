@@ -29,7 +29,9 @@ bool RegionFiles::ask_file_name() {
   prompt += '.';
   prompt += up_to_blank(save_fcb.name.ext_part());
   prompt += "> ";
-  console_.put_text(prompt);
+  // Written as bytes: a name may hold a "$", which would end a text.
+  console_.put_bytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(prompt.data()), prompt.size()));
 
   LineBuffer line;
   line.capacity = file_name_capacity;
@@ -71,36 +73,28 @@ RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr regi
   }
   if (size > 0xFFFF) return {false, 0, RestoreCode::no_room};
   const auto file_length = static_cast<std::uint16_t>(size);
-
-  // A read that fails half-way would leave the region with some of the file's bytes and some of
-  // its own; the old bytes are put back, so a failure changes nothing but config_modified.
-  const auto old_span = config_.image.target_span(region, current_length);
-  const std::vector<std::uint8_t> old_bytes(old_span.begin(), old_span.end());
-
-  if (file_length > current_length) {
-    if (!insert_bytes(config_, static_cast<std::uint16_t>(file_length - current_length), region)) {
-      return {false, 0, RestoreCode::no_room};
-    }
-  } else if (file_length < current_length) {
-    if (!remove_bytes(config_, static_cast<std::uint16_t>(current_length - file_length), region)) {
-      return {false, 0, RestoreCode::no_room};
-    }
+  if (file_length > current_length &&
+      !can_insert(config_.image, static_cast<std::uint16_t>(file_length - current_length),
+                  region)) {
+    return {false, 0, RestoreCode::no_room};
   }
-  config_.config_modified = true;
 
-  const auto into = config_.image.target_span(region, file_length);
-  const std::size_t got = into.size() == file_length ? file->read(0, into) : 0;
+  // The file is read whole before the region is touched, so a read that breaks off leaves the
+  // region as it was, length and bytes.
+  std::vector<std::uint8_t> bytes(file_length);
+  const std::size_t got = file->read(0, bytes);
+  config_.config_modified = true;
   if (got != file_length) {
-    RestoreCode code = RestoreCode::read_failed;
-    if (file_length > current_length) {
-      remove_bytes(config_, static_cast<std::uint16_t>(file_length - current_length), region);
-    } else if (file_length < current_length) {
-      insert_bytes(config_, static_cast<std::uint16_t>(current_length - file_length), region);
-      code = RestoreCode::read_shortened;
-    }
-    const auto back = config_.image.target_span(region, current_length);
-    std::copy(old_bytes.begin(), old_bytes.end(), back.begin());
-    return {false, 0, code};
+    return {false, 0,
+            file_length < current_length ? RestoreCode::read_shortened : RestoreCode::read_failed};
+  }
+  if (file_length == current_length) {
+    // A region of fixed size may lie outside the variable areas; nothing moves for it.
+    const auto into = config_.image.target_span(region, file_length);
+    if (into.size() != file_length) return {false, 0, RestoreCode::no_room};
+    std::copy(bytes.begin(), bytes.end(), into.begin());
+  } else if (!replace_bytes(config_, current_length, region, file_length, bytes)) {
+    return {false, 0, RestoreCode::no_room};
   }
   default_name = save_fcb.name;
   return {true, file_length, RestoreCode::not_opened};

@@ -49,6 +49,16 @@ void move_starts_behind(ConfigImage& image, TargetAddr position, int delta) {
   }
 }
 
+// Whether the span of length bytes at position lies inside the area that owns its first byte.
+bool inside_owner(const ConfigImage& image, TargetAddr position, std::size_t length) {
+  std::size_t k = 0;
+  if (!position_index(image, position, k)) return false;
+  const std::size_t owner = owner_of(image, position);
+  const std::size_t owner_end =
+      image.target_to_index(area_start(image, owner)) + std::size_t{area_length(image, owner)};
+  return k + length <= owner_end;
+}
+
 std::uint32_t image_size(const ConfigImage& image) {
   const std::uint32_t last = image.header_word(last_page_bytes_offset);
   const std::uint32_t pages = image.header_word(page_count_offset);
@@ -125,7 +135,10 @@ bool can_insert(const ConfigImage& image, std::uint16_t count, TargetAddr positi
   if (end + count > tail_capacity || region_length(image) + std::size_t{count} > 0xFFFF) {
     return false;
   }
-  if (value_of(area_start(image, edat::areas - 1)) + std::size_t{count} > 0xFFFF) return false;
+  // Every address of the grown region must still be a 16-bit TargetAddr.
+  const std::size_t region_end_addr =
+      value_of(image.index_to_target(region_index(image))) + std::size_t{region_length(image)};
+  if (region_end_addr + count > 0x10000) return false;
   return growth_for(image, count).write_length <= tail_capacity;
 }
 
@@ -157,12 +170,10 @@ bool insert_bytes(Configuration& config, std::uint16_t count, TargetAddr positio
 
 bool remove_bytes(Configuration& config, std::uint16_t count, TargetAddr position) {
   ConfigImage& image = config.image;
+  if (!inside_owner(image, position, count)) return false;
   std::size_t k = 0;
-  if (!position_index(image, position, k)) return false;
+  position_index(image, position, k);
   const std::size_t owner = owner_of(image, position);
-  const std::size_t owner_end =
-      image.target_to_index(area_start(image, owner)) + std::size_t{area_length(image, owner)};
-  if (k + count > owner_end) return false;
   const std::size_t end = region_index(image) + region_length(image);
   auto& tail = image.tail_image;
   std::copy(tail.begin() + static_cast<std::ptrdiff_t>(k + count),
@@ -180,20 +191,21 @@ bool remove_bytes(Configuration& config, std::uint16_t count, TargetAddr positio
 
 bool replace_bytes(Configuration& config, std::uint16_t old_length, TargetAddr position,
                    std::uint16_t new_length, std::span<const std::uint8_t> source) {
-  if (source.size() < new_length) return false;
+  // Everything is checked before anything moves: the replaced span must lie in one area, and a
+  // growth must fit.
+  if (source.size() < new_length || !inside_owner(config.image, position, old_length)) {
+    return false;
+  }
+  if (new_length > old_length &&
+      !can_insert(config.image, static_cast<std::uint16_t>(new_length - old_length), position)) {
+    return false;
+  }
   // The source may lie in the tail itself, where the resize would move it.
   const std::vector<std::uint8_t> bytes(source.begin(), source.begin() + new_length);
   if (new_length > old_length) {
-    if (!insert_bytes(config, static_cast<std::uint16_t>(new_length - old_length), position)) {
-      return false;
-    }
+    insert_bytes(config, static_cast<std::uint16_t>(new_length - old_length), position);
   } else if (new_length < old_length) {
-    if (!remove_bytes(config, static_cast<std::uint16_t>(old_length - new_length), position)) {
-      return false;
-    }
-  } else {
-    std::size_t k = 0;
-    if (!position_index(config.image, position, k)) return false;
+    remove_bytes(config, static_cast<std::uint16_t>(old_length - new_length), position);
   }
   config.config_modified = true;
   const auto target = config.image.target_span(position, new_length);

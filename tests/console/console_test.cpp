@@ -166,6 +166,15 @@ TEST_F(ConsoleTest, EndOfInputCancelsEveryRead) {
   EXPECT_TRUE(console.input_ended());
 }
 
+TEST_F(ConsoleTest, LineTextsStepOverTheirLineFeeds) {
+  const std::string_view text = "ab\ncd\nef";
+  const std::string_view rest = console.put_line_text(text);
+  EXPECT_EQ(device.output_text(), "ab\n");
+  EXPECT_EQ(rest, "cd\nef");
+  EXPECT_EQ(Console::skip_line_text(Console::skip_line_text(text)), "ef");
+  EXPECT_EQ(Console::skip_line_text("no line feed"), "");
+}
+
 TEST(CharacterTests, UpperCaseOnlyForLetters) {
   EXPECT_EQ(upper_case('a'), 'A');
   EXPECT_EQ(upper_case('z'), 'Z');

@@ -93,6 +93,10 @@ TEST_F(RegionFilesTest, ADriveTypedOnceIsTheDefaultOfEveryLaterPrompt) {
   device.ctrl_c();
   regions.save_region(other, flags(), 60);
   EXPECT_EQ(device.output_text(), "<B:QVCOM.SAV> ");
+  device.clear_output();
+  device.ctrl_c();
+  regions.restore_region(other, flags(), 60, 60);
+  EXPECT_EQ(device.output_text(), "<B:QVCOM.SAV> ");
 }
 
 TEST_F(RegionFilesTest, TwentyCharactersEndTheName) {
@@ -175,9 +179,42 @@ TEST_F(RegionFilesTest, ShortReadsGiveCodesOneAndTwoAndChangeNothing) {
   EXPECT_EQ(area_length(config.image, Area::user_print_sequences), 30);
   EXPECT_TRUE(area_table_is_sound(config.image, tail_capacity));
   const std::size_t end = config.image.edat_field(edat::region) + region_length(config.image);
-  EXPECT_TRUE(std::equal(before.tail_image.begin(), before.tail_image.begin() + static_cast<long>(end),
+  EXPECT_TRUE(std::equal(before.tail_image.begin(),
+                         before.tail_image.begin() + static_cast<long>(end),
                          config.image.tail_image.begin()));
   EXPECT_TRUE(config.config_modified);
+}
+
+TEST_F(RegionFilesTest, ABrokenReadOfAShorterFileNearTheRoomsEndChangesNothing) {
+  // The region has grown until the write length almost reaches the tail's room.
+  ASSERT_TRUE(insert_bytes(config, 7000, area_start(config.image, Area::autoexec)));
+  config.config_modified = false;
+  const ConfigImage before = config.image;
+  const TargetAddr area14 = area_start(config.image, Area::autoexec);
+  write(folder / "SHORT.MAC", std::vector<std::uint8_t>(100, 'm'));
+  files.read_short("SHORT.MAC", 10);
+  FcbName name = FcbName::from("SHORT   MAC");
+  device.key(0x0D);
+  EXPECT_EQ(regions.restore_region(name, area14, 0, 7052).code, RestoreCode::read_shortened);
+  EXPECT_EQ(config.image.tail_image, before.tail_image);
+  EXPECT_TRUE(area_table_is_sound(config.image, tail_capacity));
+}
+
+TEST_F(RegionFilesTest, ADollarInANameIsShownWhole) {
+  device.keys("A$B").key(0x0D);
+  ASSERT_TRUE(regions.save_region(flags_name, flags(), 60));
+  EXPECT_TRUE(fs::exists(folder / "A$B.SAV"));
+  device.clear_output();
+  device.ctrl_c();
+  regions.save_region(flags_name, flags(), 60);
+  EXPECT_EQ(device.output_text(), "<A:A$B.SAV> ");
+}
+
+TEST_F(RegionFilesTest, CtrlCAtASavePromptWritesNothing) {
+  device.ctrl_c();
+  EXPECT_TRUE(regions.save_region(flags_name, flags(), 60));
+  EXPECT_EQ(files.writes_attempted(), 0);
+  EXPECT_EQ(flags_name, FcbName::from("QVFLAGS SAV"));
 }
 
 TEST_F(RegionFilesTest, AFileTooLargeForTheExecutableIsRefused) {

@@ -129,6 +129,40 @@ TEST_F(AreaTableTest, RefusedChangesLeaveEveryByte) {
   EXPECT_FALSE(config.config_modified);
 }
 
+TEST_F(AreaTableTest, RefusedReplacementsChangeNothing) {
+  const ConfigImage before = image;
+  const TargetAddr region_end = area_start(image, Area::commands) + region_length(image);
+  const std::vector<std::uint8_t> bytes(9001, 0x33);
+  // Growth past the tail's room, a span past the region's end, a span across two areas.
+  EXPECT_FALSE(replace_bytes(config, 9000, region_end, 9000, bytes));
+  EXPECT_FALSE(replace_bytes(config, 9001, area_start(image, Area::unused_15), 9000, bytes));
+  EXPECT_FALSE(replace_bytes(config, 143, s5, 10, bytes));
+  EXPECT_FALSE(replace_bytes(config, 2, area_start(image, Area::unused_15), 9000, bytes));
+  EXPECT_EQ(image.tail_image, before.tail_image);
+  EXPECT_EQ(image.header_image, before.header_image);
+  EXPECT_FALSE(config.config_modified);
+}
+
+TEST(AreaTableAddresses, GrowthPastTheLastTargetAddrIsRefused) {
+  demo::Options high;
+  high.self_addr = 0xD725;  // the region then ends at TargetAddr 0xFF40
+  Configuration config = test::load_image(high);
+  ASSERT_TRUE(area_table_is_sound(config.image, tail_length));
+  const ConfigImage before = config.image;
+  EXPECT_FALSE(insert_bytes(config, 0xC0, area_start(config.image, Area::autoexec)));
+  EXPECT_TRUE(insert_bytes(config, 0xBF, area_start(config.image, Area::autoexec)));
+  EXPECT_NE(config.image.tail_image, before.tail_image);
+}
+
+TEST_F(AreaTableTest, TheRoomEndsWhereTheWriteLengthWould) {
+  // With the delivered file the write length, not the tail, sets the limit: 13 more pages.
+  const TargetAddr at = area_start(image, Area::autoexec);
+  EXPECT_FALSE(can_insert(image, 7069, at));
+  ASSERT_TRUE(insert_bytes(config, 7068, at));
+  EXPECT_EQ(image.write_length, tail_capacity - 4);
+  EXPECT_FALSE(insert_bytes(config, 1, at));
+}
+
 TEST_F(AreaTableTest, GrowthUpToTheTailsRoomIsAccepted) {
   const std::size_t end = image.edat_field(edat::region) + region_length(image);
   const auto room = static_cast<std::uint16_t>(tail_capacity - end);
