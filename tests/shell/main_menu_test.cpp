@@ -61,6 +61,9 @@ TEST(MainMenu, SaveOfAnOddSizedFilePadsToAPage) {
   ASSERT_EQ(saved.size(), odd.file_size + 412);
   const std::string expected = saved_with_flag(s);
   EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<long>(odd.file_size)), expected);
+  // The added bytes are what the image holds behind the loaded tail: nothing was put there.
+  EXPECT_EQ(std::vector<std::uint8_t>(saved.begin() + static_cast<long>(odd.file_size), saved.end()),
+            std::vector<std::uint8_t>(412, 0));
 }
 
 TEST(MainMenu, ChangesAskBeforeLeaving) {

@@ -121,6 +121,9 @@ TEST(Startup, CtrlCOrEndOfInputAtTheDrivePromptEnds) {
   s.device().ctrl_c();
   EXPECT_EQ(s.run(), exit_status::interrupted);
   EXPECT_EQ(s.screen().session_ends(), 1);
+  const std::string out = s.device().output_text();
+  EXPECT_EQ(out.substr(out.size() - 7), "^C\r\n\x1bx?");
+  EXPECT_EQ(out.find("Change Flags"), std::string::npos);
 
   Scenario t;
   EXPECT_EQ(t.run(), exit_status::not_loaded);
