@@ -135,10 +135,10 @@ bool can_insert(const ConfigImage& image, std::uint16_t count, TargetAddr positi
   if (end + count > tail_capacity || region_length(image) + std::size_t{count} > 0xFFFF) {
     return false;
   }
-  // Every address of the grown region must still be a 16-bit TargetAddr.
+  // Every address of the grown region, its end included, must still be a 16-bit TargetAddr.
   const std::size_t region_end_addr =
       value_of(image.index_to_target(region_index(image))) + std::size_t{region_length(image)};
-  if (region_end_addr + count > 0x10000) return false;
+  if (region_end_addr + count > 0xFFFF) return false;
   return growth_for(image, count).write_length <= tail_capacity;
 }
 
