@@ -236,6 +236,18 @@ void Console::run_menu(std::string_view text, std::span<const MenuHandler> handl
   }
 }
 
+std::optional<std::uint8_t> Console::read_direct_key() {
+  for (;;) {
+    ctrl_c_pending = 0;
+    const std::uint8_t code = read_key();
+    if (ctrl_c_pending == 0 || code != 0) {
+      ctrl_c_pending = 0;
+      return code;
+    }
+    if (input_ended_) return std::nullopt;
+  }
+}
+
 InputEvent Console::read_key_unhandled() {
   // A break seen while output looked at the keyboard counts as if typed now.
   if (unhandled_break_) {

@@ -110,6 +110,10 @@ class Console {
   bool read_line(LineBuffer& buffer);
   void run_menu(std::string_view text, std::span<const MenuHandler> handlers);
 
+  // A key read straight from the keyboard as the direct console input does it: a Ctrl-C is no
+  // key and the wait goes on. Nothing once the keyboard has nothing more to give.
+  std::optional<std::uint8_t> read_direct_key();
+
   // The drive prompt's read, made before the break handler exists: a key, or the program's end
   // (a Ctrl-C or the end of input).
   InputEvent read_key_unhandled();

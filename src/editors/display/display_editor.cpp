@@ -14,20 +14,6 @@ namespace qv {
 namespace display {
 namespace {
 
-// These screens read the keyboard the way the direct console input does: a Ctrl-C is no key
-// and the wait goes on. Nothing when the keyboard has nothing more to give.
-std::optional<std::uint8_t> read_direct_key(Console& console) {
-  for (;;) {
-    console.ctrl_c_pending = 0;
-    const std::uint8_t code = console.read_key();
-    if (console.ctrl_c_pending == 0 || code != 0) {
-      console.ctrl_c_pending = 0;
-      return code;
-    }
-    if (console.input_ended()) return std::nullopt;
-  }
-}
-
 constexpr int value_keys = static_cast<int>(value_entries.size());
 
 // The value lines with every field filled from the record.
@@ -70,7 +56,7 @@ class DisplayEditor final : public Editor {
     console.clear_screen();
     for (;;) {
       console.put_text(menu_text);
-      const auto code = read_direct_key(console);
+      const auto code = console.read_direct_key();
       if (!code || *code == key::ret) {
         console.clear_screen();
         return;
@@ -98,7 +84,7 @@ class DisplayEditor final : public Editor {
       const std::string page = page_with_values(image.edat_span(record, record_length));
       for (;;) {
         console.put_text(page);
-        const auto code = read_direct_key(console);
+        const auto code = console.read_direct_key();
         if (!code) return false;
         if (*code == key::ret) return true;
         if (*code >= key::f0 && *code < key::f0 + value_keys) {

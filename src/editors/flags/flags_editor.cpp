@@ -19,20 +19,6 @@ namespace {
 
 using flags::FlagPage;
 
-// The pages read keys the way the direct console input does: a Ctrl-C is no key and the wait
-// goes on. Nothing when the keyboard has nothing more to give.
-std::optional<std::uint8_t> read_page_key(Console& console) {
-  for (;;) {
-    console.ctrl_c_pending = 0;
-    const std::uint8_t code = console.read_key();
-    if (console.ctrl_c_pending == 0 || code != 0) {
-      console.ctrl_c_pending = 0;
-      return code;
-    }
-    if (console.input_ended()) return std::nullopt;
-  }
-}
-
 // The page text with each flag line's state filled in from its byte.
 std::string page_with_states(const FlagPage& page, std::span<const std::uint8_t> states) {
   std::string text(page.text);
@@ -63,20 +49,22 @@ class FlagsEditor final : public Editor {
   void change_flags() {
     std::uint16_t first = flags::block_offset;
     for (const FlagPage& page : flags::flag_pages) {
-      if (!run_page(page, first)) break;
+      if (!run_page(page, first)) {
+        session_.console.clear_screen();
+        return;
+      }
       first = static_cast<std::uint16_t>(first + page.count);
     }
-    session_.console.clear_screen();
   }
 
-  // Shows one page until RETURN; false when input ended on it.
+  // Shows one page until RETURN, which leaves the screen cleared; false when input ended on it.
   bool run_page(const FlagPage& page, std::uint16_t first) {
     Console& console = session_.console;
     ConfigImage& image = session_.config.image;
     console.clear_screen();
     for (;;) {
       console.put_text(page_with_states(page, image.edat_span(first, page.count)));
-      const auto code = read_page_key(console);
+      const auto code = console.read_direct_key();
       if (!code) return false;
       if (*code == key::ret) {
         console.clear_screen();

@@ -128,6 +128,12 @@ TEST(AutoexecMenu, TheExternalSwitchFollowsTheFlag) {
   EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
   EXPECT_EQ(saved_inhibit(s), 1);
   EXPECT_EQ(region_in(s, s.read_file("QV.EXE")), region_in(s, s.original()));
+  // The screen cannot tell the TAB from blanks, nor LF alone from CR LF on an empty line.
+  for (const char* tail : {"F1     Inhibit External Autoexec\r\n\nRETURN\tReturn To Main Menu\r\n",
+                           "F1     Search For External Autoexec\r\n\nRETURN\tReturn To Main "
+                           "Menu\r\n"}) {
+    EXPECT_TRUE(contains(s.device().output_text(), tail)) << tail;
+  }
 }
 
 TEST(AutoexecMenu, AnyNonzeroFlagInhibitsAndSearchWritesZero) {
@@ -165,6 +171,11 @@ TEST(AutoexecMacro, ReadingAFileAppendsItBehindThePrefix) {
   area.insert(area.end(), macro.begin(), macro.end());
   EXPECT_EQ(saved.area(autoexec_area), area);
   EXPECT_EQ(saved_inhibit(s), 1);
+  for (const char* tail : {"F2     Inhibit External Autoexec\r\n\nRETURN\tReturn To Main Menu\r\n",
+                           "F2     Search For External Autoexec\r\n\nRETURN\tReturn To Main "
+                           "Menu\r\n"}) {
+    EXPECT_TRUE(contains(s.device().output_text(), tail)) << tail;
+  }
 }
 
 TEST(AutoexecMacro, DoNotUseLeavesExactlyThePrefix) {
@@ -312,6 +323,11 @@ TEST_P(AutoexecRefused, KeepsTheMacro) {
   const std::string message = c.message;
   EXPECT_EQ(screen.row_trimmed(1), message);
   EXPECT_EQ(screen.row_attributes(1).substr(0, message.size()), std::string(message.size(), 'r'));
+  // No bell of its own, and one LF alone after its CR LF: neither shows on the screen.
+  if (message == "Error Reading Autoexec File") {
+    EXPECT_TRUE(contains(s.device().output_text(), message + "\r\n\n"));
+    EXPECT_FALSE(contains(s.device().output_text(), "\a" + message));
+  }
   EXPECT_EQ(screen.row_trimmed(c.menu_row), c.present != 0 ? "F0     Do Not Use Internal Autoexec"
                                                            : "F0     Use Internal Autoexec");
   EXPECT_EQ(region_in(s, s.read_file("QV.EXE")), with_macro(s, before, first));

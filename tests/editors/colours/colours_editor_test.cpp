@@ -165,6 +165,18 @@ TEST(ColourPages, PromptsOfferTheAllowedColours) {
       "\r\nEnter A Digit Corresponding To One Of The Following Foreground Colors:\r\n\n";
   const std::string background =
       "\r\nEnter A Digit Corresponding To One Of The  Following Background Colors:\r\n\n";
+  // The questions stand below the page, which is not cleared for them.
+  const std::string asks_foreground =
+      "Enter A Digit Corresponding To One Of The Following Foreground Colors:";
+  EXPECT_EQ(s.at_key(3).row_trimmed(1), main_title);
+  EXPECT_EQ(s.at_key(3).row_trimmed(19), asks_foreground);
+  EXPECT_EQ(s.at_key(3).row_trimmed(21),
+            "1:Blue  2:Red  3:Magenta  4:Green  5:Cyan  6:Yellow  7:White");
+  // The background question follows, and the screen scrolls.
+  EXPECT_EQ(s.at_key(4).row_trimmed(17), asks_foreground);
+  EXPECT_EQ(s.at_key(4).row_trimmed(21),
+            "Enter A Digit Corresponding To One Of The  Following Background Colors:");
+  EXPECT_EQ(s.at_key(4).row_trimmed(23), "1:Blue  2:Red");
   const std::string out = s.device().output_text();
   EXPECT_TRUE(contains(
       out, foreground + "1:Blue  2:Red  3:Magenta  4:Green  5:Cyan  6:Yellow  7:White\r\n"));

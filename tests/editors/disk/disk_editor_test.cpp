@@ -74,6 +74,9 @@ TEST(DiskMenu, ShowsItsEntriesAndRefusesOtherKeys) {
   // RETURN leads back to the main menu, and nothing has changed.
   EXPECT_EQ(s.at_key(5).row_trimmed(9), "F6     Change Disk and File Parameters");
   EXPECT_FALSE(contains(s.device().output_text(), exit_question));
+  // The screen cannot tell the TAB from blanks, nor LF alone from CR LF on an empty line.
+  EXPECT_TRUE(contains(s.device().output_text(),
+                       "F3     Change MACRO Default Path\r\n\nRETURN\tReturn To Main Menu\r\n"));
 }
 
 struct TypedName {
@@ -281,7 +284,11 @@ TEST_P(PathEntry, ShowsTheStoredPathAndStoresTheTypedOne) {
   EXPECT_EQ(s.at_key(4).row_trimmed(13), "Enter New Path Name Of At Most 64 Characters");
   EXPECT_EQ(s.at_key(10).row_trimmed(14), "d:\\x$y");
   // The closing 0 byte goes out between the quotes.
-  EXPECT_TRUE(contains(s.device().output_text(), std::string("\"") + c.shown + '\0' + "\"\r\n"));
+  EXPECT_TRUE(
+      contains(s.device().output_text(),
+               std::string("\"") + c.shown + '\0' +
+                   "\"\r\n\r\n\nDo You Wish To Change This Path Name? (Y,N) \r\n\nEnter New "
+                   "Path Name Of At Most 64 Characters\r\n"));
   // The next visit shows the new path, "$" and all, and "n" keeps it.
   EXPECT_EQ(s.at_key(12).row_trimmed(8), "\"d:\\x$y\"");
   EXPECT_EQ(s.text_at_key(13), disk_menu);
@@ -296,6 +303,15 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"macro", 3, disk::macro_path_offset,
                              "Current Macro Path Appears Below", "C:\\QV\\MACROS\\"}),
     [](const testing::TestParamInfo<PathCase>& p) { return std::string(p.param.what); });
+
+TEST(PathEntry, AChangeMakesTheMainMenuAskBeforeLeaving) {
+  Scenario s;
+  s.start().key(key::f(6)).key(key::f(3)).keys("y").keys("m\r").key(key::ret).key(key::ret);
+  s.keys("y");
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_TRUE(contains(s.device().output_text(), exit_question));
+  EXPECT_EQ(s.read_file("QV.EXE"), s.original());
+}
 
 TEST(PathEntry, SixtyFourCharactersEndTheEntry) {
   Scenario s;

@@ -26,7 +26,7 @@ std::size_t next_key(Scenario& s) {
   return s.device().keys_left();
 }
 
-std::size_t record_index(const Scenario& s, int layout, std::uint16_t at) {
+std::size_t record_index(const Scenario& s, int layout, std::size_t at) {
   return test::edat_file_index(s.options(),
                                static_cast<std::uint16_t>(display::record_offset(layout) + at));
 }
@@ -104,6 +104,15 @@ TEST(DisplayFormat, MenuAndTheDeliveredLayouts) {
     EXPECT_EQ(page.row_trimmed(1), expected[layout].name) << layout;
     EXPECT_EQ(shown_values(page), expected[layout].values) << layout;
   }
+  // The screen cannot tell a TAB from blanks, nor LF alone from CR LF on an empty line.
+  const std::string output = s.device().output_text();
+  EXPECT_NE(output.find("F4     Change SPLIT1 Screen 2\r\n\nRETURN Return To Main Menu\r\n"),
+            std::string::npos);
+  EXPECT_NE(output.find("Main Screen\r\n\r\nF0    17   Change First Line Number\r\n"),
+            std::string::npos);
+  EXPECT_NE(
+      output.find("Off   Change Separator 3 Position\r\n\nRETURN\t    Return To Display Menu\r\n"),
+      std::string::npos);
   EXPECT_FALSE(asked_to_exit(s));
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
@@ -113,9 +122,9 @@ TEST(DisplayFormat, EveryKeyStoresItsFieldAndF12WritesIt) {
   s.start().key(key::f(2));
   // Main screen: line 1 is stored as 0.
   s.key(key::f(0)).key(key::f(0)).keys("1\r").key(key::ret);
-  // SPLIT1 screen 2: every field, in key order.
+  // SPLIT1 screen 2: every field, in key order; 0 turns separators 1 and 3 off.
   s.key(key::f(4));
-  const std::array<const char*, 8> typed = {"25", "25", "1", "2", "3", "0", "24", "25"};
+  const std::array<const char*, 8> typed = {"25", "25", "1", "2", "3", "0", "25", "0"};
   std::size_t last_page = 0;
   for (int k = 0; k < 8; ++k) {
     s.key(key::f(k)).keys(typed[static_cast<std::size_t>(k)]).key(key::ret);
@@ -127,7 +136,7 @@ TEST(DisplayFormat, EveryKeyStoresItsFieldAndF12WritesIt) {
   const VirtualTerminal& page = s.at_key(last_page);
   EXPECT_EQ(page.row_trimmed(1), "SPLIT1 Screen 2");
   EXPECT_EQ(shown_values(page),
-            (std::vector<std::string>{" 25", " 25", "  1", "  2", "  3", "Off", " 24", " 25"}));
+            (std::vector<std::string>{" 25", " 25", "  1", "  2", "  3", "Off", " 25", "Off"}));
   // Saved and then left: no question.
   EXPECT_FALSE(asked_to_exit(s));
 
@@ -136,9 +145,8 @@ TEST(DisplayFormat, EveryKeyStoresItsFieldAndF12WritesIt) {
   expected[record_index(s, 0, display::first_line_at)] = 0x00;
   // 03 03 first line, lines, separator 1, error, command, separator 2, status, separator 3.
   const std::array<std::uint8_t, 10> record = {0x03, 0x03, 0xD8, 25,   0xFF,
-                                               0x00, 0x09, 0xCF, 0x12, 0xD8};
-  for (std::uint16_t at = 0; at < record.size(); ++at)
-    expected[record_index(s, 4, at)] = record[at];
+                                               0x00, 0x09, 0xD8, 0x12, 0xFF};
+  for (std::size_t at = 0; at < record.size(); ++at) expected[record_index(s, 4, at)] = record[at];
   const auto saved = s.read_file("QV.EXE");
   ASSERT_EQ(saved.size(), s.original().size() + 412);
   EXPECT_EQ(
@@ -258,9 +266,9 @@ TEST(DisplayFormat, StoredCodesShowBackByTheirNinthPart) {
   // Main screen: codes that are no multiple of 9, a count of 0 and a code beyond line 25.
   const std::array<std::uint8_t, 10> odd = {0x03, 0x03, 0xFE, 0x00, 0x00,
                                             0x0A, 0x11, 0xD8, 0xE1, 0xFF};
-  for (std::uint16_t at = 0; at < odd.size(); ++at) exe[record_index(s, 0, at)] = odd[at];
+  for (std::size_t at = 0; at < odd.size(); ++at) exe[record_index(s, 0, at)] = odd[at];
   // SPLIT screen 1: ten zero bytes.
-  for (std::uint16_t at = 0; at < display::record_length; ++at) exe[record_index(s, 1, at)] = 0;
+  for (std::size_t at = 0; at < display::record_length; ++at) exe[record_index(s, 1, at)] = 0;
   s.write_file("QV.EXE", exe);
   s.start().key(key::f(2)).key(key::f(0));
   const std::size_t main_page = next_key(s);

@@ -137,6 +137,15 @@ TEST(FlagPages, ShowEveryFlagWithItsStateAndChangeNothing) {
   EXPECT_TRUE(contains(out,
                        "F11  On    Software Boldface\r\n\nRETURN     Return To Flag Menu\r\n\r\n\n"
                        "Push The Key To Change The Flag\r\n\n"));
+  // RETURN clears, and so does the next page before it is drawn; after the last page the flag
+  // menu follows the one clear at once.
+  EXPECT_TRUE(contains(out,
+                       "Change The Flag\r\n\n\x1b"
+                       "E\x1b"
+                       "EF0   Off   Screen No Display\r\n"));
+  EXPECT_TRUE(contains(out,
+                       "Return To Flag Menu\r\n\r\n\nPush The Key To Change The Flag\r\n\n\x1b"
+                       "EF0    Change Flags\r\n"));
   // Nothing changed, so leaving asks nothing.
   EXPECT_FALSE(contains(out, exit_question));
 }
