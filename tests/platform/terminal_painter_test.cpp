@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -879,6 +880,78 @@ TEST(TerminalPainter, PaintsAnH19ThroughItsOwnStrings) {
     EXPECT_EQ(host.row_attributes(row), painter.screen().row_attributes(row)) << row;
   }
   EXPECT_FALSE(host.cursor_visible());
+}
+
+// Random program output, as a damaged text or a careless editor might send: the host must show
+// the H19's screen after every flush, whatever the bytes.
+std::string random_output(std::mt19937& random) {
+  std::uniform_int_distribution<int> pick(0, 19);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> position(0x18, 0x72);  // in range and out of it
+  std::string out;
+  const std::string_view escapes = "EKJpqFGjkADHBCIlboLMN@Ovw";
+  for (int i = 0; i < 40; ++i) {
+    switch (pick(random)) {
+      case 0:
+        out += "\r\n";
+        break;
+      case 1:
+        out += '\t';
+        break;
+      case 2:
+        out += '\b';
+        break;
+      case 3:
+        out += '\a';
+        break;
+      case 4:
+        out += '\x1b';
+        out += escapes[static_cast<std::size_t>(byte(random)) % escapes.size()];
+        break;
+      case 5:
+        out += "\x1bY";
+        out += static_cast<char>(position(random));
+        out += static_cast<char>(position(random));
+        break;
+      case 6:
+        out += byte(random) % 2 == 0 ? "\x1bx5" : "\x1by5";
+        break;
+      case 7:
+        out += static_cast<char>(byte(random));
+        break;  // anything, high bytes too
+      default:
+        for (int k = 0; k < 1 + byte(random) % 12; ++k) {
+          out += static_cast<char>(0x20 + byte(random) % 0x5F);
+        }
+    }
+  }
+  // Line 25 and the session's end are not part of this test.
+  for (std::size_t at = out.find("\x1bx"); at != std::string::npos;
+       at = out.find("\x1bx", at + 1)) {
+    if (at + 2 < out.size() && (out[at + 2] == '1' || out[at + 2] == '?')) out[at + 2] = '5';
+  }
+  if (!out.empty() && out.back() == '\x1b') out.pop_back();
+  return out;
+}
+
+TEST(TerminalPainter, RandomOutputIsAlwaysShownFaithfully) {
+  std::mt19937 random(7);
+  for (const bool utf8 : {true, false}) {
+    Rig rig(utf8 ? utf8_options() : PainterOptions{});
+    rig.program(kStart);
+    for (int round = 0; round < 300; ++round) {
+      rig.program(random_output(random));
+      rig.flush();
+      // Without UTF-8 some graphics characters have only ASCII stand-ins, so the text can be
+      // compared only with it; the rest must still come through unharmed.
+      if (utf8) {
+        ASSERT_TRUE(same_screen(rig.painter.screen(), rig.host)) << "round " << round;
+      } else {
+        ASSERT_TRUE(rig.host.unknown().empty()) << "round " << round;
+        ASSERT_EQ(rig.host.scrolls(), 0) << "round " << round;
+      }
+    }
+  }
 }
 
 // A key feed that checks, each time the program waits, that the host shows the H19's screen.
