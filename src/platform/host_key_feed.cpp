@@ -6,9 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 
-#include "platform/break_signal.h"
-#include "platform/resize_signal.h"
+#include "platform/signal_pipe.h"
 
 namespace qv {
 
@@ -18,12 +18,19 @@ Millis now() {
   return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
+// Several changes of size between two looks are one repaint.
+bool take_all(int signal) {
+  bool any = false;
+  while (SignalPipe::take(signal)) any = true;
+  return any;
+}
+
 }  // namespace
 
 HostKeyFeed::HostKeyFeed(int fd, KeyMap map)
     : fd_(fd),
-      break_fd_(BreakSignal::install()),
-      resize_fd_(ResizeSignal::install()),
+      break_fd_(SignalPipe::install(SIGINT)),
+      resize_fd_(SignalPipe::install(SIGWINCH)),
       decoder_(std::move(map)) {}
 
 void HostKeyFeed::drain_decoder() {
@@ -57,9 +64,9 @@ void HostKeyFeed::fill(bool block) {
       return;
     }
     if ((fds[1].revents & POLLIN) != 0) {
-      while (BreakSignal::take()) events_.push_back(InputEvent::brk());
+      while (SignalPipe::take(SIGINT)) events_.push_back(InputEvent::brk());
     }
-    if ((fds[2].revents & POLLIN) != 0 && ResizeSignal::take() && on_resize) on_resize();
+    if ((fds[2].revents & POLLIN) != 0 && take_all(SIGWINCH) && on_resize) on_resize();
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       std::array<std::uint8_t, 256> chunk{};
       const ssize_t n = ::read(fd_, chunk.data(), chunk.size());

@@ -4,39 +4,30 @@
 #include <array>
 #include <utility>
 
+#include "platform/key_codes.h"
+
 namespace qv {
 
 namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::uint8_t esc = 0x1B;
-constexpr std::uint8_t ctrl_c = 0x03;
-constexpr std::uint8_t del = 0x7F;
-constexpr std::uint8_t enter = 0x8D;
-constexpr std::uint8_t help = 0x95;
-constexpr std::uint8_t ichr = 0xA3;
-constexpr std::uint8_t insline = 0xA4;
-constexpr std::uint8_t up = 0xA5;
-constexpr std::uint8_t down = 0xA6;
-constexpr std::uint8_t right = 0xA7;
-constexpr std::uint8_t left = 0xA8;
-constexpr std::uint8_t home = 0xA9;
-constexpr std::uint8_t break_key = 0xAA;
-constexpr std::uint8_t key_minus = 0xAD;
-constexpr std::uint8_t key_dot = 0xAE;
-constexpr std::uint8_t shifted = 0x40;  // a shifted special key is its plain code plus this
-constexpr std::uint8_t dchr = ichr + shifted;
-constexpr std::uint8_t delline = insline + shifted;
-
-constexpr std::uint8_t f(int n) {
-  return static_cast<std::uint8_t>(0x96 + n);
-}
+using key::del;
+using key::down;
+using key::enter;
+using key::esc;
+using key::f;
+using key::help;
+using key::home;
+using key::ichr;
+using key::insline;
+using key::left;
+using key::right;
+using key::shifted;
+using key::up;
+constexpr std::uint8_t ctrl_c = 0x03;  // the break, never a key
 constexpr std::uint8_t s_f(int n) {
-  return static_cast<std::uint8_t>(f(n) + shifted);
-}
-constexpr std::uint8_t key_digit(int n) {
-  return static_cast<std::uint8_t>(0xB0 + n);
+  return shifted(f(n));
 }
 
 // One key of the host keyboard: its name for the user, the terminfo capability that holds what the
@@ -85,39 +76,39 @@ constexpr HostKeySpec pc_keys[] = {
     {"Page Up", "kpp", f(0), {"\033[5~"}},
     {"Shift-Page Up", "kPRV", s_f(0), {"\033[5;2~"}},
     {"Page Down", "knp", help, {"\033[6~"}},
-    {"Shift-Page Down", "kNXT", help + shifted, {"\033[6;2~"}},
+    {"Shift-Page Down", "kNXT", shifted(help), {"\033[6;2~"}},
     {"Insert", "kich1", ichr, {"\033[2~"}},
-    {"Delete", "kdch1", dchr, {"\033[3~"}},
+    {"Delete", "kdch1", key::dchr, {"\033[3~"}},
     {"Ctrl-Insert", "kIC5", insline, {"\033[2;5~"}},
-    {"Ctrl-Delete", "kDC5", delline, {"\033[3;5~"}},
+    {"Ctrl-Delete", "kDC5", key::delline, {"\033[3;5~"}},
     {"Up", "kcuu1", up, {"\033[A", "\033OA"}},
     {"Down", "kcud1", down, {"\033[B", "\033OB"}},
     {"Right", "kcuf1", right, {"\033[C", "\033OC"}},
     {"Left", "kcub1", left, {"\033[D", "\033OD"}},
     // xterm, then rxvt.
-    {"Shift-Up", "kri", up + shifted, {"\033[1;2A", "\033[a"}},
-    {"Shift-Down", "kind", down + shifted, {"\033[1;2B", "\033[b"}},
-    {"Shift-Right", "kRIT", right + shifted, {"\033[1;2C", "\033[c"}},
-    {"Shift-Left", "kLFT", left + shifted, {"\033[1;2D", "\033[d"}},
+    {"Shift-Up", "kri", shifted(up), {"\033[1;2A", "\033[a"}},
+    {"Shift-Down", "kind", shifted(down), {"\033[1;2B", "\033[b"}},
+    {"Shift-Right", "kRIT", shifted(right), {"\033[1;2C", "\033[c"}},
+    {"Shift-Left", "kLFT", shifted(left), {"\033[1;2D", "\033[d"}},
     // xterm in both cursor modes, the Linux console, screen and tmux, rxvt.
     {"Home", "khome", home, {"\033[H", "\033OH", "\033[1~", "\033[7~"}},
-    {"Shift-Home", "kHOM", home + shifted, {"\033[1;2H"}},
-    {"End", "kend", break_key, {"\033[F", "\033OF", "\033[4~", "\033[8~"}},
-    {"Shift-End", "kEND", break_key + shifted, {"\033[1;2F"}},
+    {"Shift-Home", "kHOM", shifted(home), {"\033[1;2H"}},
+    {"End", "kend", key::brk, {"\033[F", "\033OF", "\033[4~", "\033[8~"}},
+    {"Shift-End", "kEND", shifted(key::brk), {"\033[1;2F"}},
     // The keypad in application mode; with NumLock off xterm sends its 5 as CSI E.
     {"Keypad Enter", "kent", enter, {"\033OM"}},
-    {"Keypad -", "", key_minus, {"\033Om"}},
-    {"Keypad .", "", key_dot, {"\033On"}},
-    {"Keypad 0", "", key_digit(0), {"\033Op"}},
-    {"Keypad 1", "kc1", key_digit(1), {"\033Oq"}},
-    {"Keypad 2", "", key_digit(2), {"\033Or"}},
-    {"Keypad 3", "kc3", key_digit(3), {"\033Os"}},
-    {"Keypad 4", "", key_digit(4), {"\033Ot"}},
-    {"Keypad 5", "kb2", key_digit(5), {"\033Ou", "\033[E", "\033OE"}},
-    {"Keypad 6", "", key_digit(6), {"\033Ov"}},
-    {"Keypad 7", "ka1", key_digit(7), {"\033Ow"}},
-    {"Keypad 8", "", key_digit(8), {"\033Ox"}},
-    {"Keypad 9", "ka3", key_digit(9), {"\033Oy"}},
+    {"Keypad -", "", key::keypad_minus, {"\033Om"}},
+    {"Keypad .", "", key::keypad_point, {"\033On"}},
+    {"Keypad 0", "", key::keypad(0), {"\033Op"}},
+    {"Keypad 1", "kc1", key::keypad(1), {"\033Oq"}},
+    {"Keypad 2", "", key::keypad(2), {"\033Or"}},
+    {"Keypad 3", "kc3", key::keypad(3), {"\033Os"}},
+    {"Keypad 4", "", key::keypad(4), {"\033Ot"}},
+    {"Keypad 5", "kb2", key::keypad(5), {"\033Ou", "\033[E", "\033OE"}},
+    {"Keypad 6", "", key::keypad(6), {"\033Ov"}},
+    {"Keypad 7", "ka1", key::keypad(7), {"\033Ow"}},
+    {"Keypad 8", "", key::keypad(8), {"\033Ox"}},
+    {"Keypad 9", "ka3", key::keypad(9), {"\033Oy"}},
     {"Keypad +", "", '+', {"\033Ok"}},
     {"Keypad *", "", '*', {"\033Oj"}},
     {"Keypad /", "", '/', {"\033Oo"}},
@@ -149,27 +140,27 @@ constexpr HostKeySpec h19_keys[] = {
     {"HOME", "", home, {"\033H"}},
     // ESC O is what IC sends while the terminal is already in insert mode.
     {"IC", "", ichr, {"\033@", "\033O"}},
-    {"DC", "", dchr, {"\033N"}},
+    {"DC", "", key::dchr, {"\033N"}},
     {"IL", "", insline, {"\033L"}},
-    {"DL", "", delline, {"\033M"}},
-    {"Keypad 0", "", key_digit(0), {"\033?p"}},
-    {"Keypad 1", "", key_digit(1), {"\033?q"}},
-    {"Keypad 2", "", key_digit(2), {"\033?r"}},
-    {"Keypad 3", "", key_digit(3), {"\033?s"}},
-    {"Keypad 4", "", key_digit(4), {"\033?t"}},
-    {"Keypad 5", "", key_digit(5), {"\033?u"}},
-    {"Keypad 6", "", key_digit(6), {"\033?v"}},
-    {"Keypad 7", "", key_digit(7), {"\033?w"}},
-    {"Keypad 8", "", key_digit(8), {"\033?x"}},
-    {"Keypad 9", "", key_digit(9), {"\033?y"}},
-    {"Keypad .", "", key_dot, {"\033?n"}},
+    {"DL", "", key::delline, {"\033M"}},
+    {"Keypad 0", "", key::keypad(0), {"\033?p"}},
+    {"Keypad 1", "", key::keypad(1), {"\033?q"}},
+    {"Keypad 2", "", key::keypad(2), {"\033?r"}},
+    {"Keypad 3", "", key::keypad(3), {"\033?s"}},
+    {"Keypad 4", "", key::keypad(4), {"\033?t"}},
+    {"Keypad 5", "", key::keypad(5), {"\033?u"}},
+    {"Keypad 6", "", key::keypad(6), {"\033?v"}},
+    {"Keypad 7", "", key::keypad(7), {"\033?w"}},
+    {"Keypad 8", "", key::keypad(8), {"\033?x"}},
+    {"Keypad 9", "", key::keypad(9), {"\033?y"}},
+    {"Keypad .", "", key::keypad_point, {"\033?n"}},
     {"ENTER", "", enter, {"\033?M"}},
 };
 
 constexpr HostKeySpec h19_control_keys[] = {
     {"BACKSPACE", "", del, {"\b"}},
     {"DELETE", "", del, {"\x7f"}},
-    {"BREAK", "", break_key, {"\0"sv}},
+    {"BREAK", "", key::brk, {"\0"sv}},
 };
 
 bool is_letter(char c) {
@@ -680,7 +671,7 @@ std::optional<std::uint8_t> KeyDecoder::decode_modified() const {
     const auto code = map_.find(base);
     if (!code) continue;
     if (modifier == 1) return code;
-    if (*code >= 0x80 && *code < 0xC0) return static_cast<std::uint8_t>(*code + shifted);
+    if (*code >= 0x80 && *code < 0xC0) return shifted(*code);
   }
   return std::nullopt;
 }

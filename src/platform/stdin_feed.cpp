@@ -5,8 +5,9 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 
-#include "platform/break_signal.h"
+#include "platform/signal_pipe.h"
 
 namespace qv {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint8_t ctrl_c = 0x03;
 }
 
-StdinFeed::StdinFeed(int fd) : fd_(fd), break_fd_(BreakSignal::install()) {}
+StdinFeed::StdinFeed(int fd) : fd_(fd), break_fd_(SignalPipe::install(SIGINT)) {}
 
 void StdinFeed::fill(bool block) {
   for (;;) {
@@ -29,7 +30,7 @@ void StdinFeed::fill(bool block) {
       return;
     }
     if (count == 2 && (fds[1].revents & POLLIN) != 0) {
-      while (BreakSignal::take()) ++breaks_;
+      while (SignalPipe::take(SIGINT)) ++breaks_;
     }
     if (!ended_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       std::array<std::uint8_t, 256> chunk{};

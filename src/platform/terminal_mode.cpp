@@ -86,8 +86,4 @@ void TerminalMode::restore() {
   give_back();
 }
 
-bool TerminalMode::active() const {
-  return saved.active;
-}
-
 }  // namespace qv

@@ -19,7 +19,6 @@ class TerminalMode {
   // screen, showing the cursor); sent on every way out, signals included.
   void set_leave_sequence(const std::string& bytes);
   void restore();
-  bool active() const;
 };
 
 }  // namespace qv

@@ -2,36 +2,10 @@
 #include <span>
 
 #include "demo_exe/edat_contents.h"
+#include "platform/key_codes.h"
 
 namespace qv::demo {
 namespace {
-
-// Key codes as the console delivers them.
-namespace key {
-constexpr std::uint8_t null = 0x00;
-constexpr std::uint8_t ctrl(char letter) {
-  return static_cast<std::uint8_t>(letter - 'A' + 1);
-}
-constexpr std::uint8_t delete_key = 0x7F;
-constexpr std::uint8_t enter = 0x8D;
-constexpr std::uint8_t help = 0x95;
-constexpr std::uint8_t f(int n) {
-  return static_cast<std::uint8_t>(0x96 + n);
-}
-constexpr std::uint8_t ichr = 0xA3;
-constexpr std::uint8_t insline = 0xA4;
-constexpr std::uint8_t up = 0xA5;
-constexpr std::uint8_t down = 0xA6;
-constexpr std::uint8_t right = 0xA7;
-constexpr std::uint8_t left = 0xA8;
-constexpr std::uint8_t home = 0xA9;
-constexpr std::uint8_t break_key = 0xAA;
-constexpr std::uint8_t shifted(std::uint8_t k) {
-  return static_cast<std::uint8_t>(k + 0x40);
-}
-constexpr std::uint8_t dchr = shifted(ichr);
-constexpr std::uint8_t delline = shifted(insline);
-}  // namespace key
 
 // The word processor's own numbers of its screen-editing functions, which have no command
 // name; they lie below the numbers of the named commands.
@@ -137,14 +111,14 @@ constexpr KeyEntry command_keys[] = {
     {key::right, command::gocol},
     {key::left, command::left},
     {key::home, command::go},
-    {key::break_key, command::abort},
+    {key::brk, command::abort},
     {key::shifted(key::f(0)), command::showf},
     {key::shifted(key::f(1)), command::showp},
     {key::shifted(key::f(2)), command::showh},
     {key::shifted(key::up), command::find_page},
     {key::shifted(key::down), command::find_next_page},
     {key::shifted(key::home), command::start_page},
-    {key::shifted(key::break_key), command::suspend},
+    {key::shifted(key::brk), command::suspend},
     {key::shifted(key::help), command::dispvar},
 };
 
@@ -177,7 +151,7 @@ constexpr KeyEntry screen_keys[] = {
     {0x1D, screen::window_bottom},
     {0x1E, screen::centre_line},
     {0x1F, screen::join_lines},
-    {key::delete_key, screen::delete_left},
+    {key::del, screen::delete_left},
     {key::enter, screen::new_line},
     {key::help, command::show},
     {key::shifted(key::help), command::dispvar},
@@ -207,13 +181,13 @@ constexpr KeyEntry screen_keys[] = {
     {key::right, screen::char_right},
     {key::left, screen::char_left},
     {key::home, screen::to_command_line},
-    {key::break_key, command::abort},
+    {key::brk, command::abort},
     {key::shifted(key::up), screen::page_up},
     {key::shifted(key::down), screen::page_down},
     {key::shifted(key::right), screen::line_end},
     {key::shifted(key::left), screen::line_start},
     {key::shifted(key::home), screen::tab_left},
-    {key::shifted(key::break_key), screen::tab_right},
+    {key::shifted(key::brk), screen::tab_right},
 };
 
 // Keys that follow ESC on the text screen: the longer moves and deletions.
@@ -227,14 +201,14 @@ constexpr KeyEntry esc_screen_keys[] = {
     {key::dchr, screen::delete_word},
     {key::insline, screen::split_line},
     {key::delline, screen::delete_to_line_end},
-    {key::break_key, screen::undelete_line},
-    {key::delete_key, screen::delete_word_left},
+    {key::brk, screen::undelete_line},
+    {key::del, screen::delete_word_left},
 };
 
 // Keys that follow ESC on the command line.
 constexpr KeyEntry esc_command_keys[] = {
-    {key::up, command::start_page},   {key::down, command::end_page}, {key::home, command::go},
-    {key::break_key, command::abort}, {key::f(0), command::fn},       {key::help, command::showf},
+    {key::up, command::start_page}, {key::down, command::end_page}, {key::home, command::go},
+    {key::brk, command::abort},     {key::f(0), command::fn},       {key::help, command::showf},
 };
 
 // The entries, then the key code 0 that ends the table.
