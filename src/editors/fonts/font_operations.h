@@ -1,0 +1,12 @@
+#pragma once
+
+#include "editors/fonts/font_context.h"
+
+// The entries of the font menu, each run from it and returning to it.
+namespace qv::fonts {
+
+void show_standard_table(FontContext& context);
+void show_auxiliary_table(FontContext& context);
+void show_large_codes(FontContext& context);
+
+}  // namespace qv::fonts

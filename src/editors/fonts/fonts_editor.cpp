@@ -1,0 +1,46 @@
+#include "editors/fonts/fonts_editor.h"
+
+#include <array>
+
+#include "editors/fonts/font_operations.h"
+#include "editors/fonts/font_texts.h"
+
+namespace qv {
+
+namespace fonts {
+namespace {
+
+class FontsEditor final : public Editor {
+ public:
+  explicit FontsEditor(Session& session) : context_(session) {}
+
+  void run() override {
+    const std::array<MenuHandler, 12> handlers = {
+        [this] { show_standard_table(context_); },
+        nullptr,
+        nullptr,
+        [this] { show_large_codes(context_); },
+        nullptr,
+        [this] { show_auxiliary_table(context_); },
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+    context_.console().run_menu(font_menu, handlers);
+  }
+
+ private:
+  FontContext context_;
+};
+
+}  // namespace
+}  // namespace fonts
+
+std::unique_ptr<Editor> make_fonts_editor(Session& session) {
+  return std::make_unique<fonts::FontsEditor>(session);
+}
+
+}  // namespace qv

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display_memory.h"
+#include "platform/ram_font.h"
+#include "shell/edat_map.h"
+#include "support/scenario.h"
+
+// Helpers of the font editor's scenarios: the font areas of a QV.EXE file, and the glyphs the
+// program drew into the display planes.
+namespace qv::test::fonts {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::uint16_t word_at(const Bytes& file, std::size_t at) {
+  return static_cast<std::uint16_t>(file.at(at) | file.at(at + 1) << 8);
+}
+inline void put_word(Bytes& file, std::size_t at, std::uint16_t value) {
+  file.at(at) = static_cast<std::uint8_t>(value);
+  file.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline std::size_t at_edat(const Scenario& s, std::uint16_t offset) {
+  return edat_file_index(s.options(), offset);
+}
+
+inline Bytes edat_bytes(const Scenario& s, const Bytes& file, std::uint16_t offset,
+                        std::size_t length) {
+  const auto from = static_cast<long>(at_edat(s, offset));
+  return {file.begin() + from, file.begin() + from + static_cast<long>(length)};
+}
+
+// The file index of an area's first byte, and its length.
+inline std::size_t area_index(const Scenario& s, const Bytes& file, edat::Area area) {
+  const auto i = static_cast<std::uint16_t>(2 * static_cast<int>(area));
+  const std::uint16_t start = word_at(file, at_edat(s, edat::area_start + i));
+  return at_edat(s, static_cast<std::uint16_t>(start - s.options().self_addr));
+}
+inline std::uint16_t area_size(const Scenario& s, const Bytes& file, edat::Area area) {
+  const auto i = static_cast<std::uint16_t>(2 * static_cast<int>(area));
+  return word_at(file, at_edat(s, edat::area_length + i));
+}
+inline Bytes area_of(const Scenario& s, const Bytes& file, edat::Area area) {
+  const auto from = static_cast<long>(area_index(s, file, area));
+  return {file.begin() + from, file.begin() + from + area_size(s, file, area)};
+}
+
+// The file with one area's bytes replaced: the areas behind it move within the room behind the
+// region, and the area table follows, as a restore would leave them.
+inline Bytes with_area(const Scenario& s, Bytes file, edat::Area area, const Bytes& content) {
+  const std::size_t region = at_edat(s, edat::region);
+  const std::uint16_t region_length = word_at(file, at_edat(s, edat::region_length));
+  const std::size_t from = area_index(s, file, area);
+  const std::uint16_t old_length = area_size(s, file, area);
+  Bytes bytes(file.begin() + static_cast<long>(region),
+              file.begin() + static_cast<long>(region + region_length));
+  const std::size_t at = from - region;
+  bytes.erase(bytes.begin() + static_cast<long>(at),
+              bytes.begin() + static_cast<long>(at + old_length));
+  bytes.insert(bytes.begin() + static_cast<long>(at), content.begin(), content.end());
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(region));
+  const auto delta = static_cast<std::uint16_t>(content.size() - old_length);
+  put_word(file, at_edat(s, edat::region_length), static_cast<std::uint16_t>(bytes.size()));
+  const auto index = static_cast<std::size_t>(area);
+  put_word(file, at_edat(s, static_cast<std::uint16_t>(edat::area_length + 2 * index)),
+           static_cast<std::uint16_t>(content.size()));
+  for (std::size_t k = index + 1; k < edat::areas; ++k) {
+    const auto start_at = at_edat(s, static_cast<std::uint16_t>(edat::area_start + 2 * k));
+    put_word(file, start_at, static_cast<std::uint16_t>(word_at(file, start_at) + delta));
+  }
+  return file;
+}
+
+inline void set_area(Scenario& s, edat::Area area, const Bytes& content) {
+  s.write_file("QV.EXE", with_area(s, s.read_file("QV.EXE"), area, content));
+}
+
+// One glyph record (a code and nine rows) of a list or buffer.
+inline Bytes record(std::uint8_t code, const Glyph& glyph) {
+  Bytes r{code};
+  r.insert(r.end(), glyph.begin(), glyph.end());
+  return r;
+}
+
+inline Glyph glyph_of(std::initializer_list<std::uint8_t> rows) {
+  Glyph g{};
+  std::copy(rows.begin(), rows.end(), g.begin());
+  return g;
+}
+
+// Rows 0 to 8 of a cell of one plane (0 = segment 0xC000, 1 = 0xD000, 2 = 0xE000).
+inline Glyph cell_in(const DisplayMemory& display, std::size_t plane, std::size_t line,
+                     std::size_t column) {
+  Glyph g{};
+  for (std::size_t r = 0; r < g.size(); ++r) g[r] = display.cell_row(plane, line, column, r);
+  return g;
+}
+
+// The cell when all three planes hold the same glyph; a glyph of 0xEE rows when they differ.
+inline Glyph cell_glyph(const DisplayMemory& display, std::size_t line, std::size_t column) {
+  const Glyph first = cell_in(display, 0, line, column);
+  for (std::size_t p = 1; p < DisplayMemory::plane_count; ++p) {
+    if (cell_in(display, p, line, column) != first) return glyph_of({0xEE, 0xEE, 0xEE});
+  }
+  return first;
+}
+
+// Scan lines 1 to 3 of a cell: the replacement caret when it holds 08 14 22.
+inline bool caret_in(const DisplayMemory& display, std::size_t line, std::size_t column) {
+  for (std::size_t p = 0; p < DisplayMemory::plane_count; ++p) {
+    if (display.cell_row(p, line, column, 1) != 0x08 ||
+        display.cell_row(p, line, column, 2) != 0x14 ||
+        display.cell_row(p, line, column, 3) != 0x22) {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace qv::test::fonts
