@@ -8,5 +8,8 @@ namespace qv::fonts {
 void show_standard_table(FontContext& context);
 void show_auxiliary_table(FontContext& context);
 void show_large_codes(FontContext& context);
+void change_standard_font(FontContext& context);
+void change_auxiliary_font(FontContext& context);
+void change_large_font(FontContext& context);
 
 }  // namespace qv::fonts

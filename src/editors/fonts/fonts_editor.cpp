@@ -17,14 +17,14 @@ class FontsEditor final : public Editor {
   void run() override {
     const std::array<MenuHandler, 12> handlers = {
         [this] { show_standard_table(context_); },
-        nullptr,
+        [this] { change_standard_font(context_); },
         nullptr,
         [this] { show_large_codes(context_); },
         nullptr,
         [this] { show_auxiliary_table(context_); },
+        [this] { change_auxiliary_font(context_); },
         nullptr,
-        nullptr,
-        nullptr,
+        [this] { change_large_font(context_); },
         nullptr,
         nullptr,
         nullptr,
