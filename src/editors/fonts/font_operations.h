@@ -11,5 +11,7 @@ void show_large_codes(FontContext& context);
 void change_standard_font(FontContext& context);
 void change_auxiliary_font(FontContext& context);
 void change_large_font(FontContext& context);
+void change_small_fonts(FontContext& context);
+void change_special_fonts(FontContext& context);
 
 }  // namespace qv::fonts
