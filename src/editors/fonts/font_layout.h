@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ram_font.h"
+#include "platform/terminal/ram_font.h"
 
 // Where the screen fonts lie in EDAT, and the sizes of their records.
 namespace qv::fonts {

@@ -1,12 +1,13 @@
 #include <algorithm>
 
 #include "console/byte_string.h"
+#include "console/common_texts.h"
 #include "editors/fonts/font_lists.h"
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
 #include "editors/fonts/glyph_drawing.h"
 #include "editors/fonts/glyph_records.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 
 namespace qv::fonts {
 

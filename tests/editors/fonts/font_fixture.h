@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_memory.h"
-#include "platform/ram_font.h"
-#include "shell/edat_map.h"
+#include "platform/terminal/display_memory.h"
+#include "platform/terminal/ram_font.h"
+#include "shell/image/edat_map.h"
 #include "support/scenario.h"
 
 // Helpers of the font editor's scenarios: the font areas of a QV.EXE file, and the glyphs the

@@ -6,7 +6,7 @@
 #include "editors/fonts/font_layout.h"
 #include "editors/fonts/font_lists.h"
 #include "editors/fonts/font_texts.h"
-#include "platform/key_codes.h"
+#include "platform/device/key_codes.h"
 #include "shell/program.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editors/fonts/font_fixture.h"
-#include "platform/key_codes.h"
+#include "platform/device/key_codes.h"
 #include "shell/program.h"
 
 namespace qv {
