@@ -13,5 +13,6 @@ void change_auxiliary_font(FontContext& context);
 void change_large_font(FontContext& context);
 void change_small_fonts(FontContext& context);
 void change_special_fonts(FontContext& context);
+void change_attribute_table(FontContext& context);
 
 }  // namespace qv::fonts

@@ -26,7 +26,7 @@ class FontsEditor final : public Editor {
         nullptr,
         [this] { change_large_font(context_); },
         [this] { change_small_fonts(context_); },
-        nullptr,
+        [this] { change_attribute_table(context_); },
         nullptr,
     };
     context_.console().run_menu(font_menu, handlers);
