@@ -16,7 +16,9 @@ namespace qv::fonts {
 // What the font editors keep for the whole run: the marks shared by the font displays and the
 // attribute editor, the tables they build, and the file names last used.
 struct FontContext {
-  explicit FontContext(Session& session_in) : session(session_in) {}
+  explicit FontContext(Session& session_in) : session(session_in) {
+    altchar.name = FcbName::from("ALTCHAR CHR");
+  }
 
   Session& session;
   CharMarks marks{};

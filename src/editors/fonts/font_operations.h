@@ -14,5 +14,7 @@ void change_large_font(FontContext& context);
 void change_small_fonts(FontContext& context);
 void change_special_fonts(FontContext& context);
 void change_attribute_table(FontContext& context);
+void import_standard_fonts(FontContext& context);
+void import_auxiliary_fonts(FontContext& context);
 
 }  // namespace qv::fonts

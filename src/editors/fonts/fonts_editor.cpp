@@ -16,18 +16,12 @@ class FontsEditor final : public Editor {
 
   void run() override {
     const std::array<MenuHandler, 12> handlers = {
-        [this] { show_standard_table(context_); },
-        [this] { change_standard_font(context_); },
-        nullptr,
-        [this] { show_large_codes(context_); },
-        [this] { change_special_fonts(context_); },
-        [this] { show_auxiliary_table(context_); },
-        [this] { change_auxiliary_font(context_); },
-        nullptr,
-        [this] { change_large_font(context_); },
-        [this] { change_small_fonts(context_); },
-        [this] { change_attribute_table(context_); },
-        nullptr,
+        [this] { show_standard_table(context_); },    [this] { change_standard_font(context_); },
+        [this] { import_standard_fonts(context_); },  [this] { show_large_codes(context_); },
+        [this] { change_special_fonts(context_); },   [this] { show_auxiliary_table(context_); },
+        [this] { change_auxiliary_font(context_); },  [this] { import_auxiliary_fonts(context_); },
+        [this] { change_large_font(context_); },      [this] { change_small_fonts(context_); },
+        [this] { change_attribute_table(context_); }, nullptr,
     };
     context_.console().run_menu(font_menu, handlers);
   }

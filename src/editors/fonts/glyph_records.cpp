@@ -36,16 +36,18 @@ AddResult add_buffer_record(FontContext& context, std::uint8_t number, std::uint
     ++context.area(area)[buffer.offset + 1];
     return AddResult::done;
   }
+  return make_buffer(context, number, record) ? AddResult::done : AddResult::no_room;
+}
+
+bool make_buffer(FontContext& context, std::uint8_t number, std::span<const std::uint8_t> record) {
+  constexpr auto area = edat::Area::auxiliary_fonts;
   std::vector<std::uint8_t> made(buffer_header_length + record.size());
   made[0] = number;
   made[1] = 1;
   std::copy(record.begin(), record.end(), made.begin() + buffer_header_length);
   const BufferPlace end = find_font_buffer(context.area(area), number);
-  if (!replace_bytes(config, 0, context.area_addr(area, end.offset),
-                     static_cast<std::uint16_t>(made.size()), made)) {
-    return AddResult::no_room;
-  }
-  return AddResult::done;
+  return replace_bytes(context.session.config, 0, context.area_addr(area, end.offset),
+                       static_cast<std::uint16_t>(made.size()), made);
 }
 
 }  // namespace qv::fonts

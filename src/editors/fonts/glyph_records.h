@@ -16,6 +16,10 @@ enum class AddResult : std::uint8_t { done, full, no_room };
 AddResult add_buffer_record(FontContext& context, std::uint8_t number, std::uint8_t code,
                             std::span<const std::uint8_t> glyph);
 
+// A new buffer holding one record, made at the end of the buffer list; false when it does not
+// fit.
+bool make_buffer(FontContext& context, std::uint8_t number, std::span<const std::uint8_t> record);
+
 // A record of a code and its glyph bytes.
 std::vector<std::uint8_t> glyph_record(std::uint8_t code, std::span<const std::uint8_t> glyph);
 
