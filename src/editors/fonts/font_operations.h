@@ -16,5 +16,6 @@ void change_special_fonts(FontContext& context);
 void change_attribute_table(FontContext& context);
 void import_standard_fonts(FontContext& context);
 void import_auxiliary_fonts(FontContext& context);
+void font_files_menu(FontContext& context);
 
 }  // namespace qv::fonts

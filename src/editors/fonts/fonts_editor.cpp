@@ -21,7 +21,7 @@ class FontsEditor final : public Editor {
         [this] { change_special_fonts(context_); },   [this] { show_auxiliary_table(context_); },
         [this] { change_auxiliary_font(context_); },  [this] { import_auxiliary_fonts(context_); },
         [this] { change_large_font(context_); },      [this] { change_small_fonts(context_); },
-        [this] { change_attribute_table(context_); }, nullptr,
+        [this] { change_attribute_table(context_); }, [this] { font_files_menu(context_); },
     };
     context_.console().run_menu(font_menu, handlers);
   }
