@@ -32,6 +32,12 @@ class HostFileSystemTest : public ::testing::Test {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
   }
 
+  ContentWriter writing(const std::string& s) {
+    return [s](FileWriter& out) {
+      return out.write({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
+    };
+  }
+
   fs::path folder;
   HostFileSystem files;
 };
@@ -70,19 +76,21 @@ TEST_F(HostFileSystemTest, NewFilesGetUpperCaseNamesAndOldOnesKeepTheirs) {
   EXPECT_FALSE(fs::exists(folder / "QVCOM.SAV"));
 }
 
-TEST_F(HostFileSystemTest, ReplacingContentsKeepsModeAndTheOpenFilesOldBytes) {
+TEST_F(HostFileSystemTest, ReplacingContentsKeepsModeAndTheOpenFileReadsTheNewFile) {
   write("QV.EXE", "old contents");
   ::chmod((folder / "QV.EXE").c_str(), 0640);
   auto file = files.open(1, FcbName::from("QV      EXE"));
   ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(files.replace_contents(*file, bytes("new")));
+  ASSERT_TRUE(files.replace_contents(*file, writing("new")));
   EXPECT_EQ(read(folder / "QV.EXE"), "new");
   struct stat st {};
   ::stat((folder / "QV.EXE").c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0640U);
+  // Later saves work on the file that now has the name.
   std::array<std::uint8_t, 3> buffer{};
+  EXPECT_EQ(file->size(), 3U);
   EXPECT_EQ(file->read(0, buffer), 3U);
-  EXPECT_EQ(buffer[0], 'o');
+  EXPECT_EQ(buffer[0], 'n');
 }
 
 TEST_F(HostFileSystemTest, AFailedReplaceLeavesTheFileWhole) {
@@ -91,7 +99,7 @@ TEST_F(HostFileSystemTest, AFailedReplaceLeavesTheFileWhole) {
   ASSERT_NE(file, nullptr);
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(files.replace_contents(*file, bytes("lost")));
+  EXPECT_FALSE(files.replace_contents(*file, writing("lost")));
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(read(folder / "QV.EXE"), "keep me");
 }
