@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "support/fault_conditions.h"
+
 namespace qv {
 namespace {
 
@@ -95,13 +97,19 @@ TEST_F(HostFileSystemTest, ReplacingContentsKeepsModeAndTheOpenFileReadsTheNewFi
 
 TEST_F(HostFileSystemTest, AFailedReplaceLeavesTheFileWhole) {
   write("QV.EXE", "keep me");
+  fs::permissions(folder, fs::perms::all);
+  fs::permissions(folder / "QV.EXE", fs::perms::all);
   auto file = files.open(1, FcbName::from("QV      EXE"));
   ASSERT_NE(file, nullptr);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(files.replace_contents(*file, writing("lost")));
+  // A folder that the user may not write to; root is made another user for it.
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  const auto status = test::run_without_root([&] { return files.replace_contents(*file, writing("lost")); });
   fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
   EXPECT_EQ(read(folder / "QV.EXE"), "keep me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace
