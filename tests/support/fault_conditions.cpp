@@ -41,6 +41,11 @@ bool SmallDisk::set_read_only(bool read_only) {
   return mounted_ && ::mount("tmpfs", folder_.c_str(), "tmpfs", flags, options_.c_str()) == 0;
 }
 
+bool SmallDisk::resize(std::size_t bytes) {
+  options_ = "size=" + std::to_string(bytes) + ",mode=0755";
+  return mounted_ && ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT, options_.c_str()) == 0;
+}
+
 std::optional<int> run_without_root(const std::function<bool()>& fn) {
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;

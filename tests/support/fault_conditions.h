@@ -35,6 +35,8 @@ class SmallDisk {
   bool mounted() const { return mounted_; }
   const std::string& reason() const { return reason_; }
   bool set_read_only(bool read_only);
+  // Gives the disk another size: space freed.
+  bool resize(std::size_t bytes);
 
  private:
   std::filesystem::path folder_;

@@ -6,24 +6,26 @@ namespace qv::test {
 
 namespace {
 
+// Reads short while the file system says so, so that a test may end the fault.
 class ShortFile final : public OpenFile {
  public:
-  ShortFile(std::unique_ptr<OpenFile> inner, std::size_t limit, int whole_reads)
+  ShortFile(std::unique_ptr<OpenFile> inner, const std::optional<std::size_t>& limit,
+            int whole_reads)
       : inner_(std::move(inner)), limit_(limit), whole_reads_(whole_reads) {}
   std::uint32_t size() const override { return inner_->size(); }
   std::size_t read(std::uint32_t offset, std::span<std::uint8_t> into) override {
-    if (whole_reads_ > 0) {
+    if (whole_reads_ > 0 || !limit_) {
       --whole_reads_;
       return inner_->read(offset, into);
     }
-    return inner_->read(offset, into.first(std::min(into.size(), limit_)));
+    return inner_->read(offset, into.first(std::min(into.size(), *limit_)));
   }
   OpenFile& inner() { return *inner_; }
   const OpenFile& inner() const { return *inner_; }
 
  private:
   std::unique_ptr<OpenFile> inner_;
-  std::size_t limit_;
+  const std::optional<std::size_t>& limit_;
   int whole_reads_;
 };
 
@@ -58,7 +60,7 @@ class FailingWriter final : public FileWriter {
 std::unique_ptr<OpenFile> FaultyFileSystem::open(std::uint8_t drive, const FcbName& name) {
   auto file = inner_.open(drive, name);
   if (file && short_limit_ && name.host_name() == short_name_) {
-    return std::make_unique<ShortFile>(std::move(file), *short_limit_, whole_reads_);
+    return std::make_unique<ShortFile>(std::move(file), short_limit_, whole_reads_);
   }
   return file;
 }

@@ -15,12 +15,15 @@ class FaultyFileSystem final : public FileSystem {
   explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
   // Reads of the named host file ("QV.EXE", "QVFLAGS.SAV") deliver at most this many bytes,
-  // after the first whole_reads reads of each opening, which deliver all.
+  // after the first whole_reads reads of each opening, which deliver all. Only files opened
+  // afterwards read short, and only while the file system lives.
   void read_short(const std::string& host_name, std::size_t max_bytes, int whole_reads = 0) {
     short_name_ = host_name;
     short_limit_ = max_bytes;
     whole_reads_ = whole_reads;
   }
+  // Files opened before read whole from now on.
+  void end_short_reads() { short_limit_.reset(); }
   void fail_writes(bool fail) { fail_writes_ = fail; }
   // A replacement of an open file fails once this many bytes of it are written, after they
   // have gone to the real file services.
