@@ -1,0 +1,160 @@
+#include "platform/os/host_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "platform/os/replace_file.h"
+
+namespace qv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostOpenFile final : public OpenFile {
+ public:
+  HostOpenFile(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+  ~HostOpenFile() override { ::close(fd_); }
+  HostOpenFile(const HostOpenFile&) = delete;
+  HostOpenFile& operator=(const HostOpenFile&) = delete;
+
+  std::uint32_t size() const override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return 0;
+    return static_cast<std::uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+  }
+  std::size_t read(std::uint32_t offset, std::span<std::uint8_t> into) override {
+    std::size_t done = 0;
+    while (done < into.size()) {
+      const ssize_t n = ::pread(fd_, into.data() + done, into.size() - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+  const fs::path& path() const { return path_; }
+  // Whether the file at path is this very file (a link to it included).
+  bool is(const fs::path& path) const {
+    struct stat mine {};
+    struct stat theirs {};
+    return ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+  }
+  // After a save the name holds the new file, which later reads and saves work on.
+  void take(ReplacedFile replaced) {
+    ::close(fd_);
+    fd_ = replaced.release();
+  }
+
+ private:
+  int fd_;
+  fs::path path_;
+};
+
+std::string upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+  }
+  return s;
+}
+
+}  // namespace
+
+HostFileSystem::HostFileSystem() {
+  drives_['A'] = fs::path(".");
+}
+
+bool HostFileSystem::map_drive(char letter, const fs::path& folder) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 0x20);
+  if (letter < 'A' || letter > 'Z') return false;
+  drives_[letter] = folder;
+  return true;
+}
+
+std::optional<fs::path> HostFileSystem::folder_of(std::uint8_t drive) const {
+  const std::uint8_t number = drive == 0 ? static_cast<std::uint8_t>(current_drive() + 1) : drive;
+  if (number < 1 || number > 26) return std::nullopt;
+  const auto it = drives_.find(static_cast<char>('A' + number - 1));
+  if (it == drives_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool HostFileSystem::is_valid_name(const FcbName& name) {
+  for (const std::uint8_t c : name.chars) {
+    if (c < 0x20 || c > 0x7E) return false;
+    if (std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) {
+      return false;
+    }
+  }
+  const std::string host = name.host_name();
+  return !host.empty() && host.front() != '.' && host.find(' ') == std::string::npos;
+}
+
+std::optional<fs::path> HostFileSystem::find_existing(std::uint8_t drive,
+                                                      const FcbName& name) const {
+  if (!is_valid_name(name)) return std::nullopt;
+  const auto folder = folder_of(drive);
+  if (!folder) return std::nullopt;
+  const std::string wanted = name.host_name();
+  std::error_code ec;
+  fs::directory_iterator it(*folder, ec);
+  if (ec) return std::nullopt;
+  std::optional<fs::path> found;
+  for (const auto& entry : it) {
+    const std::string entry_name = entry.path().filename().string();
+    if (upper(entry_name) != wanted) continue;
+    if (!entry.is_regular_file(ec)) continue;
+    // An exact match wins over one that differs only in case.
+    if (entry_name == wanted) return entry.path();
+    if (!found) found = entry.path();
+  }
+  return found;
+}
+
+std::unique_ptr<OpenFile> HostFileSystem::open(std::uint8_t drive, const FcbName& name) {
+  const auto path = find_existing(drive, name);
+  if (!path) return nullptr;
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<HostOpenFile>(fd, *path);
+}
+
+bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,
+                                std::span<const std::uint8_t> bytes) {
+  if (!is_valid_name(name)) return false;
+  const auto folder = folder_of(drive);
+  if (!folder) return false;
+  const auto existing = find_existing(drive, name);
+  return replace_file(existing ? *existing : *folder / name.host_name(), bytes);
+}
+
+bool HostFileSystem::replace_contents(OpenFile& file, const ContentWriter& write) {
+  auto* host = dynamic_cast<HostOpenFile*>(&file);
+  if (host == nullptr) return false;
+  ReplacedFile replaced = replace_file(host->path(), write);
+  if (!replaced.ok()) return false;
+  host->take(std::move(replaced));
+  return true;
+}
+
+bool HostFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) {
+  const auto* host = dynamic_cast<const HostOpenFile*>(&file);
+  const auto path = find_existing(drive, name);
+  return host != nullptr && path && host->is(*path);
+}
+
+}  // namespace qv
