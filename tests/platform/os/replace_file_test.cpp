@@ -198,6 +198,17 @@ TEST_F(ReplaceFileTest, ASymbolicLinkIsFollowedAndStaysALink) {
   EXPECT_EQ(names_in(folder), std::set<std::string>{"QV.EXE"});
 }
 
+// A file with several hard links: the name saved to gets the new file whole; the other names
+// keep the old one whole. Writing in place would reach them all but tear them all in a crash.
+TEST_F(ReplaceFileTest, AHardLinkedFileIsReplacedUnderItsOwnNameOnly) {
+  write(file(), old_contents);
+  fs::create_hard_link(file(), folder / "OTHER.EXE");
+  ASSERT_TRUE(replace_file(file(), writing(new_contents)).ok());
+  EXPECT_TRUE(read(file()) == new_contents);
+  EXPECT_EQ(read(folder / "OTHER.EXE"), old_contents);
+  EXPECT_EQ(fs::hard_link_count(file()), 1U);
+}
+
 TEST_F(ReplaceFileTest, OwnerGroupAndModeAreKept) {
   write(file(), old_contents);
   const uid_t owner = ::geteuid() == 0 ? 1234 : ::geteuid();

@@ -1,0 +1,100 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "support/process.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run_process;
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::string bytes(fs::file_size(p), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+void write(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
+int leftovers_in(const fs::path& folder) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".QV.EXE.")) ++count;
+  }
+  return count;
+}
+
+// kill -9 at random moments of 100 saves: QV.EXE is always the old file or the new one, byte for
+// byte. What a killed save may leave is a temporary .QV.EXE.XXXXXX beside it, which the program
+// ignores.
+TEST(CrashSafety, AKilledSaveLeavesTheOldFileOrTheNewOne) {
+  std::string pattern = (fs::temp_directory_path() / "qvcrash-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  // A large file, so that the kills fall inside the save as often as around it.
+  const auto made =
+      run_process({MAKE_DEMO_EXE, "--size", std::to_string(16 * 1024 * 1024), "QV.EXE"}, "", folder);
+  ASSERT_EQ(made.status, 0) << made.err;
+  write(folder / "keys.txt", "CR F9 F1 RETURN F12 RETURN\n");
+  const std::vector<std::string> qvconfig = {QVCONFIG_BINARY, "--terminal=h19", "--keys",
+                                             "keys.txt"};
+  const std::string old_file = read(folder / "QV.EXE");
+
+  const auto started = std::chrono::steady_clock::now();
+  const auto whole = run_process(qvconfig, "", folder);
+  const auto duration = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string new_file = read(folder / "QV.EXE");
+  ASSERT_NE(new_file, old_file);
+
+  std::mt19937 random(9);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+  std::uniform_int_distribution<long> moment(0, span + span / 4);
+  int old_seen = 0;
+  int new_seen = 0;
+  for (int run = 0; run < 100; ++run) {
+    write(folder / "QV.EXE", old_file);
+    const int pid = test::start_quietly(qvconfig, folder);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::string now = read(folder / "QV.EXE");
+    if (now == old_file) {
+      ++old_seen;
+    } else if (now == new_file) {
+      ++new_seen;
+    } else {
+      ADD_FAILURE() << "run " << run << ": QV.EXE is neither the old file nor the new one";
+    }
+  }
+  EXPECT_EQ(old_seen + new_seen, 100);
+  const int left = leftovers_in(folder);
+  std::cout << "old " << old_seen << ", new " << new_seen << ", temporary files left " << left
+            << "\n";
+
+  // What a killed save left behind is no hindrance: the next run loads and saves as ever.
+  write(folder / "QV.EXE", old_file);
+  EXPECT_EQ(run_process(qvconfig, "", folder).status, 0);
+  EXPECT_TRUE(read(folder / "QV.EXE") == new_file);
+  EXPECT_EQ(leftovers_in(folder), left);
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qv
