@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -258,6 +259,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"read_only_mount", Fault::read_only_mount},
                       FaultCase{"read_only_file", Fault::read_only_file}),
     [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+
+// A folder the user may not write to, as root too: the program runs as another user for it.
+// Both saves fail with their messages and leave the folder as it was; once the folder may be
+// written, both succeed.
+TEST(FailedSaves, InAReadOnlyFolderLeaveItAsItWas) {
+  Scenario s;
+  constexpr uid_t nobody = 65534;
+  const fs::path folder = s.folder();
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
+  }
+  fs::permissions(folder / "QV.EXE", fs::perms::all);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  Snapshot at_end;
+  const std::function<void()> end = [&folder] {
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  };
+  const auto list = editor_list();
+  const auto entries = with_end_fault({list.begin(), list.end()}, s, end, at_end);
+  s.start().key(key::f(0)).key(key::f(1)).key(key::ret).key(key::ret);  // Error Saving Flags
+  s.key(key::f(12));                                                    // Error Writing QV.EXE
+  s.key(key::f(free_entry)).key(key::f(12));
+  s.key(key::f(0)).key(key::f(1)).key(key::ret).key(key::ret).key(key::ret);
+  const auto failures = test::run_without_root([&] {
+    const bool ran = s.run(entries) == exit_status::normal;
+    return ran && s.at_key(4).row_trimmed(1) == "Error Saving Flags" &&
+           s.at_key(6).row_trimmed(1) == " Error Writing QV.EXE" &&
+           at_end.executable == s.original() &&
+           at_end.names == std::set<std::string>{"QV.EXE"} &&
+           s.at_key(8).row_trimmed(1) ==
+               "                        Quorvel Version 2.03 Configuration" &&
+           s.at_key(11).row_trimmed(1) == "F0    Change Flags";
+  });
+  ASSERT_TRUE(failures.has_value());
+  EXPECT_EQ(*failures, 0);
+  EXPECT_NE(s.read_file("QV.EXE"), s.original());
+  EXPECT_EQ(names_in(folder), (std::set<std::string>{"QV.EXE", "QVFLAGS.SAV"}));
+}
 
 struct SaveName {
   const char* name;

@@ -190,7 +190,11 @@ TEST_F(ReplaceFileTest, ASymbolicLinkIsFollowedAndStaysALink) {
   fs::create_directory(real);
   write(real / "QV.EXE", old_contents);
   fs::create_symlink("../real/QV.EXE", file());
-  ASSERT_TRUE(replace_file(file(), writing(new_contents)).ok());
+  HostFileSystem files;
+  files.map_drive('A', folder);
+  auto open = files.open(1, FcbName::from("QV      EXE"));
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(files.replace_contents(*open, writing(new_contents)));
   EXPECT_TRUE(fs::is_symlink(file()));
   EXPECT_EQ(fs::read_symlink(file()), "../real/QV.EXE");
   EXPECT_TRUE(read(real / "QV.EXE") == new_contents);
