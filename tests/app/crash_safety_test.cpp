@@ -46,8 +46,8 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldFileOrTheNewOne) {
   std::string pattern = (fs::temp_directory_path() / "qvcrash-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
   // A large file, so that the kills fall inside the save as often as around it.
-  const auto made =
-      run_process({MAKE_DEMO_EXE, "--size", std::to_string(16 * 1024 * 1024), "QV.EXE"}, "", folder);
+  const auto made = run_process(
+      {MAKE_DEMO_EXE, "--size", std::to_string(16 * 1024 * 1024), "QV.EXE"}, "", folder);
   ASSERT_EQ(made.status, 0) << made.err;
   write(folder / "keys.txt", "CR F9 F1 RETURN F12 RETURN\n");
   const std::vector<std::string> qvconfig = {QVCONFIG_BINARY, "--terminal=h19", "--keys",

@@ -122,8 +122,8 @@ class LaidFault {
         break;
       }
       case Fault::read_only_file:
-        fs::permissions(s.folder() / file, fs::perms::owner_read | fs::perms::group_read |
-                                               fs::perms::others_read);
+        fs::permissions(s.folder() / file,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         break;
       case Fault::write_breaks_off:
         s.faults().fail_replacement_after(limit);
@@ -203,21 +203,23 @@ TEST_P(FailedExecutableSave, KeepsTheOldFileAndTheChangeUntilASaveSucceeds) {
   EXPECT_TRUE(at_end.executable == s.original());
   EXPECT_EQ(at_end.names, std::set<std::string>{"QV.EXE"});
   EXPECT_TRUE(at_end.config_modified);
-  EXPECT_EQ(s.at_key(5).row_trimmed(1), "                        Quorvel Version 2.03 Configuration");
+  EXPECT_EQ(s.at_key(5).row_trimmed(1),
+            "                        Quorvel Version 2.03 Configuration");
   EXPECT_EQ(s.device().output_text().find(exit_question), std::string::npos);
   EXPECT_TRUE(s.read_file("QV.EXE") == saved_with_poke(s));
   EXPECT_EQ(names_in(s.folder()), std::set<std::string>{"QV.EXE"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedExecutableSave,
-    ::testing::Values(FaultCase{"file_size_limit", Fault::file_size_limit},
-                      FaultCase{"full_disk", Fault::full_disk},
-                      FaultCase{"read_only_mount", Fault::read_only_mount},
-                      FaultCase{"read_only_file", Fault::read_only_file},
-                      FaultCase{"write_breaks_off", Fault::write_breaks_off},
-                      FaultCase{"short_reread", Fault::short_reread}),
-    [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, FailedExecutableSave,
+                         ::testing::Values(FaultCase{"file_size_limit", Fault::file_size_limit},
+                                           FaultCase{"full_disk", Fault::full_disk},
+                                           FaultCase{"read_only_mount", Fault::read_only_mount},
+                                           FaultCase{"read_only_file", Fault::read_only_file},
+                                           FaultCase{"write_breaks_off", Fault::write_breaks_off},
+                                           FaultCase{"short_reread", Fault::short_reread}),
+                         [](const ::testing::TestParamInfo<FaultCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 class FailedRegionSave : public ::testing::TestWithParam<FaultCase> {};
 
@@ -228,7 +230,8 @@ TEST_P(FailedRegionSave, LeavesNoHalfFileUntilASaveSucceeds) {
   const Fault kind = GetParam().fault;
   const Bytes old_save(60, 0xEE);
   if (kind == Fault::read_only_file) s.write_file("QVFLAGS.SAV", old_save);
-  LaidFault fault(s, kind, "QVFLAGS.SAV", kind == Fault::full_disk ? disk_for_the_executable(s) : 30);
+  LaidFault fault(s, kind, "QVFLAGS.SAV",
+                  kind == Fault::full_disk ? disk_for_the_executable(s) : 30);
   if (!fault.skip_reason.empty()) GTEST_SKIP() << fault.skip_reason;
   Snapshot at_end;
   const std::function<void()> end = [&fault] { fault.end(); };
@@ -239,9 +242,9 @@ TEST_P(FailedRegionSave, LeavesNoHalfFileUntilASaveSucceeds) {
   EXPECT_EQ(s.run(entries), exit_status::normal);
 
   EXPECT_EQ(s.at_key(4).row_trimmed(1), "Error Saving Flags");
-  const std::set<std::string> before =
-      kind == Fault::read_only_file ? std::set<std::string>{"QV.EXE", "QVFLAGS.SAV"}
-                                    : std::set<std::string>{"QV.EXE"};
+  const std::set<std::string> before = kind == Fault::read_only_file
+                                           ? std::set<std::string>{"QV.EXE", "QVFLAGS.SAV"}
+                                           : std::set<std::string>{"QV.EXE"};
   EXPECT_EQ(at_end.names, before);
   EXPECT_EQ(s.at_key(9).row_trimmed(1), "F0    Change Flags");
   const Bytes saved = s.read_file("QVFLAGS.SAV");
@@ -252,13 +255,14 @@ TEST_P(FailedRegionSave, LeavesNoHalfFileUntilASaveSucceeds) {
   EXPECT_EQ(names_in(s.folder()), (std::set<std::string>{"QV.EXE", "QVFLAGS.SAV"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedRegionSave,
-    ::testing::Values(FaultCase{"file_size_limit", Fault::file_size_limit},
-                      FaultCase{"full_disk", Fault::full_disk},
-                      FaultCase{"read_only_mount", Fault::read_only_mount},
-                      FaultCase{"read_only_file", Fault::read_only_file}),
-    [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, FailedRegionSave,
+                         ::testing::Values(FaultCase{"file_size_limit", Fault::file_size_limit},
+                                           FaultCase{"full_disk", Fault::full_disk},
+                                           FaultCase{"read_only_mount", Fault::read_only_mount},
+                                           FaultCase{"read_only_file", Fault::read_only_file}),
+                         [](const ::testing::TestParamInfo<FaultCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // A folder the user may not write to, as root too: the program runs as another user for it.
 // Both saves fail with their messages and leave the folder as it was; once the folder may be
@@ -271,8 +275,8 @@ TEST(FailedSaves, InAReadOnlyFolderLeaveItAsItWas) {
     ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
   }
   fs::permissions(folder / "QV.EXE", fs::perms::all);
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
   Snapshot at_end;
   const std::function<void()> end = [&folder] {
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -287,8 +291,7 @@ TEST(FailedSaves, InAReadOnlyFolderLeaveItAsItWas) {
     const bool ran = s.run(entries) == exit_status::normal;
     return ran && s.at_key(4).row_trimmed(1) == "Error Saving Flags" &&
            s.at_key(6).row_trimmed(1) == " Error Writing QV.EXE" &&
-           at_end.executable == s.original() &&
-           at_end.names == std::set<std::string>{"QV.EXE"} &&
+           at_end.executable == s.original() && at_end.names == std::set<std::string>{"QV.EXE"} &&
            s.at_key(8).row_trimmed(1) ==
                "                        Quorvel Version 2.03 Configuration" &&
            s.at_key(11).row_trimmed(1) == "F0    Change Flags";
@@ -325,13 +328,14 @@ TEST_P(SaveOverTheExecutable, IsRefusedAndWritesNothing) {
   EXPECT_EQ(names_in(s.folder()).size(), link.empty() ? 1U : 2U);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SaveOverTheExecutable,
-    ::testing::Values(SaveName{"its_own_name", "QV.EXE", ""},
-                      SaveName{"lower_case", "qv.exe", ""},
-                      SaveName{"symbolic_link", "LINK.SAV", "symbolic"},
-                      SaveName{"hard_link", "LINK.SAV", "hard"}),
-    [](const ::testing::TestParamInfo<SaveName>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, SaveOverTheExecutable,
+                         ::testing::Values(SaveName{"its_own_name", "QV.EXE", ""},
+                                           SaveName{"lower_case", "qv.exe", ""},
+                                           SaveName{"symbolic_link", "LINK.SAV", "symbolic"},
+                                           SaveName{"hard_link", "LINK.SAV", "hard"}),
+                         [](const ::testing::TestParamInfo<SaveName>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // A save copies the part of the file it does not change from file to file: the largest
 // executable there can be is saved without memory growing by its size.

@@ -40,12 +40,13 @@ std::string load_again(const demo::Options& options, const Bytes& file) {
 // The bytes of the last area as the saved file holds them; empty when the file ends before.
 Bytes last_area_in(const demo::Options& options, const Bytes& file) {
   const auto at = [&](std::uint16_t offset) { return test::edat_file_index(options, offset); };
-  const std::size_t start =
-      at(edat::region) + word_at(file, at(edat::area_start + 2 * autoexec_area)) -
-      word_at(file, at(edat::area_start));
+  const std::size_t start = at(edat::region) +
+                            word_at(file, at(edat::area_start + 2 * autoexec_area)) -
+                            word_at(file, at(edat::area_start));
   const std::size_t length = word_at(file, at(edat::area_length + 2 * autoexec_area));
   if (start + length > file.size()) return {};
-  return {file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(start + length)};
+  return {file.begin() + static_cast<long>(start),
+          file.begin() + static_cast<long>(start + length)};
 }
 
 // A header that claims one byte more than the file holds adds no page for an insertion of up to

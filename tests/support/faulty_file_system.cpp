@@ -83,8 +83,7 @@ bool FaultyFileSystem::replace_contents(OpenFile& file, const ContentWriter& wri
   });
 }
 
-bool FaultyFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive,
-                                    const FcbName& name) {
+bool FaultyFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) {
   return inner_.is_same_file(unwrapped(file), drive, name);
 }
 

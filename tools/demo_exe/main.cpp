@@ -142,7 +142,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
       }
       case kImageSize: {
         auto size = parse_number(optarg, qv::demo::max_file_size);
-        if (!size || *size == 0) return bad_value("--image-size", optarg, "a number from 1 to 33553920");
+        if (!size || *size == 0)
+          return bad_value("--image-size", optarg, "a number from 1 to 33553920");
         line.options.image_size = static_cast<std::uint32_t>(*size);
         break;
       }

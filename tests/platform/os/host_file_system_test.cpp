@@ -104,7 +104,8 @@ TEST_F(HostFileSystemTest, AFailedReplaceLeavesTheFileWhole) {
   // A folder that the user may not write to; root is made another user for it.
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-  const auto status = test::run_without_root([&] { return files.replace_contents(*file, writing("lost")); });
+  const auto status =
+      test::run_without_root([&] { return files.replace_contents(*file, writing("lost")); });
   fs::permissions(folder, fs::perms::owner_all);
   ASSERT_TRUE(status.has_value());
   EXPECT_NE(*status, 0);

@@ -72,8 +72,14 @@ class ReplaceFileTest : public ::testing::Test {
 
 // Each way a replacement fails: the old file stays byte for byte, and nothing else is left in
 // its folder. Every case works as root.
-enum class Fault { file_size_limit, writer_fails, read_only_file, full_disk, read_only_mount,
-                   read_only_folder };
+enum class Fault {
+  file_size_limit,
+  writer_fails,
+  read_only_file,
+  full_disk,
+  read_only_mount,
+  read_only_folder
+};
 
 struct FaultCase {
   const char* name;
@@ -84,7 +90,8 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class FailedReplacement : public ReplaceFileTest, public ::testing::WithParamInterface<FaultCase> {};
+class FailedReplacement : public ReplaceFileTest,
+                          public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FailedReplacement, LeavesTheOldFileAndNoTemporary) {
   const Fault fault = GetParam().fault;
@@ -125,8 +132,8 @@ TEST_P(FailedReplacement, LeavesTheOldFileAndNoTemporary) {
       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
       const auto path = file();
-      const auto status =
-          test::run_without_root([&path] { return replace_file(path, writing(new_contents)).ok(); });
+      const auto status = test::run_without_root(
+          [&path] { return replace_file(path, writing(new_contents)).ok(); });
       ASSERT_TRUE(status.has_value());
       replaced = *status == 0;
       break;
@@ -142,15 +149,16 @@ TEST_P(FailedReplacement, LeavesTheOldFileAndNoTemporary) {
   EXPECT_TRUE(read(file()) == new_contents);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedReplacement,
-    ::testing::Values(FaultCase{"file_size_limit", Fault::file_size_limit},
-                      FaultCase{"writer_fails", Fault::writer_fails},
-                      FaultCase{"read_only_file", Fault::read_only_file},
-                      FaultCase{"full_disk", Fault::full_disk},
-                      FaultCase{"read_only_mount", Fault::read_only_mount},
-                      FaultCase{"read_only_folder", Fault::read_only_folder}),
-    [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, FailedReplacement,
+                         ::testing::Values(FaultCase{"file_size_limit", Fault::file_size_limit},
+                                           FaultCase{"writer_fails", Fault::writer_fails},
+                                           FaultCase{"read_only_file", Fault::read_only_file},
+                                           FaultCase{"full_disk", Fault::full_disk},
+                                           FaultCase{"read_only_mount", Fault::read_only_mount},
+                                           FaultCase{"read_only_folder", Fault::read_only_folder}),
+                         [](const ::testing::TestParamInfo<FaultCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 // SIGTERM or SIGHUP in the middle of a replacement ends the program only once the new file has
 // its name: no temporary file is left behind.
