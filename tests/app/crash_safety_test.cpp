@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/process.h"
 
@@ -93,6 +94,54 @@ TEST(CrashSafety, AKilledSaveLeavesTheOldFileOrTheNewOne) {
   EXPECT_EQ(run_process(qvconfig, "", folder).status, 0);
   EXPECT_TRUE(read(folder / "QV.EXE") == new_file);
   EXPECT_EQ(leftovers_in(folder), left);
+  fs::remove_all(folder);
+}
+
+// The order of the steps that make a save survive a power cut: the new file synced, renamed over
+// the old one, then its folder synced, so that the rename itself is on the disk.
+TEST(CrashSafety, TheNewFileAndThenItsFolderAreSynced) {
+  if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  std::string pattern = (fs::temp_directory_path() / "qvsync-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  ASSERT_EQ(run_process({MAKE_DEMO_EXE, "QV.EXE"}, "", folder).status, 0);
+  write(folder / "keys.txt", "CR F12 RETURN\n");
+  const auto traced = run_process(
+      {"/usr/bin/strace", "-f", "-o", "trace.txt", "-e",
+       "trace=openat,fsync,rename,renameat,renameat2", "-E", "ASAN_OPTIONS=detect_leaks=0",
+       QVCONFIG_BINARY, "--terminal=h19", "--keys", "keys.txt"},
+      "", folder);
+  if (traced.status != 0 && !fs::exists(folder / "trace.txt")) {
+    GTEST_SKIP() << "strace cannot trace here: " << traced.err;
+  }
+  ASSERT_EQ(traced.status, 0) << traced.err;
+
+  // One line per call: "PID name(arguments) = result".
+  std::ifstream in(folder / "trace.txt");
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) calls.push_back(line.substr(line.find(' ') + 1));
+  const auto result_of = [](const std::string& call) { return call.substr(call.rfind("= ") + 2); };
+  std::size_t step = 0;  // 0: temporary opened, 1: synced, 2: renamed, 3: folder opened, 4: synced
+  std::string temp_fd;
+  std::string folder_fd;
+  for (const std::string& call : calls) {
+    if (step == 0 && call.starts_with("openat(") && call.find("/.QV.EXE.") != std::string::npos) {
+      temp_fd = result_of(call);
+      step = 1;
+    } else if (step == 1 && call.starts_with("fsync(" + temp_fd + ")")) {
+      step = 2;
+    } else if (step == 2 && call.starts_with("rename") &&
+               call.find("/QV.EXE\"") != std::string::npos) {
+      step = 3;
+    } else if (step == 3 && call.starts_with("openat(") &&
+               call.find("O_DIRECTORY") != std::string::npos) {
+      folder_fd = result_of(call);
+      step = 4;
+    } else if (step == 4 && call.starts_with("fsync(" + folder_fd + ")")) {
+      step = 5;
+    }
+  }
+  EXPECT_EQ(step, 5U) << "the save's calls were not: open the temporary file, sync it, rename it, "
+                         "open the folder, sync it";
   fs::remove_all(folder);
 }
 
