@@ -96,12 +96,17 @@ TEST(SaveRoom, EdatLowInTheTailStaysInsideTheNextLoad) {
 }
 
 TEST(SaveRoom, AFileLargerThanAnyExecutableIsRefusedAtLoad) {
-  Scenario s;
-  std::filesystem::resize_file(s.folder() / "QV.EXE", std::size_t{65535} * 512 + 1);
-  s.start();
-  EXPECT_EQ(s.run(), exit_status::not_loaded);
-  EXPECT_NE(s.device().output_text().find("\aQV.EXE Is Larger Than Any Executable Can Be\r\n"),
-            std::string::npos);
+  // One byte more than 65535 pages, and a file too large to count in 32 bits (sparse, so it
+  // costs no disk).
+  for (const std::uintmax_t size : {std::uintmax_t{65535} * 512 + 1, std::uintmax_t{5} << 30}) {
+    Scenario s;
+    std::filesystem::resize_file(s.folder() / "QV.EXE", size);
+    s.start();
+    EXPECT_EQ(s.run(), exit_status::not_loaded) << size;
+    EXPECT_NE(s.device().output_text().find("\aQV.EXE Is Larger Than Any Executable Can Be\r\n"),
+              std::string::npos)
+        << size;
+  }
 }
 
 }  // namespace
