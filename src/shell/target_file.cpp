@@ -126,13 +126,10 @@ LoadStatus load_target(Session& session) {
   image.edat_index = *found;
   image.target_delta = static_cast<std::uint16_t>(image.word(edat::self_addr) - image.edat_index);
   image.set_byte(edat::configured_flag, 1);
-  image.write_length = tail_length;
   // A save pads the file to a whole page, unless that would carry EDAT out of the tail the next
   // load reads.
-  const auto padded = static_cast<std::uint16_t>(tail_length + 512 - image.file_size % 512);
-  if (image.file_size % 512 != 0 && next_load_finds_edat(image, padded)) {
-    image.write_length = padded;
-  }
+  image.write_length = write_length_for(image.file_size);
+  if (!next_load_finds_edat(image, image.write_length)) image.write_length = tail_length;
   return LoadStatus::ok;
 }
 
