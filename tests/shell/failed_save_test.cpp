@@ -19,6 +19,7 @@
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/fault_conditions.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
 
 namespace qv {
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 using test::Scenario;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
 constexpr int free_entry = 10;
 
 std::set<std::string> names_in(const fs::path& folder) {
@@ -205,7 +205,7 @@ TEST_P(FailedExecutableSave, KeepsTheOldFileAndTheChangeUntilASaveSucceeds) {
   EXPECT_TRUE(at_end.config_modified);
   EXPECT_EQ(s.at_key(5).row_trimmed(1),
             "                        Quorvel Version 2.03 Configuration");
-  EXPECT_EQ(s.device().output_text().find(exit_question), std::string::npos);
+  EXPECT_EQ(s.device().output_text().find(test::exit_question), std::string::npos);
   EXPECT_TRUE(s.read_file("QV.EXE") == saved_with_poke(s));
   EXPECT_EQ(names_in(s.folder()), std::set<std::string>{"QV.EXE"});
 }

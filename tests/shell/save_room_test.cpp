@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/image/edat_map.h"
 #include "shell/program.h"
+#include "support/saved_region.h"
 #include "support/scenario.h"
 
 namespace qv {
@@ -16,10 +16,6 @@ using test::Scenario;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t autoexec_area = 14;
-
-std::uint16_t word_at(const Bytes& file, std::size_t at) {
-  return static_cast<std::uint16_t>(file.at(at) | file.at(at + 1) << 8);
-}
 
 // Reads a macro of these bytes into the internal autoexec, saves and leaves.
 void read_macro_and_save(Scenario& s, const Bytes& macro) {
@@ -37,18 +33,6 @@ std::string load_again(const demo::Options& options, const Bytes& file) {
   return t.text_at_key(1);
 }
 
-// The bytes of the last area as the saved file holds them; empty when the file ends before.
-Bytes last_area_in(const demo::Options& options, const Bytes& file) {
-  const auto at = [&](std::uint16_t offset) { return test::edat_file_index(options, offset); };
-  const std::size_t start = at(edat::region) +
-                            word_at(file, at(edat::area_start + 2 * autoexec_area)) -
-                            word_at(file, at(edat::area_start));
-  const std::size_t length = word_at(file, at(edat::area_length + 2 * autoexec_area));
-  if (start + length > file.size()) return {};
-  return {file.begin() + static_cast<long>(start),
-          file.begin() + static_cast<long>(start + length)};
-}
-
 // A header that claims one byte more than the file holds adds no page for an insertion of up to
 // 511 bytes; the region still must not end behind what the save writes.
 TEST(SaveRoom, AnInsertionIntoAHeadersSlackIsSavedWhole) {
@@ -63,7 +47,7 @@ TEST(SaveRoom, AnInsertionIntoAHeadersSlackIsSavedWhole) {
 
   const Bytes saved = s.read_file("QV.EXE");
   EXPECT_EQ(saved.size(), slack.file_size + 512);
-  const Bytes area = last_area_in(slack, saved);
+  const Bytes area = test::region_in(s, saved).area(autoexec_area);
   ASSERT_GE(area.size(), macro.size());
   EXPECT_EQ(Bytes(area.end() - static_cast<long>(macro.size()), area.end()), macro);
   EXPECT_NE(load_again(slack, saved).find("F0     Change Flags"), std::string::npos);
@@ -81,7 +65,7 @@ TEST(SaveRoom, EdatLowInTheTailStaysInsideTheNextLoad) {
     EXPECT_EQ(s.at_key(4).row_trimmed(1), "Not Enough Room In QV.EXE For This Change");
     const Bytes saved = s.read_file("QV.EXE");
     EXPECT_EQ(saved.size(), low.file_size);
-    EXPECT_EQ(last_area_in(low, saved), last_area_in(low, s.original()));
+    EXPECT_EQ(test::region_in(s, saved), test::region_in(s, s.original()));
     EXPECT_NE(load_again(low, saved).find("F0     Change Flags"), std::string::npos);
   }
   Scenario s(low);
@@ -89,7 +73,7 @@ TEST(SaveRoom, EdatLowInTheTailStaysInsideTheNextLoad) {
   read_macro_and_save(s, macro);
   EXPECT_EQ(s.run(), exit_status::normal);
   const Bytes saved = s.read_file("QV.EXE");
-  const Bytes area = last_area_in(low, saved);
+  const Bytes area = test::region_in(s, saved).area(autoexec_area);
   ASSERT_GE(area.size(), macro.size());
   EXPECT_EQ(Bytes(area.end() - static_cast<long>(macro.size()), area.end()), macro);
   EXPECT_NE(load_again(low, saved).find("F0     Change Flags"), std::string::npos);
