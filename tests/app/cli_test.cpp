@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,6 +136,37 @@ TEST_F(CommandLine, BadCommandLinesAreRefused) {
   }
   const auto script = qvconfig({"--keys", "bad.txt"});
   EXPECT_NE(script.err.find("bad.txt:2"), std::string::npos) << script.err;
+  EXPECT_EQ(read("QV.EXE"), original);
+}
+
+// What is not a script is refused before anything runs, without reading it: /dev/zero never ends,
+// a pipe without a writer never answers.
+TEST_F(CommandLine, KeyScriptsThatAreNoFilesOrTooLargeAreRefused) {
+  fs::create_directory(folder / "folder");
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  write("huge.txt", "");
+  fs::resize_file(folder / "huge.txt", (std::uintmax_t{4} << 20) + 1);
+  const struct {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"}, {"folder", "a folder, not a file"},
+      {"pipe", "not a regular file"},      {"huge.txt", "larger than 4 MiB"},
+      {"missing.txt", "No such file"},
+  };
+  for (const auto& c : cases) {
+    const auto r = qvconfig({"--terminal=h19", "--keys", c.script}, "\r\r");
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(std::string("key script ") + c.script), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.script;
+  }
+  // Just within the bound, a script runs: 4 MiB of blanks and a comment end it at the drive
+  // prompt.
+  write("large.txt", std::string((std::size_t{4} << 20) - 7, ' ') + "\n# end");
+  const auto r = qvconfig({"--terminal=h19", "--keys", "large.txt"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
   EXPECT_EQ(read("QV.EXE"), original);
 }
 
