@@ -117,11 +117,14 @@ class Backend final : public ConsoleBackend {
     } else if (!keys_) {
       keys_ = std::make_unique<StdinFeed>(STDIN_FILENO);
     }
+    KeyFeed* keys = keys_.get();
     if (screenshot_) {
       recorder_ = std::make_unique<ScreenRecorder>(*out, display_);
       out = recorder_.get();
+      recording_keys_ = std::make_unique<RecordingKeyFeed>(*keys_, *recorder_);
+      keys = recording_keys_.get();
     }
-    device_ = std::make_unique<HostConsole>(*out, *keys_);
+    device_ = std::make_unique<HostConsole>(*out, *keys);
   }
 
   ConsoleDevice& device() override { return *device_; }
@@ -144,6 +147,7 @@ class Backend final : public ConsoleBackend {
   std::unique_ptr<TerminalPainter> painter_;
   std::unique_ptr<ScreenRecorder> recorder_;
   std::unique_ptr<KeyFeed> keys_;
+  std::unique_ptr<RecordingKeyFeed> recording_keys_;
   std::unique_ptr<HostConsole> device_;
 };
 

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/ram_font.h"
+#include "support/png_reader.h"
 #include "support/process.h"
 
 namespace qv {
@@ -170,13 +172,40 @@ TEST_F(CommandLine, KeyScriptsThatAreNoFilesOrTooLargeAreRefused) {
   EXPECT_EQ(read("QV.EXE"), original);
 }
 
+// The screenshot shows the screen in front of the user when the program last waited for a key:
+// the main menu, whether it ends by RETURN there or by a drive's CR and then RETURN, never the
+// clear screen of the way out. Its first line is the menu's title, in the program's font.
 TEST_F(CommandLine, ScreenshotOfTheLastScreen) {
-  write("keys.txt", "CR F11 RETURN\n");
-  const auto r = qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=menu.png"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::string png = read("menu.png");
-  ASSERT_GT(png.size(), 24U);
-  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const std::string title = "Quorvel Version 2.03 Configuration";
+  for (const char* script : {"CR RETURN", "CR F11 RETURN"}) {
+    write("keys.txt", script);
+    fs::remove(folder / "menu.png");
+    const auto r = qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=menu.png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto picture = test::read_png(folder / "menu.png");
+    ASSERT_TRUE(picture) << script;
+    ASSERT_EQ(picture->width, 640);
+    ASSERT_EQ(picture->height, 400);
+    // Three tabs put the title at column 25 of row 1; cells are 8 x 16 pixels.
+    for (std::size_t i = 0; i < title.size(); ++i) {
+      const CellGlyph glyph = text_cell_glyph(static_cast<std::uint8_t>(title[i]));
+      const int left = (24 + static_cast<int>(i)) * 8;
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const bool font = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+          ASSERT_EQ(picture->lit(left + x, y), font)
+              << script << ": '" << title[i] << "' at pixel " << x << "," << y;
+        }
+      }
+    }
+    // Nothing left of the title, and the first entry below it.
+    for (int x = 0; x < 24 * 8; ++x) ASSERT_FALSE(picture->lit(x, 5)) << x;
+    bool entry = false;
+    for (int x = 0; x < 8 && !entry; ++x) {
+      for (int y = 2 * 16; y < 3 * 16; ++y) entry = entry || picture->lit(x, y);
+    }
+    EXPECT_TRUE(entry) << "no \"F0     Change Flags\" on row 3";
+  }
   const auto failed =
       qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=/no/such/folder/x.png"});
   EXPECT_NE(failed.err.find("cannot write the screenshot"), std::string::npos);
