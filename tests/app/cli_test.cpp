@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/ram_font.h"
+#include "platform/terminal/ram_font.h"
 #include "support/png_reader.h"
 #include "support/process.h"
 
