@@ -70,7 +70,11 @@ class Backend final : public ConsoleBackend {
     const BackendKind kind = choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
 
     keys_ = std::move(script);
-    if (!keys_) ProcessTerminal::enter_raw(STDIN_FILENO);
+    if (!keys_) {
+      ProcessTerminal::enter_raw(STDIN_FILENO);
+    } else if (kind != BackendKind::raw) {
+      ProcessTerminal::guard(STDIN_FILENO);
+    }
 
     OutputSink* out = &fd_output_;
     if (kind == BackendKind::translating) {
