@@ -61,6 +61,18 @@ bool reply_says_sixel(const std::string& reply) {
   return false;
 }
 
+// Short enough for tmux's status line, which shows 21 characters of it.
+constexpr const char* window_title = "qvconfig - Alt-? keys";
+
+// Terminals known to take a window title (OSC 2); others (the Linux console) may print it.
+bool has_window_title(const std::string& term) {
+  for (const char* prefix : {"xterm", "tmux", "screen", "rxvt", "foot", "alacritty", "kitty",
+                             "wezterm", "konsole", "gnome", "vte", "mlterm", "putty", "contour"}) {
+    if (term.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 class Backend final : public ConsoleBackend {
  public:
   Backend(const CommandLine& line, DisplayMemory& display, std::unique_ptr<KeyFeed> script)
@@ -85,6 +97,8 @@ class Backend final : public ConsoleBackend {
       options.rows = size.rows;
       options.columns = size.columns;
       options.utf8 = locale_is_utf8();
+      if (has_window_title(term)) options.title = window_title;
+      options.meta_sends_escape = term.rfind("xterm", 0) == 0;
       painter_ = std::make_unique<TerminalPainter>(fd_output_, *caps_, display_, options);
       painter_->set_leave_hook(
           [](const std::string& s) { ProcessTerminal::set_leave_sequence(s); });
@@ -105,6 +119,15 @@ class Backend final : public ConsoleBackend {
           } else {
             painter_->enable_sixel(10, 20);
           }
+        };
+        feed->on_key_map = [this](bool shown) {
+          if (shown) {
+            painter_->show_overlay(
+                pc_key_map_screen([](std::uint8_t code) { return std::string(key_name(code)); }));
+          } else {
+            painter_->hide_overlay();
+          }
+          fd_output_.flush();
         };
         keys_ = std::move(feed);
         // Asks whether the terminal draws sixel; the answer comes with the keys.

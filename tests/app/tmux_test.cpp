@@ -210,6 +210,29 @@ TEST_F(Tmux, TerminationGivesTheTerminalBack) {
   }
 }
 
+// At 80 x 24 the program's screen takes every row: the window title names the key that shows
+// the key map, and the map stays over the screen until the next key, which does nothing else.
+TEST_F(Tmux, TheKeyMapAt80x24) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{pane_title}"}).out,
+            "qvconfig - Alt-? keys\n");
+  keys("M-?");
+  ASSERT_TRUE(shows("Keys of a PC keyboard")) << screen();
+  EXPECT_TRUE(shows(" Page Up            F0 ")) << screen();
+  EXPECT_TRUE(shows("F0     Change Flags", false));
+  keys("Home");  // in the main menu an invalid key, but here it only takes the map away
+  EXPECT_TRUE(shows("F0     Change Flags")) << screen();
+  EXPECT_TRUE(shows("Keys of a PC keyboard", false));
+  EXPECT_EQ(screen().find("Invalid Key"), std::string::npos) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=0\n");
+}
+
 // A key script paints the terminal as the keyboard does and must give it back the same way, on a
 // signal and on Ctrl-C, which ends a script's run (nothing reads the terminal's keys then).
 TEST_F(Tmux, AKeyScriptRunGivesTheTerminalBackOnEveryWayOut) {

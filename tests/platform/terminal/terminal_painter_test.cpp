@@ -149,9 +149,11 @@ class HostModel {
   int scrolls() const { return scrolls_; }
   const std::vector<std::string>& unknown() const { return unknown_; }
   const std::vector<SixelImage>& images() const { return images_; }
+  const std::string& title() const { return title_; }
+  bool meta_sends_escape() const { return meta_sends_escape_; }
 
  private:
-  enum class State { Ground, Escape, Csi, Charset, Dcs, DcsEscape, Utf8 };
+  enum class State { Ground, Escape, Csi, Charset, Dcs, DcsEscape, Osc, Utf8 };
 
   std::vector<Cell>& grid() { return on_alternate_ ? alternate_ : normal_; }
   const std::vector<Cell>& grid() const { return on_alternate_ ? alternate_ : normal_; }
@@ -186,6 +188,17 @@ class HostModel {
           return;
         }
         picture("\x1bP" + sequence_ + "\x1b\\");
+        return;
+      case State::Osc:
+        if (b != 0x07) {
+          sequence_ += static_cast<char>(b);
+        } else if (sequence_.starts_with("2;")) {
+          state_ = State::Ground;
+          title_ = sequence_.substr(2);
+        } else {
+          state_ = State::Ground;
+          unknown_.push_back("OSC " + sequence_);
+        }
         return;
       case State::Utf8:
         code_ = (code_ << 6) | (b & 0x3F);
@@ -252,6 +265,10 @@ class HostModel {
         break;
       case 'P':
         state_ = State::Dcs;
+        sequence_.clear();
+        break;
+      case ']':
+        state_ = State::Osc;
         sequence_.clear();
         break;
       case '7':
@@ -335,9 +352,25 @@ class HostModel {
         for (const int v : p) {
           if (v == 25) cursor_visible_ = b == 'h';
           if (v == 1049) switch_screen(b == 'h');
+          if (v == 1036) meta_sends_escape_ = b == 'h';
+        }
+        return;
+      case 's':  // xterm's save and restore of private modes
+      case 'r':
+        if (!private_mode || p != std::vector<int>{1036}) break;
+        if (b == 's') {
+          saved_meta_.push_back(meta_sends_escape_);
+        } else if (!saved_meta_.empty()) {
+          meta_sends_escape_ = saved_meta_.back();
+          saved_meta_.pop_back();
         }
         return;
       case 't':
+        if (p == std::vector<int>{22, 0}) titles_.push_back(title_);
+        if (p == std::vector<int>{23, 0} && !titles_.empty()) {
+          title_ = titles_.back();
+          titles_.pop_back();
+        }
         return;
       default:
         break;
@@ -430,6 +463,10 @@ class HostModel {
   int scrolls_ = 0;
   std::vector<std::string> unknown_;
   std::vector<SixelImage> images_;
+  std::string title_ = "shell";
+  std::vector<std::string> titles_;
+  bool meta_sends_escape_ = false;
+  std::vector<bool> saved_meta_;
 };
 
 // The host's shape for each H19 graphics character on a UTF-8 terminal.
@@ -730,6 +767,58 @@ TEST(TerminalPainter, CursorVisibilityAndBellPassThrough) {
   rig.flush();
   EXPECT_TRUE(rig.host.cursor_visible());
   EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
+}
+
+TEST(TerminalPainter, AnOverlayCoversTheScreenUntilItGoes) {
+  Rig rig(utf8_options());
+  rig.program(kStart);
+  rig.program(kMenu);
+  rig.flush();
+  rig.painter.show_overlay({"Keys of a PC keyboard", "", " Page Up   F0"});
+  rig.deliver();
+  EXPECT_TRUE(rig.painter.overlay_shown());
+  EXPECT_EQ(rig.host.trimmed(1), "Keys of a PC keyboard");
+  EXPECT_EQ(rig.host.trimmed(3), " Page Up   F0");
+  EXPECT_EQ(rig.host.trimmed(4), "");
+  EXPECT_EQ(rig.host.trimmed(24), "");
+  // The program goes on underneath, unseen.
+  rig.program(go(1, 1) + "Changed under the map");
+  EXPECT_EQ(rig.flush(), "");
+  EXPECT_EQ(rig.host.trimmed(1), "Keys of a PC keyboard");
+
+  rig.painter.hide_overlay();
+  rig.deliver();
+  EXPECT_FALSE(rig.painter.overlay_shown());
+  EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
+  EXPECT_EQ(rig.host.trimmed(1).substr(0, 21), "Changed under the map");
+  EXPECT_TRUE(rig.host.unknown().empty());
+}
+
+// The title names the key-map key while the screen shows; a stock xterm sends ESC and the letter
+// for Alt only with meta-sends-escape on. Both are as they were once the screen goes.
+TEST(TerminalPainter, TitleAndAltKeysWhileTheScreenShows) {
+  PainterOptions options = utf8_options();
+  options.title = "qv - Alt-? keys";
+  options.meta_sends_escape = true;
+  Rig rig(options);
+  rig.program(kStart);
+  rig.program("Some menu");
+  rig.flush();
+  EXPECT_EQ(rig.host.title(), "qv - Alt-? keys");
+  EXPECT_TRUE(rig.host.meta_sends_escape());
+  EXPECT_NE(rig.painter.leave_sequence().find("\x1b[?1036r"), std::string::npos);
+  rig.program(kEnd);
+  rig.flush();
+  EXPECT_EQ(rig.host.title(), "shell");
+  EXPECT_FALSE(rig.host.meta_sends_escape());
+  EXPECT_TRUE(rig.host.unknown().empty()) << rig.host.unknown().front();
+
+  // Without them nothing of either is sent.
+  Rig plain(utf8_options());
+  plain.program(kStart);
+  const std::string sent = plain.flush();
+  EXPECT_EQ(sent.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(sent.find("1036"), std::string::npos);
 }
 
 TEST(TerminalPainter, SessionEndLeavesAndKeepsTheLastWords) {
