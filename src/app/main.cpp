@@ -20,6 +20,10 @@ int run(int argc, char** argv) {
     std::fputs(qv::usage_text().c_str(), stdout);
     return qv::exit_status::normal;
   }
+  if (line->help_keys) {
+    std::fputs(qv::key_help_text().c_str(), stdout);
+    return qv::exit_status::normal;
+  }
   if (line->version) {
     std::printf("qvconfig %s, for Quorvel version 2.03\n", QV_VERSION);
     return qv::exit_status::normal;

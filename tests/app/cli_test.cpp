@@ -211,16 +211,35 @@ TEST_F(CommandLine, ScreenshotOfTheLastScreen) {
   EXPECT_NE(failed.err.find("cannot write the screenshot"), std::string::npos);
 }
 
+// --help fits one screen of 80 x 24 with the prompt after it; the full key maps and the script
+// notation are behind --help-keys.
 TEST_F(CommandLine, HelpAndVersion) {
   const auto help = qvconfig({"--help"});
   EXPECT_EQ(help.status, 0);
+  std::size_t lines = 0;
+  for (std::size_t at = 0, end; (end = help.out.find('\n', at)) != std::string::npos;
+       at = end + 1) {
+    ++lines;
+    EXPECT_LE(end - at, 80U) << help.out.substr(at, end - at);
+  }
+  EXPECT_LE(lines, 23U) << help.out;
   EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
-  EXPECT_NE(help.out.find("^C"), std::string::npos);
-  EXPECT_NE(help.out.find("Page Up         F0"), std::string::npos);
-  EXPECT_NE(help.out.find("ESC v           HELP"), std::string::npos);
+  EXPECT_NE(help.out.find("--help-keys"), std::string::npos);
+  EXPECT_NE(help.out.find("Alt-?"), std::string::npos);
+  EXPECT_EQ(qvconfig({"-h"}).out, help.out);
+
+  const auto keys = qvconfig({"--help-keys"});
+  EXPECT_EQ(keys.status, 0);
+  EXPECT_NE(keys.out.find("^C"), std::string::npos);
+  EXPECT_NE(keys.out.find("Page Up         F0"), std::string::npos);
+  EXPECT_NE(keys.out.find("ESC v           HELP"), std::string::npos);
+  EXPECT_NE(keys.out.find("Alt-?"), std::string::npos);
+
   const auto version = qvconfig({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("2.03"), std::string::npos);
+  EXPECT_EQ(qvconfig({"-V"}).out, version.out);
+  EXPECT_EQ(qvconfig({"-x"}).status, 2);
 }
 
 }  // namespace
