@@ -141,6 +141,29 @@ TEST_F(CommandLine, BadCommandLinesAreRefused) {
   EXPECT_EQ(read("QV.EXE"), original);
 }
 
+// The README's key-script example does what the README says it does.
+TEST_F(CommandLine, TheReadmeKeyScriptTurnsTheTabFlagOn) {
+  std::ifstream in(QV_README);
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t section = readme.find("### Key scripts");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t start = readme.find("```\n", section);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("```\n", start + 4);
+  ASSERT_NE(end, std::string::npos);
+  write("tab-on.txt", readme.substr(start + 4, end - start - 4));
+  write("look.txt", "CR F0 F0");
+
+  const std::string off = "F3   Off   Tab Character Display";
+  const std::string on = "F3   On    Tab Character Display";
+  EXPECT_NE(qvconfig({"--terminal=h19", "--keys", "look.txt"}).out.find(off), std::string::npos);
+  const auto r = qvconfig({"--terminal=h19", "--keys", "tab-on.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read("QV.EXE"), original);
+  EXPECT_NE(qvconfig({"--terminal=h19", "--keys", "look.txt"}).out.find(on), std::string::npos);
+  EXPECT_NE(readme.find(on, end), std::string::npos) << "the README says what it changed";
+}
+
 // What is not a script is refused before anything runs, without reading it: /dev/zero never ends,
 // a pipe without a writer never answers.
 TEST_F(CommandLine, KeyScriptsThatAreNoFilesOrTooLargeAreRefused) {
