@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "console/key_name_table.h"
 
@@ -104,7 +105,9 @@ class ScriptNames {
   struct Entry {
     std::string name;
     std::uint8_t code;
-    auto operator<=>(const Entry&) const = default;
+    bool operator<(const Entry& other) const {
+      return std::tie(name, code) < std::tie(other.name, other.code);
+    }
   };
   std::vector<Entry> entries_;
 };
