@@ -17,474 +17,14 @@
 #include "platform/terminal/ram_font.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "support/host_terminal_model.h"
 #include "support/scenario.h"
 
 namespace qv {
 namespace {
 
-std::string utf8(std::u32string_view text) {
-  std::string out;
-  for (const char32_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-// DEC special graphics as an xterm shows them.
-char32_t dec_graphic(char c) {
-  switch (c) {
-    case '`':
-      return U'\u25C6';
-    case 'a':
-      return U'\u2592';
-    case 'g':
-      return U'\u00B1';
-    case 'j':
-      return U'\u2518';
-    case 'k':
-      return U'\u2510';
-    case 'l':
-      return U'\u250C';
-    case 'm':
-      return U'\u2514';
-    case 'n':
-      return U'\u253C';
-    case 'o':
-      return U'\u23BA';
-    case 'q':
-      return U'\u2500';
-    case 's':
-      return U'\u23BD';
-    case 't':
-      return U'\u251C';
-    case 'u':
-      return U'\u2524';
-    case 'v':
-      return U'\u2534';
-    case 'w':
-      return U'\u252C';
-    case 'x':
-      return U'\u2502';
-    case '~':
-      return U'\u00B7';
-    default:
-      return static_cast<char32_t>(c);
-  }
-}
-
-// An xterm-like host terminal, as much of one as the painter may use, and strict about the rest:
-// sequences it does not know are kept for the test to see, scrolling is counted, and text written
-// over a sixel picture leaves the picture (as on some terminals), so only an explicit erase
-// removes it.
-class HostModel {
- public:
-  struct Cell {
-    char32_t code = U' ';
-    bool reverse = false;
-    int image = -1;  // index into images
-  };
-
-  HostModel(int rows, int columns) { resize(rows, columns); }
-
-  void resize(int rows, int columns) {
-    for (auto* grid : {&normal_, &alternate_}) {
-      std::vector<Cell> cells(static_cast<std::size_t>(rows * columns));
-      for (int r = 1; r <= std::min(rows, rows_); ++r) {
-        for (int c = 1; c <= std::min(columns, columns_); ++c) {
-          cells[static_cast<std::size_t>((r - 1) * columns + c - 1)] =
-              (*grid)[static_cast<std::size_t>((r - 1) * columns_ + c - 1)];
-        }
-      }
-      *grid = std::move(cells);
-    }
-    rows_ = rows;
-    columns_ = columns;
-    row_ = std::min(row_, rows_);
-    column_ = std::min(column_, columns_);
-  }
-
-  void feed(std::string_view bytes) {
-    for (const char c : bytes) byte(static_cast<unsigned char>(c));
-  }
-
-  const Cell& at(int row, int column) const {
-    return grid()[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
-  }
-  std::string text(int row, int from = 1, int to = 80) const {
-    std::u32string codes;
-    for (int c = from; c <= std::min(to, columns_); ++c) codes += at(row, c).code;
-    return utf8(codes);
-  }
-  std::string trimmed(int row) const {
-    std::string t = text(row, 1, columns_);
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-  }
-  std::string reverse(int row) const {
-    std::string out;
-    for (int c = 1; c <= std::min(80, columns_); ++c) out += at(row, c).reverse ? 'r' : ' ';
-    return out;
-  }
-  bool any_image(int row) const {
-    for (int c = 1; c <= columns_; ++c) {
-      if (at(row, c).image >= 0) return true;
-    }
-    return false;
-  }
-
-  int row() const { return row_; }
-  int column() const { return column_; }
-  bool cursor_visible() const { return cursor_visible_; }
-  bool alternate() const { return on_alternate_; }
-  int bells() const { return bells_; }
-  int scrolls() const { return scrolls_; }
-  const std::vector<std::string>& unknown() const { return unknown_; }
-  const std::vector<SixelImage>& images() const { return images_; }
-
- private:
-  enum class State { Ground, Escape, Csi, Charset, Dcs, DcsEscape, Utf8 };
-
-  std::vector<Cell>& grid() { return on_alternate_ ? alternate_ : normal_; }
-  const std::vector<Cell>& grid() const { return on_alternate_ ? alternate_ : normal_; }
-  Cell& cell(int row, int column) {
-    return grid()[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
-  }
-
-  void byte(unsigned char b) {
-    switch (state_) {
-      case State::Ground:
-        return ground(b);
-      case State::Escape:
-        return escape(b);
-      case State::Csi:
-        return csi(b);
-      case State::Charset:
-        if (charset_slot_ == '(') g0_graphics_ = b == '0';
-        if (charset_slot_ == ')') g1_graphics_ = b == '0';
-        state_ = State::Ground;
-        return;
-      case State::Dcs:
-        if (b == 0x1B) {
-          state_ = State::DcsEscape;
-        } else {
-          sequence_ += static_cast<char>(b);
-        }
-        return;
-      case State::DcsEscape:
-        state_ = State::Ground;
-        if (b != '\\') {
-          unknown_.push_back("unterminated DCS");
-          return;
-        }
-        picture("\x1bP" + sequence_ + "\x1b\\");
-        return;
-      case State::Utf8:
-        code_ = (code_ << 6) | (b & 0x3F);
-        if (--utf8_left_ == 0) {
-          state_ = State::Ground;
-          print(code_);
-        }
-        return;
-    }
-  }
-
-  void ground(unsigned char b) {
-    if (b >= 0x80) {
-      utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-      code_ = b & (0x3F >> utf8_left_);
-      state_ = State::Utf8;
-      return;
-    }
-    if (b >= 0x20 && b < 0x7F) {
-      const bool graphics = shifted_ ? g1_graphics_ : g0_graphics_;
-      print(graphics ? dec_graphic(static_cast<char>(b)) : b);
-      return;
-    }
-    switch (b) {
-      case 0x07:
-        ++bells_;
-        break;
-      case 0x08:
-        if (column_ > 1) --column_;
-        wrap_pending_ = false;
-        break;
-      case 0x0D:
-        column_ = 1;
-        wrap_pending_ = false;
-        break;
-      case 0x0A:
-        line_feed();
-        break;
-      case 0x0E:
-        shifted_ = true;
-        break;
-      case 0x0F:
-        shifted_ = false;
-        break;
-      case 0x1B:
-        state_ = State::Escape;
-        break;
-      default:
-        unknown_.push_back("control " + std::to_string(b));
-    }
-  }
-
-  void escape(unsigned char b) {
-    state_ = State::Ground;
-    switch (b) {
-      case '[':
-        state_ = State::Csi;
-        sequence_.clear();
-        break;
-      case '(':
-      case ')':
-        state_ = State::Charset;
-        charset_slot_ = static_cast<char>(b);
-        break;
-      case 'P':
-        state_ = State::Dcs;
-        sequence_.clear();
-        break;
-      case '7':
-        saved_row_ = row_;
-        saved_column_ = column_;
-        break;
-      case '8':
-        row_ = saved_row_;
-        column_ = saved_column_;
-        break;
-      case '=':
-      case '>':
-        break;
-      default:
-        unknown_.push_back(std::string("ESC ") + static_cast<char>(b));
-    }
-  }
-
-  std::vector<int> parameters() const {
-    std::vector<int> out;
-    int value = -1;
-    for (const char c : sequence_) {
-      if (c >= '0' && c <= '9') {
-        value = (value < 0 ? 0 : value * 10) + (c - '0');
-      } else if (c == ';') {
-        out.push_back(value);
-        value = -1;
-      }
-    }
-    out.push_back(value);
-    return out;
-  }
-
-  void csi(unsigned char b) {
-    if (b < 0x40 || b > 0x7E) {
-      sequence_ += static_cast<char>(b);
-      return;
-    }
-    state_ = State::Ground;
-    const std::vector<int> p = parameters();
-    const auto arg = [&p](std::size_t i, int fallback) {
-      return i < p.size() && p[i] > 0 ? p[i] : fallback;
-    };
-    const bool private_mode = !sequence_.empty() && sequence_[0] == '?';
-    wrap_pending_ = false;
-    switch (b) {
-      case 'H':
-        row_ = std::clamp(arg(0, 1), 1, rows_);
-        column_ = std::clamp(arg(1, 1), 1, columns_);
-        return;
-      case 'C':
-        column_ = std::min(columns_, column_ + arg(0, 1));
-        return;
-      case 'J':
-        if (p[0] == 2) {
-          erase(1, 1, rows_, columns_);
-        } else {
-          erase(row_, column_, rows_, columns_);
-        }
-        return;
-      case 'K':
-        erase_cells(row_, column_, columns_);
-        return;
-      case 'X':
-        erase_cells(row_, column_, std::min(columns_, column_ + arg(0, 1) - 1));
-        return;
-      case 'm':
-        for (const int v : p) {
-          if (v <= 0 || v == 27) {
-            reverse_ = false;
-          } else if (v == 7) {
-            reverse_ = true;
-          } else {
-            unknown_.push_back("SGR " + std::to_string(v));
-          }
-        }
-        return;
-      case 'h':
-      case 'l':
-        if (!private_mode) break;
-        for (const int v : p) {
-          if (v == 25) cursor_visible_ = b == 'h';
-          if (v == 1049) switch_screen(b == 'h');
-        }
-        return;
-      case 't':
-        return;
-      default:
-        break;
-    }
-    unknown_.push_back("CSI " + sequence_ + static_cast<char>(b));
-  }
-
-  void switch_screen(bool alternate) {
-    if (alternate == on_alternate_) return;
-    if (alternate) {
-      saved_row_ = row_;
-      saved_column_ = column_;
-      on_alternate_ = true;
-      erase(1, 1, rows_, columns_);
-    } else {
-      on_alternate_ = false;
-      row_ = saved_row_;
-      column_ = saved_column_;
-    }
-  }
-
-  void erase_cells(int row, int from, int to) {
-    for (int c = from; c <= to; ++c) cell(row, c) = Cell{};
-  }
-  void erase(int row, int column, int last_row, int last_column) {
-    erase_cells(row, column, last_column);
-    for (int r = row + 1; r <= last_row; ++r) erase_cells(r, 1, last_column);
-  }
-
-  void line_feed() {
-    wrap_pending_ = false;
-    if (row_ < rows_) {
-      ++row_;
-      return;
-    }
-    ++scrolls_;
-    auto& g = grid();
-    g.erase(g.begin(), g.begin() + columns_);
-    g.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
-  }
-
-  void print(char32_t code) {
-    if (wrap_pending_) {
-      column_ = 1;
-      line_feed();
-    }
-    Cell& c = cell(row_, column_);
-    c.code = code;
-    c.reverse = reverse_;
-    if (column_ == columns_) {
-      wrap_pending_ = true;
-    } else {
-      ++column_;
-    }
-  }
-
-  void picture(const std::string& text) {
-    const auto image = decode_sixel(text);
-    if (!image) {
-      unknown_.push_back("bad sixel");
-      return;
-    }
-    images_.push_back(*image);
-    cell(row_, column_).image = static_cast<int>(images_.size()) - 1;
-    // Terminals differ in where the cursor goes; the painter must not rely on any of them.
-    row_ = std::min(rows_, row_ + 1);
-  }
-
-  int rows_ = 0;
-  int columns_ = 0;
-  std::vector<Cell> normal_;
-  std::vector<Cell> alternate_;
-  bool on_alternate_ = false;
-  State state_ = State::Ground;
-  std::string sequence_;
-  char charset_slot_ = 0;
-  bool g0_graphics_ = false;
-  bool g1_graphics_ = false;
-  bool shifted_ = false;
-  char32_t code_ = 0;
-  int utf8_left_ = 0;
-  int row_ = 1;
-  int column_ = 1;
-  int saved_row_ = 1;
-  int saved_column_ = 1;
-  bool wrap_pending_ = false;
-  bool reverse_ = false;
-  bool cursor_visible_ = true;
-  int bells_ = 0;
-  int scrolls_ = 0;
-  std::vector<std::string> unknown_;
-  std::vector<SixelImage> images_;
-};
-
-// The host's shape for each H19 graphics character on a UTF-8 terminal.
-constexpr std::array<char32_t, graphics_count> kUnicodeGraphics{
-    U'\u2588', U'\u25E5', U'\u2502', U'\u2500', U'\u253C', U'\u2510', U'\u2518',
-    U'\u2514', U'\u250C', U'\u00B1', U'\u2192', U'\u2592', U'\u00F7', U'\u2193',
-    U'\u2597', U'\u2596', U'\u2598', U'\u259D', U'\u2580', U'\u2590', U'\u25E4',
-    U'\u252C', U'\u2524', U'\u2534', U'\u251C', U'\u2573', U'\u2571', U'\u2572',
-    U'\u2594', U'\u2581', U'\u258F', U'\u2595', U'\u00B6'};
-
-std::string expected_row(const VirtualTerminal& vt, int row) {
-  std::u32string codes;
-  for (int c = 1; c <= VirtualTerminal::columns; ++c) {
-    const Cell& cell = vt.cell(row, c);
-    codes += cell.graphics ? kUnicodeGraphics[static_cast<std::size_t>(cell.ch - graphics_first)]
-                           : static_cast<char32_t>(cell.ch);
-  }
-  return utf8(codes);
-}
-
-std::string expected_reverse(const VirtualTerminal& vt, int row) {
-  std::string out = vt.row_attributes(row);
-  for (char& c : out) c = (c == 'r' || c == 'R') ? 'r' : ' ';
-  return out;
-}
-
-// The host shows what the H19 shows: text, reverse video, cursor, no stray pictures.
-testing::AssertionResult same_screen(const VirtualTerminal& vt, const HostModel& host) {
-  const int rows = vt.line25_enabled() ? 25 : 24;
-  for (int row = 1; row <= rows; ++row) {
-    if (host.text(row) != expected_row(vt, row)) {
-      return testing::AssertionFailure() << "row " << row << ": host \"" << host.text(row)
-                                         << "\", H19 \"" << expected_row(vt, row) << "\"";
-    }
-    if (host.reverse(row) != expected_reverse(vt, row)) {
-      return testing::AssertionFailure()
-             << "reverse video of row " << row << ": host \"" << host.reverse(row) << "\"";
-    }
-    if (host.any_image(row)) return testing::AssertionFailure() << "a picture on row " << row;
-  }
-  if (host.cursor_visible() != vt.cursor_visible()) {
-    return testing::AssertionFailure() << "cursor visibility differs";
-  }
-  if (vt.cursor_visible() &&
-      (host.row() != vt.cursor_row() || host.column() != vt.cursor_column())) {
-    return testing::AssertionFailure()
-           << "cursor at " << host.row() << "," << host.column() << ", H19's at " << vt.cursor_row()
-           << "," << vt.cursor_column();
-  }
-  if (!host.unknown().empty()) {
-    return testing::AssertionFailure() << "unknown to the host: " << host.unknown().front();
-  }
-  if (host.scrolls() != 0) return testing::AssertionFailure() << "the host scrolled";
-  return testing::AssertionSuccess();
-}
+using test::HostModel;
+using test::same_screen;
 
 class BufferSink final : public OutputSink {
  public:
@@ -730,6 +270,58 @@ TEST(TerminalPainter, CursorVisibilityAndBellPassThrough) {
   rig.flush();
   EXPECT_TRUE(rig.host.cursor_visible());
   EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
+}
+
+TEST(TerminalPainter, AnOverlayCoversTheScreenUntilItGoes) {
+  Rig rig(utf8_options());
+  rig.program(kStart);
+  rig.program(kMenu);
+  rig.flush();
+  rig.painter.show_overlay({"Keys of a PC keyboard", "", " Page Up   F0"});
+  rig.deliver();
+  EXPECT_TRUE(rig.painter.overlay_shown());
+  EXPECT_EQ(rig.host.trimmed(1), "Keys of a PC keyboard");
+  EXPECT_EQ(rig.host.trimmed(3), " Page Up   F0");
+  EXPECT_EQ(rig.host.trimmed(4), "");
+  EXPECT_EQ(rig.host.trimmed(24), "");
+  // The program goes on underneath, unseen.
+  rig.program(go(1, 1) + "Changed under the map");
+  EXPECT_EQ(rig.flush(), "");
+  EXPECT_EQ(rig.host.trimmed(1), "Keys of a PC keyboard");
+
+  rig.painter.hide_overlay();
+  rig.deliver();
+  EXPECT_FALSE(rig.painter.overlay_shown());
+  EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
+  EXPECT_EQ(rig.host.trimmed(1).substr(0, 21), "Changed under the map");
+  EXPECT_TRUE(rig.host.unknown().empty());
+}
+
+// The title names the key-map key while the screen shows; a stock xterm sends ESC and the letter
+// for Alt only with meta-sends-escape on. Both are as they were once the screen goes.
+TEST(TerminalPainter, TitleAndAltKeysWhileTheScreenShows) {
+  PainterOptions options = utf8_options();
+  options.title = "qv - Alt-? keys";
+  options.meta_sends_escape = true;
+  Rig rig(options);
+  rig.program(kStart);
+  rig.program("Some menu");
+  rig.flush();
+  EXPECT_EQ(rig.host.title(), "qv - Alt-? keys");
+  EXPECT_TRUE(rig.host.meta_sends_escape());
+  EXPECT_NE(rig.painter.leave_sequence().find("\x1b[?1036r"), std::string::npos);
+  rig.program(kEnd);
+  rig.flush();
+  EXPECT_EQ(rig.host.title(), "shell");
+  EXPECT_FALSE(rig.host.meta_sends_escape());
+  EXPECT_TRUE(rig.host.unknown().empty()) << rig.host.unknown().front();
+
+  // Without them nothing of either is sent.
+  Rig plain(utf8_options());
+  plain.program(kStart);
+  const std::string sent = plain.flush();
+  EXPECT_EQ(sent.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(sent.find("1036"), std::string::npos);
 }
 
 TEST(TerminalPainter, SessionEndLeavesAndKeepsTheLastWords) {
