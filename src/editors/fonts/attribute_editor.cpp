@@ -1,5 +1,6 @@
 #include <string>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
@@ -115,7 +116,7 @@ void mark_by_attribute(FontContext& context, Marking marking) {
       }
       return;
     }
-    console.show_error_line(invalid_key);
+    console.show_error_line(invalid_key_message);
     return;
   }
 }
@@ -127,7 +128,7 @@ void mark_entry(FontContext& context, Marking marking) {
   const NumberResult number = read_number(console);
   if (!number.ok && number.code == number_empty) return;
   if (!number.ok || number.value >= code_count) {
-    console.show_error_line(invalid_key);
+    console.show_error_line(invalid_key_message);
     return;
   }
   context.marks[number.value] = marking == Marking::select ? 1 : 0;
@@ -140,7 +141,7 @@ void change_selected(FontContext& context) {
   const NumberResult number = read_number(console);
   if (!number.ok && number.code == number_empty) return;
   if (!number.ok || number.value > highest_font) {
-    console.show_error_line(invalid_key);
+    console.show_error_line(invalid_key_message);
     return;
   }
   const auto table = context.image().edat_span(attribute_table_offset, attribute_entries);
@@ -165,7 +166,7 @@ void change_attribute_table(FontContext& context) {
         console.clear_screen();
         return;
       }
-      console.show_error_line(invalid_key);
+      console.show_error_line(invalid_key_message);
       continue;
     }
     blank_message_line(console);

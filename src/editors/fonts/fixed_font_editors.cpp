@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/common_texts.h"
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
 #include "editors/fonts/glyph_drawing.h"
@@ -115,7 +116,7 @@ void change_special_fonts(FontContext& context) {
       continue;
     }
     if (first.value != key::ret) {
-      console.show_error_line(invalid_key);
+      console.show_error_line(invalid_key_message);
       console.put_text(special_menu_first);
       continue;
     }
@@ -132,7 +133,7 @@ void change_special_fonts(FontContext& context) {
         console.clear_screen();
         return;
       }
-      console.show_error_line(invalid_key);
+      console.show_error_line(invalid_key_message);
       console.put_text(special_menu_first);
       break;
     }

@@ -117,7 +117,6 @@ inline constexpr std::string_view mask_report = "Attribute Mask: XXXXXXXX\r\n";
 inline constexpr std::string_view attribute_prompt = "Enter Attribute Number\r\n (1-8): ";
 inline constexpr std::string_view entry_prompt = "Enter Entry Number\r\n (0-255): ";
 inline constexpr std::string_view font_number_prompt = "Enter Font Number\r\n (0-XXXXX): ";
-inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n";
 
 // --- ALTCHAR import
 inline constexpr std::string_view altchar_prompt = "Enter Name Of ALTCHAR File For Changes: ";

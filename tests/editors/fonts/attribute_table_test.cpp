@@ -21,7 +21,7 @@ std::string grid_cell(const VirtualTerminal& screen, int e) {
 }
 
 Bytes saved_table(const Scenario& s) {
-  return edat_bytes(s, s.read_file("QV.EXE"), attribute_table, 256);
+  return edat_run(s, s.read_file("QV.EXE"), attribute_table, 256);
 }
 
 TEST(AttributeTable, GridShowsFontNumbersAndTheMarksOfTheLastFontDisplay) {

@@ -73,11 +73,11 @@ TEST(SmallFont, StoresEditsShiftedBackAndDropsStrayHighBits) {
   EXPECT_EQ(s.at_key(25).row_trimmed(24),
             "Do You Wish To Make These Changes To The Small Font Table? <Y,N>");
   EXPECT_EQ(s.at_key(26).row_trimmed(1), "Small Fonts Replaced");
-  Bytes expected = edat_bytes(s, s.original(), small_font, 80);
+  Bytes expected = edat_run(s, s.original(), small_font, 80);
   expected[0] ^= 0x08;
   expected[5] = 0x04;
   expected[6] ^= 0x08;
-  EXPECT_EQ(edat_bytes(s, s.read_file("QV.EXE"), small_font, 80), expected);
+  EXPECT_EQ(edat_run(s, s.read_file("QV.EXE"), small_font, 80), expected);
 }
 
 TEST(SmallFont, AChangedDigitShowsInEveryHexGlyph) {
@@ -90,14 +90,14 @@ TEST(SmallFont, AChangedDigitShowsInEveryHexGlyph) {
   s.keys("y").key(key::f(0)).keys("x");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const Bytes small = edat_bytes(s, s.read_file("QV.EXE"), small_font, 80);
+  const Bytes small = edat_run(s, s.read_file("QV.EXE"), small_font, 80);
   const std::size_t table = key_showing(s, "Push Any Key To Continue");
   ASSERT_LT(table, s.device().screens_kept());
   // 0xAA: line 10, column 20; both digits are the changed A.
   const Glyph shown = cell_glyph(s.device().display_at_key(table), 10, 20);
   EXPECT_EQ(shown[0], small[50] << 4);
   EXPECT_EQ(shown[8], small[54]);
-  EXPECT_EQ(small[50] & 0x08, 0x08 ^ (edat_bytes(s, s.original(), small_font, 80)[50] & 0x08));
+  EXPECT_EQ(small[50] & 0x08, 0x08 ^ (edat_run(s, s.original(), small_font, 80)[50] & 0x08));
 }
 
 TEST(SpecialFont, ReturnLeadsToTheSecondMenuAndItsFontsAreChanged) {
@@ -116,9 +116,9 @@ TEST(SpecialFont, ReturnLeadsToTheSecondMenuAndItsFontsAreChanged) {
   EXPECT_EQ(edit.cursor_column(), 36);
   EXPECT_EQ(s.at_key(7).row_trimmed(24), "Do You Wish To Make This Change? <Y,N>");
   EXPECT_EQ(s.text_at_key(8), second_menu);
-  Bytes expected = edat_bytes(s, s.original(), special_fonts, 135);
+  Bytes expected = edat_run(s, s.original(), special_fonts, 135);
   expected[12 * 9] ^= 0x80;  // special font 12 lies at 0x14FF
-  EXPECT_EQ(edat_bytes(s, s.read_file("QV.EXE"), special_fonts, 135), expected);
+  EXPECT_EQ(edat_run(s, s.read_file("QV.EXE"), special_fonts, 135), expected);
 }
 
 TEST(SpecialFont, AnInvalidKeyInTheSecondMenuLeadsBackToTheFirst) {

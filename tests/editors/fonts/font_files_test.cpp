@@ -49,9 +49,9 @@ TEST(FontFiles, SavesEachTableAsItsRegion) {
             "Enter File Name For Saving Font Replacements: <A:QVFONTR.SAV>");
   EXPECT_EQ(s.read_file("QVFONTR.SAV"), area_of(s, s.original(), edat::Area::font_replacements));
   EXPECT_EQ(s.read_file("QVLFONT.SAV"), Bytes{0});
-  EXPECT_EQ(s.read_file("QVSFONT.SAV"), edat_bytes(s, s.original(), small_font, 80));
-  EXPECT_EQ(s.read_file("QVFONTSP.SAV"), edat_bytes(s, s.original(), 0x1493, 135));
-  EXPECT_EQ(s.read_file("QVFONTAT.SAV"), edat_bytes(s, s.original(), attribute_table, 256));
+  EXPECT_EQ(s.read_file("QVSFONT.SAV"), edat_run(s, s.original(), small_font, 80));
+  EXPECT_EQ(s.read_file("QVFONTSP.SAV"), edat_run(s, s.original(), 0x1493, 135));
+  EXPECT_EQ(s.read_file("QVFONTAT.SAV"), edat_run(s, s.original(), attribute_table, 256));
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
 
@@ -75,7 +75,7 @@ TEST(FontFiles, RestoresAreasAsTheFilesHoldThem) {
   const Bytes saved = s.read_file("QV.EXE");
   EXPECT_EQ(area_of(s, saved, edat::Area::large_fonts), Bytes{0});
   EXPECT_EQ(area_of(s, saved, edat::Area::font_replacements), replacements);
-  EXPECT_EQ(edat_bytes(s, saved, attribute_table, 256), table);
+  EXPECT_EQ(edat_run(s, saved, attribute_table, 256), table);
 }
 
 TEST(FontFiles, FixedTablesRefuseFilesOfAnotherLength) {

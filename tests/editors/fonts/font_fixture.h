@@ -9,64 +9,53 @@
 #include "platform/terminal/display_memory.h"
 #include "platform/terminal/ram_font.h"
 #include "shell/image/edat_map.h"
+#include "support/edat_file.h"
+#include "support/little_endian.h"
+#include "support/saved_region.h"
 #include "support/scenario.h"
+#include "support/text.h"
 
 // Helpers of the font editor's scenarios: the font areas of a QV.EXE file, and the glyphs the
 // program drew into the display planes.
 namespace qv::test::fonts {
 
-using Bytes = std::vector<std::uint8_t>;
-
-inline std::uint16_t word_at(const Bytes& file, std::size_t at) {
-  return static_cast<std::uint16_t>(file.at(at) | file.at(at + 1) << 8);
-}
-inline void put_word(Bytes& file, std::size_t at, std::uint16_t value) {
-  file.at(at) = static_cast<std::uint8_t>(value);
-  file.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
-}
+using test::Bytes;
+using test::contains;
 
 inline std::size_t at_edat(const Scenario& s, std::uint16_t offset) {
   return edat_file_index(s.options(), offset);
 }
 
-inline Bytes edat_bytes(const Scenario& s, const Bytes& file, std::uint16_t offset,
-                        std::size_t length) {
-  const auto from = static_cast<long>(at_edat(s, offset));
-  return {file.begin() + from, file.begin() + from + static_cast<long>(length)};
+inline void put_word(Bytes& file, std::size_t at, std::uint16_t value) {
+  file.at(at) = static_cast<std::uint8_t>(value);
+  file.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
 }
 
-// The file index of an area's first byte, and its length.
-inline std::size_t area_index(const Scenario& s, const Bytes& file, edat::Area area) {
-  const auto i = static_cast<std::uint16_t>(2 * static_cast<int>(area));
-  const std::uint16_t start = word_at(file, at_edat(s, edat::area_start + i));
-  return at_edat(s, static_cast<std::uint16_t>(start - s.options().self_addr));
+// EDAT bytes of a file, as bytes.
+inline Bytes edat_run(const Scenario& s, const Bytes& file, std::uint16_t offset,
+                      std::size_t length) {
+  const std::string text = test::edat_bytes(s, file, offset, length);
+  return {text.begin(), text.end()};
 }
-inline std::uint16_t area_size(const Scenario& s, const Bytes& file, edat::Area area) {
-  const auto i = static_cast<std::uint16_t>(2 * static_cast<int>(area));
-  return word_at(file, at_edat(s, edat::area_length + i));
-}
+
 inline Bytes area_of(const Scenario& s, const Bytes& file, edat::Area area) {
-  const auto from = static_cast<long>(area_index(s, file, area));
-  return {file.begin() + from, file.begin() + from + area_size(s, file, area)};
+  return region_in(s, file).area(static_cast<std::size_t>(area));
 }
 
 // The file with one area's bytes replaced: the areas behind it move within the room behind the
 // region, and the area table follows, as a restore would leave them.
 inline Bytes with_area(const Scenario& s, Bytes file, edat::Area area, const Bytes& content) {
-  const std::size_t region = at_edat(s, edat::region);
-  const std::uint16_t region_length = word_at(file, at_edat(s, edat::region_length));
-  const std::size_t from = area_index(s, file, area);
-  const std::uint16_t old_length = area_size(s, file, area);
-  Bytes bytes(file.begin() + static_cast<long>(region),
-              file.begin() + static_cast<long>(region + region_length));
-  const std::size_t at = from - region;
+  const SavedRegion region = region_in(s, file);
+  const auto index = static_cast<std::size_t>(area);
+  Bytes bytes = region.bytes;
+  const std::size_t at = region.starts[index] - edat::region;
+  const std::uint16_t old_length = region.lengths[index];
   bytes.erase(bytes.begin() + static_cast<long>(at),
               bytes.begin() + static_cast<long>(at + old_length));
   bytes.insert(bytes.begin() + static_cast<long>(at), content.begin(), content.end());
-  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(region));
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at_edat(s, edat::region)));
   const auto delta = static_cast<std::uint16_t>(content.size() - old_length);
   put_word(file, at_edat(s, edat::region_length), static_cast<std::uint16_t>(bytes.size()));
-  const auto index = static_cast<std::size_t>(area);
   put_word(file, at_edat(s, static_cast<std::uint16_t>(edat::area_length + 2 * index)),
            static_cast<std::uint16_t>(content.size()));
   for (std::size_t k = index + 1; k < edat::areas; ++k) {
@@ -120,10 +109,6 @@ inline bool caret_in(const DisplayMemory& display, std::size_t line, std::size_t
     }
   }
   return true;
-}
-
-inline bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // The first scripted key from `from` on at which the screen held the text; the number of screens

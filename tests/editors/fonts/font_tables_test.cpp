@@ -31,7 +31,7 @@ const char* const font_menu_screen =
 
 // The hexadecimal glyph of a code from the small font bytes of a file.
 Glyph hex_glyph(const Scenario& s, const Bytes& file, std::uint8_t code) {
-  const Bytes small = edat_bytes(s, file, 0x12B0, 80);
+  const Bytes small = edat_run(s, file, 0x12B0, 80);
   const auto row = [&](int digit, int r) { return small[static_cast<std::size_t>(5 * digit + r)]; };
   const int high = code / 16;
   const int low = code % 16;
