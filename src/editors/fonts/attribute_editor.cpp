@@ -50,7 +50,8 @@ void draw_grid(Console& console, std::span<const std::uint8_t> table, const Char
     console.put_char(edge_vertical);
     std::string cells;
     for (int k = 0; k < grid_size; ++k) {
-      const auto e = static_cast<std::size_t>(grid_size * g + k);
+      const std::size_t e =
+          std::size_t{grid_size} * static_cast<std::size_t>(g) + static_cast<std::size_t>(k);
       std::string cell = "  ";
       format_number(e < table.size() ? table[e] : 0, 2, 1, cell.data());
       cells += static_cast<char>(marks[e] != 0 ? selected_marker : ' ');

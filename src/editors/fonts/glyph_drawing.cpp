@@ -27,9 +27,14 @@ std::uint16_t cell_offset(int line, int column, int scan) {
   return static_cast<std::uint16_t>(line * 0x800 + scan * 0x80 + column);
 }
 
+// The bit of pixel column 1 to 8 in its row's byte.
+std::uint8_t pixel_bit(int column) {
+  return static_cast<std::uint8_t>(0x80U >> (static_cast<unsigned>(column - 1) & 7U));
+}
+
 bool lit(std::span<const std::uint8_t> glyph, int row, int column) {
   const auto r = static_cast<std::size_t>(row - 1);
-  return r < glyph.size() && (glyph[r] & (0x80 >> (column - 1))) != 0;
+  return r < glyph.size() && (glyph[r] & pixel_bit(column)) != 0;
 }
 
 void edge_line(Console& console, std::uint8_t first, int columns, std::uint8_t last) {
@@ -143,8 +148,7 @@ bool edit_glyph(Console& console, EditBuffer& buffer, GlyphShape shape, int top,
         column = 1;
         break;
       default:
-        buffer[static_cast<std::size_t>(row - 1)] ^=
-            static_cast<std::uint8_t>(0x80 >> (column - 1));
+        buffer[static_cast<std::size_t>(row - 1)] ^= pixel_bit(column);
         console.put_char(ESC);
         console.put_text("x5");
         draw_glyph_box(console, glyph, shape, top, left);
