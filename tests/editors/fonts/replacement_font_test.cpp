@@ -201,6 +201,21 @@ TEST(AuxiliaryReplacement, AFullBufferTakesNoNewRecord) {
   EXPECT_EQ(area_of(s, s.read_file("QV.EXE"), edat::Area::auxiliary_fonts), expected);
 }
 
+// A buffer record does not end its buffer, so character 0 may have one.
+TEST(AuxiliaryReplacement, CodeZeroIsHeld) {
+  Scenario s;
+  s.start().key(key::f(4)).key(key::f(6)).keys("3\r").key(key::esc).keys("00");
+  s.keys("x").key(key::ret).keys("y");
+  save_and_leave(s);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  Glyph hex_00{0x60, 0x90, 0x90, 0x90, 0x66, 0x09, 0x09, 0x09, 0x06};
+  Bytes expected{3, 1};
+  const Bytes r = record(0x00, flipped_first_pixel(hex_00));
+  expected.insert(expected.end(), r.begin(), r.end());
+  expected.push_back(0xFF);
+  EXPECT_EQ(area_of(s, s.read_file("QV.EXE"), edat::Area::auxiliary_fonts), expected);
+}
+
 TEST(AuxiliaryReplacement, RefusesBadBufferNumbers) {
   for (const char* entry : {"0\r", "17\r", "\r"}) {
     Scenario s;
