@@ -17,6 +17,10 @@ class ScreenRecorder final : public OutputSink {
     terminal_.feed(byte);
     inner_.put_byte(byte);
   }
+  void put_bytes(std::span<const std::uint8_t> bytes) override {
+    terminal_.feed(bytes);
+    inner_.put_bytes(bytes);
+  }
   void flush() override {
     last_ = terminal_;
     last_display_ = display_;
