@@ -64,6 +64,17 @@ struct HostScreen {
     return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns) +
            static_cast<std::size_t>(column - 1);
   }
+  // Everything of `other` but what its cells show; the cells are only sized alike.
+  void take_state_of(const HostScreen& other) {
+    rows = other.rows;
+    columns = other.columns;
+    cells.resize(other.cells.size());
+    cursor_row = other.cursor_row;
+    cursor_column = other.cursor_column;
+    reverse = other.reverse;
+    acs = other.acs;
+    cursor_visible = other.cursor_visible;
+  }
   std::span<HostCell> row(int r) {
     return {cells.data() + index(r, 1), static_cast<std::size_t>(columns)};
   }

@@ -76,7 +76,20 @@ bool PaintPass::erase_rest(int row, int column) {
 }
 
 void PaintPass::put(int row, int column, const HostCell& w) {
-  const bool was_image = s_.at(row, column).image;
+  HostCell& shown = s_.at(row, column);
+  const bool was_image = shown.image;
+  // The common case first: text right where the cursor stands, in the pen it has.
+  if (!w.image && !was_image && s_.cursor_row == row && s_.cursor_column == column &&
+      s_.reverse == w.reverse && s_.acs == w.acs && column < options_.columns) {
+    if (w.code < 0x80) {
+      out_ += static_cast<char>(w.code);
+    } else {
+      append_code(out_, w.code);
+    }
+    shown = w;
+    s_.cursor_column = column + 1;
+    return;
+  }
   if (w.image) {
     move_to(row, column);
     out_ += encode_sixel(

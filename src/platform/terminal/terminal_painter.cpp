@@ -320,12 +320,13 @@ void TerminalPainter::paint() {
       rows.push_back(row);
     }
   }
+  // Only rows that changed need working out again; the others are as they were computed last.
+  for (const int row : rows) compute_row(row);
   const bool try_clear = !full_ && static_cast<int>(rows.size()) >= kClearTrialRows;
   if (try_clear) {
     rows.clear();
     for (int row = 1; row <= shown_.rows; ++row) rows.push_back(row);
   }
-  for (const int row : rows) compute_row(row);
 
   const auto run = [&](HostScreen& screen, std::string& out, bool clear) {
     PaintPass pass(caps_, strings_, options_, pictures_, screen, out);
@@ -338,15 +339,16 @@ void TerminalPainter::paint() {
   };
 
   if (try_clear) {
-    // Both ways are tried on copies kept for the purpose, so that no paint allocates.
-    kept_ = shown_;
-    kept_out_.clear();
-    run(kept_, kept_out_, false);
-    fresh_ = shown_;
+    // The fresh paint starts from a cleared screen, so it needs the screen's state but not its
+    // cells; the changes alone are worked out on the screen itself, which the fresh paint
+    // replaces when it is shorter. Nothing is copied but the state.
+    fresh_.take_state_of(shown_);
     fresh_out_.clear();
     run(fresh_, fresh_out_, true);
+    kept_out_.clear();
+    run(shown_, kept_out_, false);
     const bool fresh_wins = fresh_out_.size() < kept_out_.size();
-    std::swap(shown_, fresh_wins ? fresh_ : kept_);
+    if (fresh_wins) std::swap(shown_, fresh_);
     out_ += fresh_wins ? fresh_out_ : kept_out_;
   } else {
     run(shown_, out_, full_);

@@ -105,8 +105,7 @@ class TerminalPainter final : public OutputSink {
   std::array<HostCell, 128> graphics_cells_{};  // the host form of each graphics character
   HostScreen shown_;
   std::vector<HostCell> wanted_;  // the shape of shown_.cells
-  HostScreen kept_;               // trials of a paint: changes only, and clear and paint
-  HostScreen fresh_;
+  HostScreen fresh_;              // a paint's trial of a clear and a fresh paint
   std::string kept_out_;
   std::string fresh_out_;
   std::string out_;
