@@ -13,6 +13,16 @@ const std::string& CursorStrings::cup(int row, int column) {
   return line[c];
 }
 
+const std::string& CursorStrings::cuf(int count) {
+  constexpr int kept = 256;
+  if (count < 1 || count >= kept) return cached(1, count, 0);
+  if (rights_.empty()) rights_.resize(kept);
+  std::string& text = rights_[static_cast<std::size_t>(count)];
+  // An empty string is formatted again each time: the terminal has no cursor-right.
+  if (text.empty()) text = caps_.cuf(count);
+  return text;
+}
+
 const std::string& CursorStrings::cached(int kind, int first, int second) {
   const std::uint64_t key = static_cast<std::uint64_t>(kind) << 48 |
                             static_cast<std::uint64_t>(static_cast<std::uint32_t>(first)) << 24 |

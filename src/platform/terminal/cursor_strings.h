@@ -19,7 +19,7 @@ class CursorStrings {
   // Rows and columns from 1.
   const std::string& cup(int row, int column);
   // Empty when the terminal has no such string.
-  const std::string& cuf(int count) { return cached(1, count, 0); }
+  const std::string& cuf(int count);
   const std::string& ech(int count) { return cached(2, count, 0); }
 
  private:
@@ -29,6 +29,7 @@ class CursorStrings {
   std::unordered_map<std::uint64_t, std::string> strings_;
   // Cursor addresses by row and column, the most used of all.
   std::vector<std::vector<std::string>> addresses_;
+  std::vector<std::string> rights_;  // cursor-right by count, up to a screen's width
 };
 
 }  // namespace qv

@@ -34,9 +34,10 @@ void PaintPass::update_row(int row, const HostCell* wanted) {
   if (same_cells(&s_.at(row, 1), wanted, static_cast<std::size_t>(columns))) return;
   // Wanted cells after this one are blank.
   const int last_shown = last_non_blank({wanted, static_cast<std::size_t>(columns)});
+  const HostCell* shown = &s_.at(row, 1);
   for (int c = 1; c <= columns; ++c) {
     const HostCell& w = wanted[c - 1];
-    if (s_.at(row, c) == w || corner_trap(row, c)) continue;
+    if (shown[c - 1] == w || corner_trap(row, c)) continue;
     if (c > last_shown && erase_rest(row, c)) return;
     put(row, c, w);
   }
