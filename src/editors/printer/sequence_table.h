@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "console/byte_string.h"
+#include "console/console.h"
+#include "editors/printer/printer_layout.h"
+#include "shell/config_image.h"
+#include "shell/edat_map.h"
+
+namespace qv::printer {
+
+// A model's table as far as it may be read: its size word says how long it is, but never more
+// than the room up to that word.
+std::span<const std::uint8_t> model_table_bytes(const ConfigImage& image, Model model);
+
+// Sequence k of a table, when its length byte and all its bytes lie inside the table. A table
+// restored from a file made elsewhere may end early; the sequences it lacks are not there.
+std::optional<CountedPlace> find_sequence(std::span<const std::uint8_t> table, std::size_t k);
+
+// The bytes of a sequence found in table, or none for one that is not there.
+std::span<const std::uint8_t> sequence_bytes(std::span<const std::uint8_t> table,
+                                             const std::optional<CountedPlace>& place);
+
+// Replaces the sequence at place in a sequence area by a counted string (length byte, then the
+// bytes). False when the area cannot grow that much; nothing changes then.
+bool replace_sequence(Configuration& config, edat::Area area, const CountedPlace& place,
+                      std::span<const std::uint8_t> counted);
+
+// The listing of the first count sequences in two columns, the first eight bytes of each, after
+// the title; waits for a key and leaves the screen cleared.
+void list_sequences(Console& console, std::string_view title, std::span<const std::uint8_t> table,
+                    std::size_t count);
+
+}  // namespace qv::printer
