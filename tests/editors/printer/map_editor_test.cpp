@@ -73,7 +73,9 @@ TEST(MapChange, RemappingAndTheEmptyReplacement) {
   Scenario s;
   Script k(s);
   k.to_printer_menu();
-  map(k, "12", 'A', "\x1b" "08_");
+  map(k, "12", 'A',
+      "\x1b"
+      "08_");
   k.f(4).type("12\r").key('A');
   const std::size_t mapped = k.next();
   k.key(key::esc).type("08_\r");
@@ -100,18 +102,23 @@ TEST(MapChange, SameBytesAgainLeaveTheAreaAsItWas) {
   Scenario s;
   Script k(s);
   k.to_printer_menu();
-  map(k, "12", 'A', "\x1b" "08_");
-  map(k, "12", 'A', "\x1b" "08_");
+  map(k, "12", 'A',
+      "\x1b"
+      "08_");
+  map(k, "12", 'A',
+      "\x1b"
+      "08_");
   k.save_and_leave();
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(saved_region(s).area(maps_area), (Bytes{0x0C, 0x04, 0x00, 'A', 0x02, 0x08, 0x5F, 0xFF}));
+  EXPECT_EQ(saved_region(s).area(maps_area),
+            (Bytes{0x0C, 0x04, 0x00, 'A', 0x02, 0x08, 0x5F, 0xFF}));
 }
 
 TEST(MapChange, CancelledEntriesLeaveAnEmptyBufferThatIsSaved) {
   Scenario s;
   Script k(s);
   k.to_printer_menu().f(4).type("3\r").key('Z').type("ab").ctrl_c();  // in the editor
-  k.f(4).type("4\r").ctrl_c();                                       // at the character
+  k.f(4).type("4\r").ctrl_c();                                        // at the character
   const std::size_t after = k.next();
   k.f(5).type("3\r");
   const std::size_t none = k.next();
