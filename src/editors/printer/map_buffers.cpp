@@ -3,7 +3,7 @@
 #include <array>
 
 #include "editors/printer/printer_layout.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 
 namespace qv::printer {
 

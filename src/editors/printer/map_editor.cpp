@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "console/byte_string.h"
+#include "console/common_texts.h"
 #include "console/key_name_table.h"
 #include "console/numbers.h"
 #include "console/sequence_name_table.h"
 #include "editors/printer/map_buffers.h"
 #include "editors/printer/printer_texts.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::printer {

@@ -4,11 +4,12 @@
 #include <array>
 #include <string>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
 #include "editors/printer/map_buffers.h"
 #include "editors/printer/printer_texts.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::printer {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/fcb.h"
-#include "shell/edat_map.h"
+#include "platform/os/fcb.h"
+#include "shell/image/edat_map.h"
 
 namespace qv {
 struct Session;

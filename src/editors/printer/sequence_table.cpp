@@ -4,7 +4,7 @@
 
 #include "console/sequence_name_table.h"
 #include "editors/printer/printer_texts.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 
 namespace qv::printer {
 

@@ -9,8 +9,8 @@
 #include "console/byte_string.h"
 #include "console/console.h"
 #include "editors/printer/printer_layout.h"
-#include "shell/config_image.h"
-#include "shell/edat_map.h"
+#include "shell/image/config_image.h"
+#include "shell/image/edat_map.h"
 
 namespace qv::printer {
 

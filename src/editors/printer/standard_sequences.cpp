@@ -4,12 +4,13 @@
 #include <array>
 #include <vector>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/sequence_name_table.h"
-#include "editors/flags/flag_block.h"
 #include "editors/printer/printer_texts.h"
 #include "editors/printer/sequence_table.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
+#include "shell/image/flag_block.h"
 #include "shell/session.h"
 
 namespace qv::printer {

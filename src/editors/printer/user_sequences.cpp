@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/sequence_name_table.h"
 #include "editors/printer/printer_texts.h"
 #include "editors/printer/sequence_table.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::printer {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_codes.h"
-#include "shell/edat_map.h"
+#include "platform/device/key_codes.h"
+#include "shell/image/edat_map.h"
 #include "support/scenario.h"
 
 // Scripted sessions of the printer editor and the bytes they leave in QV.EXE.
