@@ -95,16 +95,7 @@ void MapEditor::add_mapping(std::uint8_t number, std::uint8_t character) {
   std::string heading(to_be_mapped_template);
   format_left_nul(number, field(heading));
   console.put_text(heading);
-  work.work_length = 0;
-  if (edit_byte_string(console, work, add_help_row, sequence_name_table()) ==
-      EditResult::cancelled) {
-    console.clear_screen();
-    return;
-  }
-  if (work.work_length == 0) {
-    unmap(number, character);
-    return;
-  }
+  if (!edit_replacement(number, character, add_help_row)) return;
   const auto buffer = find_map_buffer(session_.config.image, number).found;
   if (!buffer) return;  // not reached: the buffer was found or made before the edit
   std::vector<std::uint8_t> entry = {character};
@@ -137,17 +128,7 @@ void MapEditor::change_mapping(std::uint8_t number, std::uint8_t character) {
   console.put_text(is_mapped_to);
   show_byte_string(console, work, replacement_row, 1, area.subspan(replacement, entry->length),
                    sequence_name_table());
-  // The new replacement is typed afresh.
-  work.work_length = 0;
-  if (edit_byte_string(console, work, change_help_row, sequence_name_table()) ==
-      EditResult::cancelled) {
-    console.clear_screen();
-    return;
-  }
-  if (work.work_length == 0) {
-    unmap(number, character);
-    return;
-  }
+  if (!edit_replacement(number, character, change_help_row)) return;
   const auto counted = work.counted_string();
   const bool replaced = replace_bytes(
       session_.config, static_cast<std::uint16_t>(1 + entry->length),
@@ -158,6 +139,22 @@ void MapEditor::change_mapping(std::uint8_t number, std::uint8_t character) {
   }
   console.clear_screen();
   if (!replaced) console.show_error_line(no_room_message);
+}
+
+bool MapEditor::edit_replacement(std::uint8_t number, std::uint8_t character, int help_row) {
+  Console& console = session_.console;
+  WorkString& work = session_.work;
+  // The new replacement is typed afresh.
+  work.work_length = 0;
+  if (edit_byte_string(console, work, help_row, sequence_name_table()) == EditResult::cancelled) {
+    console.clear_screen();
+    return false;
+  }
+  if (work.work_length == 0) {
+    unmap(number, character);
+    return false;
+  }
+  return true;
 }
 
 // Every entry of the character goes, and the buffer with its last one.

@@ -20,6 +20,10 @@ class MapEditor {
  private:
   void add_mapping(std::uint8_t number, std::uint8_t character);
   void change_mapping(std::uint8_t number, std::uint8_t character);
+  // The replacement typed in the byte-string editor: true when the work string holds one; false
+  // when the edit was cancelled or came out empty (the character is then unmapped), the screen
+  // cleared.
+  bool edit_replacement(std::uint8_t number, std::uint8_t character, int help_row);
   void unmap(std::uint8_t number, std::uint8_t character);
 
   Session& session_;

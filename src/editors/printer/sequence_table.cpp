@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "console/common_texts.h"
 #include "console/sequence_name_table.h"
 #include "editors/printer/printer_texts.h"
 #include "shell/image/area_table.h"
+#include "shell/session.h"
 
 namespace qv::printer {
 
@@ -37,6 +39,21 @@ bool replace_sequence(Configuration& config, edat::Area area, const CountedPlace
       area_start(config.image, area) + static_cast<std::uint16_t>(place.offset - 1);
   return replace_bytes(config, static_cast<std::uint16_t>(1 + place.length), at,
                        static_cast<std::uint16_t>(counted.size()), counted);
+}
+
+void edit_sequence(Session& session, edat::Area area, const CountedPlace& place, int help_row) {
+  Console& console = session.console;
+  // A longer sequence can only come from a restored file: the editor holds its first 100 bytes
+  // and stops at once at its limit, and those 100 are what is stored.
+  session.work.work_length = std::min<std::uint16_t>(place.length, WorkString::capacity);
+  if (edit_byte_string(console, session.work, help_row, sequence_name_table()) ==
+      EditResult::cancelled) {
+    console.clear_screen();
+    return;
+  }
+  const bool stored = replace_sequence(session.config, area, place, session.work.counted_string());
+  console.clear_screen();
+  if (!stored) console.show_error_line(no_room_message);
 }
 
 void list_sequences(Console& console, std::string_view title, std::span<const std::uint8_t> table,

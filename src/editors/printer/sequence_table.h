@@ -12,6 +12,10 @@
 #include "shell/image/config_image.h"
 #include "shell/image/edat_map.h"
 
+namespace qv {
+struct Session;
+}
+
 namespace qv::printer {
 
 // A model's table as far as it may be read: its size word says how long it is, but never more
@@ -30,6 +34,11 @@ std::span<const std::uint8_t> sequence_bytes(std::span<const std::uint8_t> table
 // bytes). False when the area cannot grow that much; nothing changes then.
 bool replace_sequence(Configuration& config, edat::Area area, const CountedPlace& place,
                       std::span<const std::uint8_t> counted);
+
+// Edits the sequence at place, whose bytes the last show_byte_string loaded into the work string,
+// with its help text at help_row, and stores the result in its place unless the edit is
+// cancelled. Leaves the screen cleared.
+void edit_sequence(Session& session, edat::Area area, const CountedPlace& place, int help_row);
 
 // The listing of the first count sequences in two columns, the first eight bytes of each, after
 // the title; waits for a key and leaves the screen cleared.

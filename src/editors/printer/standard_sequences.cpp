@@ -127,18 +127,7 @@ void StandardSequences::change_default() {
   }
   show(default_title, active_table(), false);
   console.put_text(replace_prompt);
-  // A longer sequence can only come from a restored file: the editor holds its first 100 bytes
-  // and stops at once at its limit, and those 100 are what is stored.
-  session_.work.work_length = std::min<std::uint16_t>(place->length, WorkString::capacity);
-  if (edit_byte_string(console, session_.work, editor_help_row, sequence_name_table()) ==
-      EditResult::cancelled) {
-    console.clear_screen();
-    return;
-  }
-  const bool stored =
-      replace_sequence(session_.config, area, *place, session_.work.counted_string());
-  console.clear_screen();
-  if (!stored) console.show_error_line(no_room_message);
+  edit_sequence(session_, area, *place, editor_help_row);
 }
 
 void StandardSequences::display_menu() {

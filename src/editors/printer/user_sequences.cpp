@@ -52,17 +52,7 @@ void UserSequences::change() {
   const auto table = area_bytes(session_.config.image, area);
   show_byte_string(console, session_.work, shown_row, 1, sequence_bytes(table, place),
                    sequence_name_table());
-  // A longer sequence can only come from a restored file: its first 100 bytes are kept.
-  session_.work.work_length = std::min<std::uint16_t>(place->length, WorkString::capacity);
-  if (edit_byte_string(console, session_.work, editor_help_row, sequence_name_table()) ==
-      EditResult::cancelled) {
-    console.clear_screen();
-    return;
-  }
-  const bool stored =
-      replace_sequence(session_.config, area, *place, session_.work.counted_string());
-  console.clear_screen();
-  if (!stored) console.show_error_line(no_room_message);
+  edit_sequence(session_, area, *place, editor_help_row);
 }
 
 void UserSequences::display() {
