@@ -132,6 +132,61 @@ TEST(StandardSequenceShow, ActiveAndModelSequences) {
   EXPECT_EQ(s.at_key(h25).row_trimmed(1), "Showing Standard H25 Printer Sequence");
 }
 
+// Every key of the display menu and of the action menu reaches its own table.
+TEST(StandardSequenceShow, EveryKeyItsModel) {
+  struct Shown {
+    const char* title;
+    const char* sequence_7;  // as the listing shows it
+  };
+  const Shown models[] = {
+      {"Showing Standard Default Sequence", " 7:"},
+      {"Showing Standard Dumb Printer Sequence", " 7:"},
+      {"Showing Standard Spinwriter Sequence", " 7: ESC }   W"},
+      {"Showing Standard Diablo Sequence", " 7: ESC 1E  09"},
+      {"Showing Standard Epson Sequence", " 7: ESC 2"},
+      {"Showing Standard PROWRITER Printer Sequence", " 7: ESC A"},
+      {"Showing Standard MPI Printer Sequence", " 7: ESC 14"},
+      {"Showing Standard OKIDATA 82 and 83 Printer Sequence", " 7: ESC 6"},
+      {"Showing Standard OKIDATA 92 and 93 Printer Sequence", " 7: ESC 6"},
+      {"Showing Standard GEMINI Printer Sequence", " 7: ESC 2"},
+      {"Showing Standard MANNESMANN Printer Sequence", " 7: ESC [   3   z"},
+      {"Showing Standard H25 Printer Sequence", " 7: ESC [   1   x"},
+  };
+  // The action menu's keys F0 and F2 to F12, by the row of the table above they show.
+  const int action_keys[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const std::size_t action_rows[] = {0, 2, 3, 4, 1, 5, 6, 7, 8, 9, 10, 11};
+  Scenario s;
+  Script k(s);
+  k.to_printer_menu().f(1);
+  std::vector<std::size_t> listings;
+  for (int key = 0; key < 12; ++key) {
+    k.f(key);
+    listings.push_back(k.next());
+    k.key(' ');
+  }
+  k.ret().f(0).type("7\r");
+  std::vector<std::size_t> shows;
+  for (const int key : action_keys) {
+    k.f(key);
+    shows.push_back(k.next());
+  }
+  k.ret().ret().ret();
+  EXPECT_EQ(s.run(), exit_status::normal);
+  for (std::size_t i = 0; i < listings.size(); ++i) {
+    EXPECT_EQ(s.at_key(listings[i]).row_trimmed(1), models[i].title) << i;
+    std::string left_column = models[i].sequence_7;
+    left_column.resize(40, ' ');
+    EXPECT_EQ(s.at_key(listings[i]).row_text(10).substr(0, 40), left_column) << i;
+  }
+  for (std::size_t i = 0; i < shows.size(); ++i) {
+    const std::string text = s.text_at_key(shows[i]);
+    const std::size_t at = text.find("Showing Standard");
+    ASSERT_NE(at, std::string::npos) << i;
+    const std::string title = models[action_rows[i]].title;
+    EXPECT_EQ(text.substr(at, title.size() + 1), title + "\n") << i;
+  }
+}
+
 TEST(PrinterType, EpsonThenH25ReplaceTheAreaAndSetTheUnderlineFlag) {
   // EPSON alone, saved.
   Scenario s;
