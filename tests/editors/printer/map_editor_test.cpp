@@ -64,7 +64,7 @@ TEST(MapChange, FirstMappingsMakeTheBufferNewestFirst) {
   EXPECT_EQ(s.at_key(shown_two).row_trimmed(7), "B   A");
 
   const Bytes area = {0x0C, 0x07, 0x00, 'B', 0x01, 'x', 'A', 0x02, 0x08, 0x5F, 0xFF};
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(maps_area, area));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, area));
   // The summary's counts go out blank-padded.
   EXPECT_TRUE(contains(s.device().output_text(), " 9: 0     10: 0     11: 0     12: 1     13: 0"));
 }
@@ -130,7 +130,7 @@ TEST(MapChange, CancelledEntriesLeaveAnEmptyBufferThatIsSaved) {
   EXPECT_EQ(s.text_at_key(after), printer_menu);
   EXPECT_TRUE(contains(s.text_at_key(none), "No Printer Map Characters Found"));
   EXPECT_EQ(s.read_file("QVPMAP.SAV"), (Bytes{3, 0, 0, 4, 0, 0, 0xFF}));
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(maps_area, Bytes{3, 0, 0, 0xFF}));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, Bytes{3, 0, 0, 0xFF}));
 }
 
 TEST(MapDisplay, SevenCellsOnTheFirstLineThenEight) {
@@ -198,7 +198,7 @@ TEST_P(MapRestored, WalksStayInsideTheArea) {
   k.save_and_leave();
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at_key(summary).row_trimmed(summary_row + 1), c.counts);
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(maps_area, c.after));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(

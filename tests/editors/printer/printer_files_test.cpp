@@ -89,10 +89,9 @@ TEST(PrinterFiles, RestoringWholeAreasResizesThemAndMovesTheRest) {
   EXPECT_EQ(s.at_key(user_again).row_trimmed(15), "<A:U.SAV>");
   EXPECT_EQ(s.text_at_key(after_ctrl_c), files_menu);
 
-  const Region expected = original_region(s)
-                              .with_area(user_area, user)
-                              .with_area(standard_area, standard)
-                              .with_area(maps_area, maps);
+  const SavedRegion expected =
+      with_area(with_area(with_area(original_region(s), user_area, user), standard_area, standard),
+                maps_area, maps);
   EXPECT_EQ(saved_region(s), expected);
   EXPECT_EQ(saved_region(s).lengths[standard_area], 57);
 }
@@ -152,7 +151,7 @@ TEST(PrinterFiles, RestoringABufferThatIsNotThereCreatesIt) {
   Bytes area = {5, 8, 0};
   area.insert(area.end(), entries.begin(), entries.end());
   area.insert(area.end(), {7, 2, 0, 'z', 0, 0xFF});
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(maps_area, area));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, area));
 }
 
 TEST(PrinterFiles, FailuresAreReported) {
@@ -176,7 +175,7 @@ TEST(PrinterFiles, FailuresAreReported) {
   EXPECT_EQ(s.at_key(buffer_missing).row_trimmed(1), "Error Restoring Print Map Sequences");
   // The file is read whole before the area is touched: nothing was lost. The buffer made for
   // the restore stays, empty.
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(maps_area, Bytes{2, 0, 0, 0xFF}));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, Bytes{2, 0, 0, 0xFF}));
 
   // A failed save.
   Scenario t;

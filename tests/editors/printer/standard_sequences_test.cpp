@@ -229,7 +229,7 @@ TEST(PrinterType, EpsonThenH25ReplaceTheAreaAndSetTheUnderlineFlag) {
   EXPECT_EQ(s.at_key(page_4).row_trimmed(8), "F7   On    Hardware Underline On Printer");
 
   const Bytes epson = model_bytes(s, epson_table, 79);
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(standard_area, epson));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), standard_area, epson));
   EXPECT_EQ(saved_byte(s, flags::hardware_underline_offset), 1);
 
   // EPSON, then H25: the last choice wins and the flag goes back to 0.
@@ -238,7 +238,7 @@ TEST(PrinterType, EpsonThenH25ReplaceTheAreaAndSetTheUnderlineFlag) {
   m.to_printer_menu().f(6).f(3).f(10).ret().save_and_leave();
   EXPECT_EQ(t.run(), exit_status::normal);
   EXPECT_EQ(saved_region(t),
-            original_region(t).with_area(standard_area, model_bytes(t, 0x184A, 57)));
+            with_area(original_region(t), standard_area, model_bytes(t, 0x184A, 57)));
   EXPECT_EQ(saved_byte(t, flags::hardware_underline_offset), 0);
 
   // Dumb makes the area 29 zero bytes again.
@@ -267,7 +267,7 @@ TEST(PrinterType, EveryModelCopiesItsOwnTable) {
     k.to_printer_menu().f(6).f(model.type_key).ret().save_and_leave();
     EXPECT_EQ(s.run(), exit_status::normal);
     EXPECT_EQ(saved_region(s),
-              original_region(s).with_area(standard_area, model_bytes(s, model.table, model.size)))
+              with_area(original_region(s), standard_area, model_bytes(s, model.table, model.size)))
         << model.type_key;
     EXPECT_EQ(saved_byte(s, flags::hardware_underline_offset), model.underline) << model.type_key;
   }
@@ -276,16 +276,16 @@ TEST(PrinterType, EveryModelCopiesItsOwnTable) {
 // A size word is trusted only as far as its own table reaches.
 TEST(PrinterType, SizeWordsCannotReachBeyondTheirTable) {
   Scenario s;
-  poke(s, epson_size_word, {0xFF, 0xFF});
-  poke(s, h25_size_word, {0x00, 0x10});
+  poke(s, epson_size_word, "\xFF\xFF");
+  poke(s, h25_size_word, std::string("\x00\x10", 2));
   Script k(s);
   k.to_printer_menu().f(6).f(3).ret().save_and_leave();
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(saved_region(s),
-            original_region(s).with_area(standard_area, model_bytes(s, epson_table, 79)));
+            with_area(original_region(s), standard_area, model_bytes(s, epson_table, 79)));
 
   Scenario t;
-  poke(t, h25_size_word, {0x00, 0x10});
+  poke(t, h25_size_word, std::string("\x00\x10", 2));
   Script m(t);
   m.to_printer_menu().f(6).f(10).ret().save_and_leave();
   EXPECT_EQ(t.run(), exit_status::normal);
@@ -296,7 +296,8 @@ TEST(PrinterType, SizeWordsCannotReachBeyondTheirTable) {
 // shows the missing ones as empty and refuses to change them.
 TEST(PrinterType, AShortSizeWordLeavesFewerSequences) {
   Scenario s;
-  poke(s, epson_size_word, {8, 0});  // sequences 0 and 1, and the length byte of 2
+  poke(s, epson_size_word,
+       std::string("\x08\x00", 2));  // sequences 0 and 1, and the length byte of 2
   Script k(s);
   k.to_printer_menu().f(6).f(3).ret().f(1).f(0);
   const std::size_t listing = k.next();
@@ -357,7 +358,7 @@ TEST(StandardSequenceChange, ReplacingGrowsOrShrinksTheArea) {
   expected.insert(expected.begin(), 0);
   expected[expected.size() - 5] = 12;
   for (const char c : std::string("ABCDEFGH")) expected.push_back(static_cast<std::uint8_t>(c));
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(standard_area, expected));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), standard_area, expected));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(UserSequenceChange, NumbersUpTo29AndTheAreasBehindMove) {
   Bytes expected = empty_user_table();
   expected[0] = 5;
   expected.insert(expected.begin() + 1, {'1', '2', '3', '4', '5'});
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(user_area, expected));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), user_area, expected));
 }
 
 TEST(UserSequenceChange, TheByteStringEditorsKeys) {
@@ -161,7 +161,7 @@ TEST(UserSequenceRestored, FewerSequencesAndOverlongOnes) {
   Bytes expected(10, 0x00);
   expected[9] = 1;
   expected.push_back('Q');
-  EXPECT_EQ(saved_region(s), original_region(s).with_area(user_area, expected));
+  EXPECT_EQ(saved_region(s), with_area(original_region(s), user_area, expected));
 
   // 150 bytes in sequence 0: the editor holds the first 100 and ends at once at its limit.
   Scenario t;
