@@ -13,40 +13,41 @@ namespace {
 constexpr int summary_row = 12;
 
 // F4: map a character in buffer b to the bytes typed (as keys) in the byte-string editor.
-Script& map(Script& k, const std::string& buffer, std::uint8_t character, std::string_view typed) {
-  return k.f(4).type(buffer + "\r").key(character).type(typed).ret();
+Scenario& map(Scenario& s, const std::string& buffer, std::uint8_t character,
+              std::string_view typed) {
+  return s.key(key::f(4)).keys(buffer + "\r").key(character).keys(typed).key(key::ret);
 }
 
 TEST(MapChange, FirstMappingsMakeTheBufferNewestFirst) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu().f(4);
-  const std::size_t prompt = k.next();
-  k.type("12\r");
-  const std::size_t created = k.next();
-  k.key('A');
-  const std::size_t adding = k.next();
-  k.key(key::esc).type("08_\r");
-  k.f(5);
-  const std::size_t summary = k.next();
-  k.type("12\r");
-  const std::size_t shown = k.next();
-  k.key(' ').f(4).type("12\r");
-  const std::size_t modified = k.next();
-  k.key('B').type("x\r").f(5).type("12\r");
-  const std::size_t shown_two = k.next();
-  k.key(' ').save_and_leave();
+  to_printer_menu(s).key(key::f(4));
+  s.mark("prompt");
+  s.keys("12\r");
+  s.mark("created");
+  s.key('A');
+  s.mark("adding");
+  s.key(key::esc).keys("08_\r");
+  s.key(key::f(5));
+  s.mark("summary");
+  s.keys("12\r");
+  s.mark("shown");
+  s.key(' ').key(key::f(4)).keys("12\r");
+  s.mark("modified");
+  s.key('B').keys("x\r").key(key::f(5)).keys("12\r");
+  s.mark("shown_two");
+  s.key(' ');
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.text_at_key(prompt), "Enter Map Buffer Number (0-16):");
-  EXPECT_EQ(s.text_at_key(created), "New Map Buffer Being Created\nPush A Key:");
-  const VirtualTerminal& add = s.at_key(adding);
+  EXPECT_EQ(s.text_at("prompt"), "Enter Map Buffer Number (0-16):");
+  EXPECT_EQ(s.text_at("created"), "New Map Buffer Being Created\nPush A Key:");
+  const VirtualTerminal& add = s.at("adding");
   EXPECT_EQ(add.row_trimmed(1), "A   To Be Mapped In Buffer Number 12");
   EXPECT_EQ(add.row_trimmed(6), "The following are special keys:");
   EXPECT_EQ(add.row_trimmed(14), "h");
   EXPECT_EQ(add.row_trimmed(15), "Position: 1, Length: 0");
 
-  const VirtualTerminal& table = s.at_key(summary);
+  const VirtualTerminal& table = s.at("summary");
   EXPECT_EQ(table.row_trimmed(1), "F0    Change Standard Print Sequence");
   EXPECT_EQ(table.row_text(summary_row).substr(0, 11), " 0: 0      ");
   EXPECT_EQ(table.row_trimmed(summary_row + 1),
@@ -54,14 +55,14 @@ TEST(MapChange, FirstMappingsMakeTheBufferNewestFirst) {
   EXPECT_EQ(table.row_trimmed(summary_row + 2),
             " 9: 0     10: 0     11: 0     12: 1     13: 0     14: 0     15: 0     16: 0");
   EXPECT_EQ(table.row_trimmed(summary_row + 4), "Enter Printer Map Buffer Number (0-16):");
-  EXPECT_EQ(s.text_at_key(shown),
+  EXPECT_EQ(s.text_at("shown"),
             "\n\nPrinter Map Buffer Number 12 Has 1 Characters Mapped\n\nThe Mapped Characters "
             "Are:\n\nA\n\n\nPush Any Key To Continue");
 
-  EXPECT_EQ(s.at_key(modified).row_trimmed(3),
+  EXPECT_EQ(s.at("modified").row_trimmed(3),
             "Map Buffer Number 12 Being Modified, 1 Entries Found, Length 4");
-  EXPECT_EQ(s.at_key(modified).row_trimmed(4), "Push A Key:");
-  EXPECT_EQ(s.at_key(shown_two).row_trimmed(7), "B   A");
+  EXPECT_EQ(s.at("modified").row_trimmed(4), "Push A Key:");
+  EXPECT_EQ(s.at("shown_two").row_trimmed(7), "B   A");
 
   const Bytes area = {0x0C, 0x07, 0x00, 'B', 0x01, 'x', 'A', 0x02, 0x08, 0x5F, 0xFF};
   EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, area));
@@ -71,44 +72,43 @@ TEST(MapChange, FirstMappingsMakeTheBufferNewestFirst) {
 
 TEST(MapChange, RemappingAndTheEmptyReplacement) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu();
-  map(k, "12", 'A',
+  to_printer_menu(s);
+  map(s, "12", 'A',
       "\x1b"
       "08_");
-  k.f(4).type("12\r").key('A');
-  const std::size_t mapped = k.next();
-  k.key(key::esc).type("08_\r");
+  s.key(key::f(4)).keys("12\r").key('A');
+  s.mark("mapped");
+  s.key(key::esc).keys("08_\r");
   // An empty replacement removes the entry and the buffer with it.
-  k.f(4).type("12\r").key('A').ret().f(5);
-  const std::size_t summary = k.next();
-  k.type("12\r");
-  const std::size_t none = k.next();
-  k.key(' ').save_and_leave();
+  s.key(key::f(4)).keys("12\r").key('A').key(key::ret).key(key::f(5));
+  s.mark("summary");
+  s.keys("12\r");
+  s.mark("none");
+  s.key(' ');
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  const VirtualTerminal& screen = s.at_key(mapped);
+  const VirtualTerminal& screen = s.at("mapped");
   EXPECT_EQ(screen.row_trimmed(1), "A       Is Mapped, To:");
   EXPECT_EQ(screen.row_trimmed(3), "08  _");
   // The new replacement starts empty.
   EXPECT_EQ(screen.row_trimmed(18), "h");
-  EXPECT_EQ(s.at_key(summary).row_trimmed(summary_row + 2).substr(30, 10), "12: 0     ");
-  EXPECT_EQ(s.at_key(none).row_trimmed(summary_row + 4 + 2), "No Printer Map Characters Found");
-  EXPECT_EQ(s.at_key(none).row_trimmed(summary_row + 4 + 5), "Push Any Key To Continue");
+  EXPECT_EQ(s.at("summary").row_trimmed(summary_row + 2).substr(30, 10), "12: 0     ");
+  EXPECT_EQ(s.at("none").row_trimmed(summary_row + 4 + 2), "No Printer Map Characters Found");
+  EXPECT_EQ(s.at("none").row_trimmed(summary_row + 4 + 5), "Push Any Key To Continue");
   EXPECT_EQ(saved_region(s), original_region(s));
 }
 
 TEST(MapChange, SameBytesAgainLeaveTheAreaAsItWas) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu();
-  map(k, "12", 'A',
+  to_printer_menu(s);
+  map(s, "12", 'A',
       "\x1b"
       "08_");
-  map(k, "12", 'A',
+  map(s, "12", 'A',
       "\x1b"
       "08_");
-  k.save_and_leave();
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(saved_region(s).area(maps_area),
             (Bytes{0x0C, 0x04, 0x00, 'A', 0x02, 0x08, 0x5F, 0xFF}));
@@ -116,33 +116,32 @@ TEST(MapChange, SameBytesAgainLeaveTheAreaAsItWas) {
 
 TEST(MapChange, CancelledEntriesLeaveAnEmptyBufferThatIsSaved) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu().f(4).type("3\r").key('Z').type("ab").ctrl_c();  // in the editor
-  k.f(4).type("4\r").ctrl_c();                                        // at the character
-  const std::size_t after = k.next();
-  k.f(5).type("3\r");
-  const std::size_t none = k.next();
-  k.key(' ').f(7).f(4).ret().ret();
+  to_printer_menu(s).key(key::f(4)).keys("3\r").key('Z').keys("ab").ctrl_c();  // in the editor
+  s.key(key::f(4)).keys("4\r").ctrl_c();                                       // at the character
+  s.mark("after");
+  s.key(key::f(5)).keys("3\r");
+  s.mark("none");
+  s.key(' ').key(key::f(7)).key(key::f(4)).key(key::ret).key(key::ret);
   // Buffer 4 goes with an empty replacement for any character.
-  k.f(4).type("4\r").key('Q').ret();
-  k.save_and_leave();
+  s.key(key::f(4)).keys("4\r").key('Q').key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(after), printer_menu);
-  EXPECT_TRUE(contains(s.text_at_key(none), "No Printer Map Characters Found"));
+  EXPECT_EQ(s.text_at("after"), printer_menu);
+  EXPECT_TRUE(contains(s.text_at("none"), "No Printer Map Characters Found"));
   EXPECT_EQ(s.read_file("QVPMAP.SAV"), (Bytes{3, 0, 0, 4, 0, 0, 0xFF}));
   EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, Bytes{3, 0, 0, 0xFF}));
 }
 
 TEST(MapDisplay, SevenCellsOnTheFirstLineThenEight) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu();
-  for (char c = 'a'; c < 'a' + 15; ++c) map(k, "0", static_cast<std::uint8_t>(c), "-");
-  k.f(5).type("0\r");
-  const std::size_t shown = k.next();
-  k.key(' ').save_and_leave();
+  to_printer_menu(s);
+  for (char c = 'a'; c < 'a' + 15; ++c) map(s, "0", static_cast<std::uint8_t>(c), "-");
+  s.key(key::f(5)).keys("0\r");
+  s.mark("shown");
+  s.key(' ');
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& screen = s.at_key(shown);
+  const VirtualTerminal& screen = s.at("shown");
   EXPECT_EQ(screen.row_trimmed(3), "Printer Map Buffer Number 0 Has 15 Characters Mapped");
   EXPECT_EQ(screen.row_trimmed(7), "o   n   m   l   k   j   i");
   EXPECT_EQ(screen.row_trimmed(8), "h   g   f   e   d   c   b   a");
@@ -151,23 +150,24 @@ TEST(MapDisplay, SevenCellsOnTheFirstLineThenEight) {
 
 TEST(MapRefusals, BufferNumbersOutsideZeroToSixteen) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu().f(4).type("17\r");
-  const std::size_t change_17 = k.next();
-  k.f(4).ret();
-  const std::size_t change_empty = k.next();
-  k.f(5).type("-3\r");
-  const std::size_t display = k.next();
-  k.ret().ret();
+  to_printer_menu(s).key(key::f(4)).keys("17\r");
+  s.mark("change_17");
+  s.key(key::f(4)).key(key::ret);
+  s.mark("change_empty");
+  s.key(key::f(5)).keys("-3");
+  s.mark("display_return");
+  s.key(key::ret);
+  s.mark("display");
+  s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  for (const std::size_t at : {change_17, change_empty}) {
-    EXPECT_EQ(s.text_at_key(at), "Invalid Buffer Number\n\n\n" + std::string(printer_menu)) << at;
-    EXPECT_EQ(s.at_key(at).row_attributes(1).substr(0, 21), std::string(21, 'r')) << at;
+  for (const char* at : {"change_17", "change_empty"}) {
+    EXPECT_EQ(s.text_at(at), "Invalid Buffer Number\n\n\n" + std::string(printer_menu)) << at;
+    EXPECT_EQ(s.at(at).row_attributes(1).substr(0, 21), std::string(21, 'r')) << at;
   }
   // Written plainly, not on the error line.
-  EXPECT_EQ(s.text_at_key(display), "Invalid Value\n\n" + std::string(printer_menu));
-  EXPECT_EQ(s.at_key(display).row_attributes(1), std::string(80, ' '));
-  EXPECT_EQ(s.at_key(display).bell_count(), s.at_key(display - 1).bell_count() + 1);
+  EXPECT_EQ(s.text_at("display"), "Invalid Value\n\n" + std::string(printer_menu));
+  EXPECT_EQ(s.at("display").row_attributes(1), std::string(80, ' '));
+  EXPECT_EQ(s.at("display").bell_count(), s.at("display_return").bell_count() + 1);
 }
 
 // Map areas restored from files made elsewhere: every walk stops at the area's end and at the
@@ -190,14 +190,13 @@ TEST_P(MapRestored, WalksStayInsideTheArea) {
   const HostileMaps& c = GetParam();
   Scenario s;
   s.write_file("ODD.SAV", c.file);
-  Script k(s);
-  k.to_printer_menu().f(7).f(5).type("ODD\r").ret().f(5);
-  const std::size_t summary = k.next();
-  k.ret();
-  map(k, c.buffer, 'c', "x");
-  k.save_and_leave();
+  to_printer_menu(s).key(key::f(7)).key(key::f(5)).keys("ODD\r").key(key::ret).key(key::f(5));
+  s.mark("summary");
+  s.key(key::ret);
+  map(s, c.buffer, 'c', "x");
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(summary).row_trimmed(summary_row + 1), c.counts);
+  EXPECT_EQ(s.at("summary").row_trimmed(summary_row + 1), c.counts);
   EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, c.after));
 }
 
@@ -236,10 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MapRestored, UnmappingTakesOnlyWholeEntries) {
   Scenario s;
   s.write_file("ODD.SAV", {7, 7, 0, 'c', 1, 'a', 'c', 9, 'z', 0xFF});
-  Script k(s);
-  k.to_printer_menu().f(7).f(5).type("ODD\r").ret();
-  k.f(4).type("7\r").key('c').ret();
-  k.save_and_leave();
+  to_printer_menu(s).key(key::f(7)).key(key::f(5)).keys("ODD\r").key(key::ret);
+  s.key(key::f(4)).keys("7\r").key('c').key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(saved_region(s).area(maps_area), (Bytes{7, 4, 0, 'c', 9, 'z', 0xFF}));
 }

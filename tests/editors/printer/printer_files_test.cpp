@@ -28,29 +28,28 @@ std::size_t files_in(const Scenario& s) {
 
 TEST(PrinterFiles, AFreshConfigurationSavesAsDelivered) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu().f(7);
-  const std::size_t menu = k.next();
-  k.f(0);
-  const std::size_t standard = k.next();
-  k.ret().f(2);
-  const std::size_t user = k.next();
-  k.ret().f(4);
-  const std::size_t maps = k.next();
-  k.ret();
-  const std::size_t after = k.next();
-  k.ret().ret().ret();
+  to_printer_menu(s).key(key::f(7));
+  s.mark("menu");
+  s.key(key::f(0));
+  s.mark("standard");
+  s.key(key::ret).key(key::f(2));
+  s.mark("user");
+  s.key(key::ret).key(key::f(4));
+  s.mark("maps");
+  s.key(key::ret);
+  s.mark("after");
+  s.key(key::ret).key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(menu), files_menu);
+  EXPECT_EQ(s.text_at("menu"), files_menu);
   // Below the menu.
-  EXPECT_EQ(s.at_key(standard).row_trimmed(1), "F0    Save Standard Sequences In Disk File");
-  EXPECT_EQ(s.at_key(standard).row_trimmed(14),
+  EXPECT_EQ(s.at("standard").row_trimmed(1), "F0    Save Standard Sequences In Disk File");
+  EXPECT_EQ(s.at("standard").row_trimmed(14),
             "Enter File Name For Saving Standard Print Sequences:");
-  EXPECT_EQ(s.at_key(standard).row_trimmed(15), "<A:QVSPRINT.SAV>");
-  EXPECT_EQ(s.at_key(user).row_trimmed(15), "<A:QVUPRINT.SAV>");
-  EXPECT_EQ(s.at_key(maps).row_trimmed(14), "Enter File Name For Saving Printer Map Sequences:");
-  EXPECT_EQ(s.at_key(maps).row_trimmed(15), "<A:QVPMAP.SAV>");
-  EXPECT_EQ(s.text_at_key(after), files_menu);
+  EXPECT_EQ(s.at("standard").row_trimmed(15), "<A:QVSPRINT.SAV>");
+  EXPECT_EQ(s.at("user").row_trimmed(15), "<A:QVUPRINT.SAV>");
+  EXPECT_EQ(s.at("maps").row_trimmed(14), "Enter File Name For Saving Printer Map Sequences:");
+  EXPECT_EQ(s.at("maps").row_trimmed(15), "<A:QVPMAP.SAV>");
+  EXPECT_EQ(s.text_at("after"), files_menu);
   EXPECT_EQ(s.read_file("QVSPRINT.SAV"), Bytes(29, 0x00));
   EXPECT_EQ(s.read_file("QVUPRINT.SAV"), Bytes(30, 0x00));
   EXPECT_EQ(s.read_file("QVPMAP.SAV"), Bytes{0xFF});
@@ -66,28 +65,28 @@ TEST(PrinterFiles, RestoringWholeAreasResizesThemAndMovesTheRest) {
   s.write_file("QVSPRINT.SAV", standard);
   s.write_file("U.SAV", user);
   s.write_file("M.SAV", maps);
-  Script k(s);
-  k.to_printer_menu().f(7).f(1);
-  const std::size_t standard_prompt = k.next();
-  k.ret().f(3);
-  const std::size_t user_prompt = k.next();
-  k.type("U\r").f(5);
-  const std::size_t maps_prompt = k.next();
-  k.type("M\r").f(3);
-  const std::size_t user_again = k.next();
-  k.ctrl_c();
-  const std::size_t after_ctrl_c = k.next();
-  k.ret().save_and_leave();
+  to_printer_menu(s).key(key::f(7)).key(key::f(1));
+  s.mark("standard_prompt");
+  s.key(key::ret).key(key::f(3));
+  s.mark("user_prompt");
+  s.keys("U\r").key(key::f(5));
+  s.mark("maps_prompt");
+  s.keys("M\r").key(key::f(3));
+  s.mark("user_again");
+  s.ctrl_c();
+  s.mark("after_ctrl_c");
+  s.key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(standard_prompt).row_trimmed(14),
+  EXPECT_EQ(s.at("standard_prompt").row_trimmed(14),
             "Enter File Name For Restoring Standard Print Sequences:");
-  EXPECT_EQ(s.at_key(user_prompt).row_trimmed(14),
+  EXPECT_EQ(s.at("user_prompt").row_trimmed(14),
             "Enter File Name For Restoring User Print Swquences:");
-  EXPECT_EQ(s.at_key(maps_prompt).row_trimmed(14),
+  EXPECT_EQ(s.at("maps_prompt").row_trimmed(14),
             "Enter File Name For Restoring Printer Map Swquences:");
   // The name used last is offered next; a Ctrl-C there changes nothing and says nothing.
-  EXPECT_EQ(s.at_key(user_again).row_trimmed(15), "<A:U.SAV>");
-  EXPECT_EQ(s.text_at_key(after_ctrl_c), files_menu);
+  EXPECT_EQ(s.at("user_again").row_trimmed(15), "<A:U.SAV>");
+  EXPECT_EQ(s.text_at("after_ctrl_c"), files_menu);
 
   const SavedRegion expected =
       with_area(with_area(with_area(original_region(s), user_area, user), standard_area, standard),
@@ -98,33 +97,32 @@ TEST(PrinterFiles, RestoringWholeAreasResizesThemAndMovesTheRest) {
 
 TEST(PrinterFiles, OneBufferFilesAreNamedByTheirNumber) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu();
-  k.f(4).type("12\r").key('A').key(key::esc).type("08_\r");
-  k.f(4).type("3\r").key('B').type("b\r");
-  k.f(7).f(6);
-  const std::size_t number = k.next();
-  k.type("12\r");
-  const std::size_t name_12 = k.next();
-  k.type("MAPS\r").f(6).type("3\r");
-  const std::size_t name_3 = k.next();
-  k.ret().f(6).type("4\r");
-  const std::size_t absent = k.next();
-  k.f(6).ret();
-  const std::size_t empty = k.next();
-  k.f(7).type("17\r");
-  const std::size_t refused = k.next();
-  k.ret().ret().ret().ret();
+  to_printer_menu(s);
+  s.key(key::f(4)).keys("12\r").key('A').key(key::esc).keys("08_\r");
+  s.key(key::f(4)).keys("3\r").key('B').keys("b\r");
+  s.key(key::f(7)).key(key::f(6));
+  s.mark("number");
+  s.keys("12\r");
+  s.mark("name_12");
+  s.keys("MAPS\r").key(key::f(6)).keys("3\r");
+  s.mark("name_3");
+  s.key(key::ret).key(key::f(6)).keys("4\r");
+  s.mark("absent");
+  s.key(key::f(6)).key(key::ret);
+  s.mark("empty");
+  s.key(key::f(7)).keys("17\r");
+  s.mark("refused");
+  s.key(key::ret).key(key::ret).key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::changes_lost);
-  EXPECT_EQ(s.at_key(number).row_trimmed(14), "Enter A Printer Map Buffer Number (0-16):");
-  EXPECT_EQ(s.at_key(name_12).row_trimmed(16),
+  EXPECT_EQ(s.at("number").row_trimmed(14), "Enter A Printer Map Buffer Number (0-16):");
+  EXPECT_EQ(s.at("name_12").row_trimmed(16),
             "Enter A File Name For Saving This Printer Map Buffer:");
-  EXPECT_EQ(s.at_key(name_12).row_trimmed(17), "<A:QVPMAP.12>");
-  EXPECT_EQ(s.at_key(name_3).row_trimmed(17), "<A:MAPS.3>");
-  EXPECT_EQ(s.text_at_key(absent),
+  EXPECT_EQ(s.at("name_12").row_trimmed(17), "<A:QVPMAP.12>");
+  EXPECT_EQ(s.at("name_3").row_trimmed(17), "<A:MAPS.3>");
+  EXPECT_EQ(s.text_at("absent"),
             "\n\nPrinter Map Sequence 4 Is Empty\n\n\n" + std::string(files_menu));
-  EXPECT_EQ(s.text_at_key(empty), files_menu);
-  EXPECT_EQ(s.at_key(refused).row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.text_at("empty"), files_menu);
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value");
   EXPECT_EQ(s.read_file("MAPS.12"), (Bytes{'A', 2, 0x08, 0x5F}));
   EXPECT_EQ(s.read_file("MAPS.3"), (Bytes{'B', 1, 'b'}));
   EXPECT_EQ(files_in(s), 3u);
@@ -135,19 +133,19 @@ TEST(PrinterFiles, RestoringABufferThatIsNotThereCreatesIt) {
   const Bytes entries = {'a', 1, 'A', 'b', 0, 'c', 1, 'C'};
   s.write_file("QVPMAP.5", entries);
   s.write_file("TWO.7", {'z', 0});
-  Script k(s);
-  k.to_printer_menu().f(7).f(7).type("5\r");
-  const std::size_t created = k.next();
-  k.ret();
+  to_printer_menu(s).key(key::f(7)).key(key::f(7)).keys("5\r");
+  s.mark("created");
+  s.key(key::ret);
   // An existing buffer's entries are replaced, its size word set to the file's length.
-  k.f(4).type("7\r").key('q').type("1234\r");
-  k.f(7).f(7).type("7\r").type("TWO\r");
-  k.ret().save_and_leave();
+  s.key(key::f(4)).keys("7\r").key('q').keys("1234\r");
+  s.key(key::f(7)).key(key::f(7)).keys("7\r").keys("TWO\r");
+  s.key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(created).row_trimmed(16), "New Printer Map Buffer Created");
-  EXPECT_EQ(s.at_key(created).row_trimmed(20),
+  EXPECT_EQ(s.at("created").row_trimmed(16), "New Printer Map Buffer Created");
+  EXPECT_EQ(s.at("created").row_trimmed(20),
             "Enter A file Name For Restoring This Printer Map Buffer:");
-  EXPECT_EQ(s.at_key(created).row_trimmed(21), "<A:QVPMAP.5>");
+  EXPECT_EQ(s.at("created").row_trimmed(21), "<A:QVPMAP.5>");
   Bytes area = {5, 8, 0};
   area.insert(area.end(), entries.begin(), entries.end());
   area.insert(area.end(), {7, 2, 0, 'z', 0, 0xFF});
@@ -158,21 +156,21 @@ TEST(PrinterFiles, FailuresAreReported) {
   Scenario s;
   s.write_file("SHORT.SAV", Bytes(10, 0x00));
   s.faults().read_short("SHORT.SAV", 4);
-  Script k(s);
-  k.to_printer_menu().f(7).f(1).type("NONE\r");
-  const std::size_t missing = k.next();
-  k.f(3).type("SHORT\r");
-  const std::size_t shortened = k.next();
-  k.f(7).type("2\r").type("NONE\r");
-  const std::size_t buffer_missing = k.next();
-  k.ret().save_and_leave();
+  to_printer_menu(s).key(key::f(7)).key(key::f(1)).keys("NONE\r");
+  s.mark("missing");
+  s.key(key::f(3)).keys("SHORT\r");
+  s.mark("shortened");
+  s.key(key::f(7)).keys("2\r").keys("NONE\r");
+  s.mark("buffer_missing");
+  s.key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(missing),
+  EXPECT_EQ(s.text_at("missing"),
             "Error Restoring Standard Print Sequences\n\n\n" + std::string(files_menu));
-  EXPECT_EQ(s.at_key(missing).row_attributes(1).substr(0, 40), std::string(40, 'r'));
-  EXPECT_EQ(s.at_key(shortened).row_trimmed(1),
+  EXPECT_EQ(s.at("missing").row_attributes(1).substr(0, 40), std::string(40, 'r'));
+  EXPECT_EQ(s.at("shortened").row_trimmed(1),
             "Possibly Fatal Error Restoring User Print Sequences");
-  EXPECT_EQ(s.at_key(buffer_missing).row_trimmed(1), "Error Restoring Print Map Sequences");
+  EXPECT_EQ(s.at("buffer_missing").row_trimmed(1), "Error Restoring Print Map Sequences");
   // The file is read whole before the area is touched: nothing was lost. The buffer made for
   // the restore stays, empty.
   EXPECT_EQ(saved_region(s), with_area(original_region(s), maps_area, Bytes{2, 0, 0, 0xFF}));
@@ -180,16 +178,15 @@ TEST(PrinterFiles, FailuresAreReported) {
   // A failed save.
   Scenario t;
   t.faults().fail_writes(true);
-  Script m(t);
-  m.to_printer_menu().f(7).f(0).ret();
-  const std::size_t failed = m.next();
-  m.f(4).ret();
-  const std::size_t failed_maps = m.next();
-  m.ret().ret().ret();
+  to_printer_menu(t).key(key::f(7)).key(key::f(0)).key(key::ret);
+  t.mark("failed");
+  t.key(key::f(4)).key(key::ret);
+  t.mark("failed_maps");
+  t.key(key::ret).key(key::ret).key(key::ret);
   EXPECT_EQ(t.run(), exit_status::normal);
-  EXPECT_EQ(t.text_at_key(failed),
+  EXPECT_EQ(t.text_at("failed"),
             "Error Saving Standard Print Sequences\n\n\n" + std::string(files_menu));
-  EXPECT_EQ(t.at_key(failed_maps).row_trimmed(1), "Error Saving Print Map Sequences");
+  EXPECT_EQ(t.at("failed_maps").row_trimmed(1), "Error Saving Print Map Sequences");
 }
 
 }  // namespace
@@ -215,9 +212,8 @@ TEST(PrinterEditor, TheEndOfInputLeavesEveryPrompt) {
   };
   for (const auto& keys : scripts) {
     Scenario s;
-    Script k(s);
-    k.to_printer_menu();
-    for (const std::uint8_t code : keys) k.key(code);
+    to_printer_menu(s);
+    for (const std::uint8_t code : keys) s.key(code);
     s.run();
     EXPECT_LT(s.device().reads_after_end(), 10) << int{keys[0]} << " " << keys.size();
   }

@@ -66,43 +66,14 @@ inline Bytes sequences(std::initializer_list<Bytes> list) {
   return area;
 }
 
-// The keys of a session, counted, so that a test can ask for the screen at any of them.
-class Script {
- public:
-  explicit Script(Scenario& s) : s_(s) {}
-  Script& key(std::uint8_t code) {
-    s_.key(code);
-    ++count_;
-    return *this;
-  }
-  Script& keys(std::initializer_list<std::uint8_t> codes) {
-    for (const std::uint8_t c : codes) key(c);
-    return *this;
-  }
-  Script& type(std::string_view text) {
-    s_.keys(text);
-    count_ += text.size();
-    return *this;
-  }
-  Script& f(int n) { return key(key::f(n)); }
-  Script& ret() { return key(key::ret); }
-  Script& ctrl_c() {
-    s_.device().ctrl_c();
-    ++count_;
-    return *this;
-  }
-  // The index of the next key: the screen at it is what the user sees before typing it.
-  std::size_t next() const { return count_; }
-
-  // Through the drive prompt into the printer menu.
-  Script& to_printer_menu() { return ret().f(8); }
-  // From the printer menu: back to the main menu, save, leave.
-  Script& save_and_leave() { return ret().f(12).ret(); }
-
- private:
-  Scenario& s_;
-  std::size_t count_ = 0;
-};
+// Through the drive prompt into the printer menu.
+inline Scenario& to_printer_menu(Scenario& s) {
+  return s.start().key(key::f(8));
+}
+// From the printer menu: back to the main menu, save, leave.
+inline Scenario& save_and_leave(Scenario& s) {
+  return s.key(key::ret).key(key::f(12)).key(key::ret);
+}
 
 inline const char* const printer_menu =
     "F0    Change Standard Print Sequence\n"

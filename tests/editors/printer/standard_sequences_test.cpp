@@ -28,32 +28,28 @@ Bytes model_bytes(const Scenario& s, std::uint16_t table, std::uint16_t size) {
 
 TEST(StandardSequenceNumber, ListPromptAndRefusals) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu();
-  const std::size_t menu = k.next();
-  k.f(0);
-  const std::size_t list = k.next();
-  k.type("29\r");
-  const std::size_t after_29 = k.next();
-  k.type("-1\r").type("1a\r");
-  const std::size_t after_1a = k.next();
-  k.ctrl_c();
-  const std::size_t after_ctrl_c = k.next();
-  k.type("05\r");
-  const std::size_t action = k.next();
-  k.key('x');
-  const std::size_t after_x = k.next();
-  k.ret();
-  const std::size_t back = k.next();
-  k.f(0).type("28\r");
-  const std::size_t action_28 = k.next();
-  k.ret().f(0).ret();
-  const std::size_t quiet = k.next();
-  k.ret().ret();
+  to_printer_menu(s);
+  s.mark("menu");
+  s.key(key::f(0));
+  s.mark("list");
+  s.keys("29").mark("before_29").key(key::ret).mark("after_29");
+  s.keys("-1\r1a").mark("before_1a").key(key::ret).mark("after_1a");
+  s.mark("before_ctrl_c").ctrl_c().mark("after_ctrl_c");
+  s.keys("05\r");
+  s.mark("action");
+  s.key('x');
+  s.mark("after_x");
+  s.key(key::ret);
+  s.mark("back");
+  s.key(key::f(0)).keys("28\r");
+  s.mark("action_28");
+  s.key(key::ret).key(key::f(0)).key(key::ret);
+  s.mark("quiet");
+  s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.text_at_key(menu), printer_menu);
-  const VirtualTerminal& shown = s.at_key(list);
+  EXPECT_EQ(s.text_at("menu"), printer_menu);
+  const VirtualTerminal& shown = s.at("list");
   EXPECT_EQ(shown.row_trimmed(1), "The Standard Print Sequences Are:");
   EXPECT_EQ(shown.row_trimmed(3),
             " 0  Start Superscript    1  End Superscript      2  Start Subscript");
@@ -67,12 +63,12 @@ TEST(StandardSequenceNumber, ListPromptAndRefusals) {
   EXPECT_TRUE(contains(out, list_last_line));
 
   // Each refusal: the message on the error line, the list and prompt again below it.
-  for (const std::size_t at : {after_29, after_1a, after_ctrl_c}) {
-    const VirtualTerminal& screen = s.at_key(at);
+  for (const std::string at : {"29", "1a", "ctrl_c"}) {
+    const VirtualTerminal& screen = s.at("after_" + at);
     EXPECT_EQ(screen.row_trimmed(1), "Invalid Value") << at;
     EXPECT_EQ(screen.row_attributes(1).substr(0, 13), std::string(13, 'r')) << at;
     EXPECT_EQ(screen.row_trimmed(4), "The Standard Print Sequences Are:") << at;
-    EXPECT_EQ(screen.bell_count(), s.at_key(at - 1).bell_count() + 2) << at;
+    EXPECT_EQ(screen.bell_count(), s.at("before_" + at).bell_count() + 2) << at;
   }
 
   const std::string action_5 =
@@ -92,44 +88,43 @@ TEST(StandardSequenceNumber, ListPromptAndRefusals) {
       "F12   Show H25 Sequence\n"
       "\n"
       "RETURN  Return To Printer Menu";
-  EXPECT_EQ(s.text_at_key(action), action_5);
+  EXPECT_EQ(s.text_at("action"), action_5);
   // Not a menu of the engine: a stray key is an invalid value, and the menu stands again.
-  EXPECT_EQ(s.text_at_key(after_x), "Invalid Value\n\n\n" + action_5);
-  EXPECT_EQ(s.text_at_key(back), printer_menu);
-  EXPECT_EQ(s.at_key(action_28).row_trimmed(1),
+  EXPECT_EQ(s.text_at("after_x"), "Invalid Value\n\n\n" + action_5);
+  EXPECT_EQ(s.text_at("back"), printer_menu);
+  EXPECT_EQ(s.at("action_28").row_trimmed(1),
             "Push One Of The Following Keys For Action On Standard Sequence Number 28");
   // An empty line leaves quietly.
-  EXPECT_EQ(s.text_at_key(quiet), printer_menu);
+  EXPECT_EQ(s.text_at("quiet"), printer_menu);
   EXPECT_FALSE(contains(out, exit_question));
 }
 
 TEST(StandardSequenceShow, ActiveAndModelSequences) {
   Scenario s;
-  Script k(s);
-  k.to_printer_menu().f(0).type("27\r");
-  const std::size_t menu = k.next();
-  k.f(4);
-  const std::size_t epson = k.next();
-  k.f(0);
-  const std::size_t active = k.next();
-  k.f(12);
-  const std::size_t h25 = k.next();
-  k.ret().ret().ret();
+  to_printer_menu(s).key(key::f(0)).keys("27\r");
+  s.mark("menu");
+  s.key(key::f(4));
+  s.mark("epson");
+  s.key(key::f(0));
+  s.mark("active");
+  s.key(key::f(12));
+  s.mark("h25");
+  s.key(key::ret).key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu).row_trimmed(1),
+  EXPECT_EQ(s.at("menu").row_trimmed(1),
             "Push One Of The Following Keys For Action On Standard Sequence Number 27");
 
   // The action menu follows below the sequence.
   const std::string epson_27 =
       "Showing Standard Epson Sequence\n\nNumber: 27\nLength: 4\nESC %   01  00\n\n\n"
       "Push One Of The Following Keys For Action On Standard Sequence Number 27";
-  EXPECT_EQ(s.text_at_key(epson).substr(0, epson_27.size()), epson_27);
+  EXPECT_EQ(s.text_at("epson").substr(0, epson_27.size()), epson_27);
   const std::string active_27 =
       "Showing Standard Default Sequence\n\nNumber: 27\nLength: 0\n\n\n"
       "Push One Of The Following Keys For Action On Standard Sequence Number 27";
-  EXPECT_EQ(s.text_at_key(active).substr(0, active_27.size()), active_27);
-  EXPECT_EQ(s.at_key(h25).row_trimmed(5), "ESC 1   0   m");
-  EXPECT_EQ(s.at_key(h25).row_trimmed(1), "Showing Standard H25 Printer Sequence");
+  EXPECT_EQ(s.text_at("active").substr(0, active_27.size()), active_27);
+  EXPECT_EQ(s.at("h25").row_trimmed(5), "ESC 1   0   m");
+  EXPECT_EQ(s.at("h25").row_trimmed(1), "Showing Standard H25 Printer Sequence");
 }
 
 // Every key of the display menu and of the action menu reaches its own table.
@@ -156,30 +151,24 @@ TEST(StandardSequenceShow, EveryKeyItsModel) {
   const int action_keys[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const std::size_t action_rows[] = {0, 2, 3, 4, 1, 5, 6, 7, 8, 9, 10, 11};
   Scenario s;
-  Script k(s);
-  k.to_printer_menu().f(1);
-  std::vector<std::size_t> listings;
+  to_printer_menu(s).key(key::f(1));
   for (int key = 0; key < 12; ++key) {
-    k.f(key);
-    listings.push_back(k.next());
-    k.key(' ');
+    s.key(key::f(key)).mark("listing " + std::to_string(key));
+    s.key(' ');
   }
-  k.ret().f(0).type("7\r");
-  std::vector<std::size_t> shows;
-  for (const int key : action_keys) {
-    k.f(key);
-    shows.push_back(k.next());
-  }
-  k.ret().ret().ret();
+  s.key(key::ret).key(key::f(0)).keys("7\r");
+  for (const int key : action_keys) s.key(key::f(key)).mark("show F" + std::to_string(key));
+  s.key(key::ret).key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  for (std::size_t i = 0; i < listings.size(); ++i) {
-    EXPECT_EQ(s.at_key(listings[i]).row_trimmed(1), models[i].title) << i;
+  for (std::size_t i = 0; i < std::size(models); ++i) {
+    const VirtualTerminal& listing = s.at("listing " + std::to_string(i));
+    EXPECT_EQ(listing.row_trimmed(1), models[i].title) << i;
     std::string left_column = models[i].sequence_7;
     left_column.resize(40, ' ');
-    EXPECT_EQ(s.at_key(listings[i]).row_text(10).substr(0, 40), left_column) << i;
+    EXPECT_EQ(listing.row_text(10).substr(0, 40), left_column) << i;
   }
-  for (std::size_t i = 0; i < shows.size(); ++i) {
-    const std::string text = s.text_at_key(shows[i]);
+  for (std::size_t i = 0; i < std::size(action_keys); ++i) {
+    const std::string text = s.text_at("show F" + std::to_string(action_keys[i]));
     const std::size_t at = text.find("Showing Standard");
     ASSERT_NE(at, std::string::npos) << i;
     const std::string title = models[action_rows[i]].title;
@@ -190,24 +179,31 @@ TEST(StandardSequenceShow, EveryKeyItsModel) {
 TEST(PrinterType, EpsonThenH25ReplaceTheAreaAndSetTheUnderlineFlag) {
   // EPSON alone, saved.
   Scenario s;
-  Script k(s);
-  k.to_printer_menu();
-  const std::size_t menu = k.next();
-  k.f(6);
-  const std::size_t types = k.next();
-  k.f(3);
-  const std::size_t after = k.next();
-  k.key(key::f(11));
-  const std::size_t refused = k.next();
-  k.ret().f(1).f(0);
-  const std::size_t listing = k.next();
-  k.key('z').ret().ret().f(0).f(0).ret().ret().ret();  // the flag pages up to page 4
-  const std::size_t page_4 = k.next();
-  k.ret().ret().ret().f(12).ret();
+  to_printer_menu(s);
+  s.mark("menu");
+  s.key(key::f(6));
+  s.mark("types");
+  s.key(key::f(3));
+  s.mark("after");
+  s.key(key::f(11));
+  s.mark("refused");
+  s.key(key::ret).key(key::f(1)).key(key::f(0));
+  s.mark("listing");
+  s.key('z')
+      .key(key::ret)
+      .key(key::ret)
+      .key(key::f(0))
+      .key(key::f(0))
+      .key(key::ret)
+      .key(key::ret)
+      .key(key::ret);  // the flag pages up to page 4
+  s.mark("page_4");
+  s.key(key::ret).key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.text_at_key(menu), printer_menu);
-  EXPECT_EQ(s.text_at_key(types),
+  EXPECT_EQ(s.text_at("menu"), printer_menu);
+  EXPECT_EQ(s.text_at("types"),
             "F0    Change Printer To Dumb Dot Matrix\n"
             "F1    Change Printer To SPINWRITER\n"
             "F2    Change Printer To DIABLO\n"
@@ -222,11 +218,11 @@ TEST(PrinterType, EpsonThenH25ReplaceTheAreaAndSetTheUnderlineFlag) {
             "\n"
             "RETURN  Return To Printer Menu");
   // No message: the menu again, for another choice.
-  EXPECT_EQ(s.text_at_key(after), s.text_at_key(types));
-  EXPECT_EQ(s.at_key(refused).row_trimmed(1), " Invalid Key, Try Again");
-  EXPECT_EQ(s.at_key(listing).row_trimmed(3),
+  EXPECT_EQ(s.text_at("after"), s.text_at("types"));
+  EXPECT_EQ(s.at("refused").row_trimmed(1), " Invalid Key, Try Again");
+  EXPECT_EQ(s.at("listing").row_trimmed(3),
             " 0: ESC S   0                           15: ESC -   1");
-  EXPECT_EQ(s.at_key(page_4).row_trimmed(8), "F7   On    Hardware Underline On Printer");
+  EXPECT_EQ(s.at("page_4").row_trimmed(8), "F7   On    Hardware Underline On Printer");
 
   const Bytes epson = model_bytes(s, epson_table, 79);
   EXPECT_EQ(saved_region(s), with_area(original_region(s), standard_area, epson));
@@ -234,8 +230,14 @@ TEST(PrinterType, EpsonThenH25ReplaceTheAreaAndSetTheUnderlineFlag) {
 
   // EPSON, then H25: the last choice wins and the flag goes back to 0.
   Scenario t;
-  Script m(t);
-  m.to_printer_menu().f(6).f(3).f(10).ret().save_and_leave();
+  to_printer_menu(t)
+      .key(key::f(6))
+      .key(key::f(3))
+      .key(key::f(10))
+      .key(key::ret)
+      .key(key::ret)
+      .key(key::f(12))
+      .key(key::ret);
   EXPECT_EQ(t.run(), exit_status::normal);
   EXPECT_EQ(saved_region(t),
             with_area(original_region(t), standard_area, model_bytes(t, 0x184A, 57)));
@@ -243,8 +245,14 @@ TEST(PrinterType, EpsonThenH25ReplaceTheAreaAndSetTheUnderlineFlag) {
 
   // Dumb makes the area 29 zero bytes again.
   Scenario u;
-  Script n(u);
-  n.to_printer_menu().f(6).f(9).f(0).ret().save_and_leave();
+  to_printer_menu(u)
+      .key(key::f(6))
+      .key(key::f(9))
+      .key(key::f(0))
+      .key(key::ret)
+      .key(key::ret)
+      .key(key::f(12))
+      .key(key::ret);
   EXPECT_EQ(u.run(), exit_status::normal);
   EXPECT_EQ(saved_region(u), original_region(u));
   EXPECT_EQ(saved_byte(u, flags::hardware_underline_offset), 0);
@@ -263,8 +271,13 @@ TEST(PrinterType, EveryModelCopiesItsOwnTable) {
                                {8, 0x17A4, 81, 1}, {9, 0x17F7, 81, 1}};
   for (const EveryModel& model : models) {
     Scenario s;
-    Script k(s);
-    k.to_printer_menu().f(6).f(model.type_key).ret().save_and_leave();
+    to_printer_menu(s)
+        .key(key::f(6))
+        .key(key::f(model.type_key))
+        .key(key::ret)
+        .key(key::ret)
+        .key(key::f(12))
+        .key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal);
     EXPECT_EQ(saved_region(s),
               with_area(original_region(s), standard_area, model_bytes(s, model.table, model.size)))
@@ -278,16 +291,26 @@ TEST(PrinterType, SizeWordsCannotReachBeyondTheirTable) {
   Scenario s;
   poke(s, epson_size_word, "\xFF\xFF");
   poke(s, h25_size_word, std::string("\x00\x10", 2));
-  Script k(s);
-  k.to_printer_menu().f(6).f(3).ret().save_and_leave();
+  to_printer_menu(s)
+      .key(key::f(6))
+      .key(key::f(3))
+      .key(key::ret)
+      .key(key::ret)
+      .key(key::f(12))
+      .key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(saved_region(s),
             with_area(original_region(s), standard_area, model_bytes(s, epson_table, 79)));
 
   Scenario t;
   poke(t, h25_size_word, std::string("\x00\x10", 2));
-  Script m(t);
-  m.to_printer_menu().f(6).f(10).ret().save_and_leave();
+  to_printer_menu(t)
+      .key(key::f(6))
+      .key(key::f(10))
+      .key(key::ret)
+      .key(key::ret)
+      .key(key::f(12))
+      .key(key::ret);
   EXPECT_EQ(t.run(), exit_status::normal);
   EXPECT_EQ(saved_region(t).lengths[standard_area], 57);
 }
@@ -298,23 +321,23 @@ TEST(PrinterType, AShortSizeWordLeavesFewerSequences) {
   Scenario s;
   poke(s, epson_size_word,
        std::string("\x08\x00", 2));  // sequences 0 and 1, and the length byte of 2
-  Script k(s);
-  k.to_printer_menu().f(6).f(3).ret().f(1).f(0);
-  const std::size_t listing = k.next();
-  k.ret().ret().f(0).type("2\r").f(0);
-  const std::size_t shown = k.next();
-  k.f(1);
-  const std::size_t refused = k.next();
-  k.ret().f(0).type("1\r").f(1).type("A\r").ret().save_and_leave();
+  to_printer_menu(s).key(key::f(6)).key(key::f(3)).key(key::ret).key(key::f(1)).key(key::f(0));
+  s.mark("listing");
+  s.key(key::ret).key(key::ret).key(key::f(0)).keys("2\r").key(key::f(0));
+  s.mark("shown");
+  s.key(key::f(1));
+  s.mark("refused");
+  s.key(key::ret).key(key::f(0)).keys("1\r").key(key::f(1)).keys("A\r").key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(listing).row_text(3).substr(0, 44),
+  EXPECT_EQ(s.at("listing").row_text(3).substr(0, 44),
             " 0: ESC S   0" + std::string(27, ' ') + "15: ");
-  EXPECT_EQ(s.at_key(listing).row_trimmed(4), " 1: ESC T                               16:");
-  EXPECT_EQ(s.at_key(listing).row_trimmed(5), " 2:                                     17:");
-  EXPECT_EQ(s.at_key(shown).row_trimmed(4), "Length: 0");
-  EXPECT_EQ(s.at_key(refused).row_trimmed(1), "Invalid Value");
-  EXPECT_EQ(s.at_key(refused).row_trimmed(4),
+  EXPECT_EQ(s.at("listing").row_trimmed(4), " 1: ESC T                               16:");
+  EXPECT_EQ(s.at("listing").row_trimmed(5), " 2:                                     17:");
+  EXPECT_EQ(s.at("shown").row_trimmed(4), "Length: 0");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("refused").row_trimmed(4),
             "Push One Of The Following Keys For Action On Standard Sequence Number 2");
   // Sequence 1 could be changed (A typed over its first byte); the byte behind it was kept.
   EXPECT_EQ(saved_region(s).area(standard_area), (Bytes{3, 0x1B, 0x53, 0x30, 2, 'A', 0x54, 3}));
@@ -322,20 +345,29 @@ TEST(PrinterType, AShortSizeWordLeavesFewerSequences) {
 
 TEST(StandardSequenceChange, ReplacingGrowsOrShrinksTheArea) {
   Scenario s;
-  Script k(s);
   // EPSON; sequence 0 (1B 53 30) becomes empty; sequence 28 gets ten bytes.
-  k.to_printer_menu().f(6).f(3).ret().f(0).type("0\r").f(1);
-  const std::size_t editing = k.next();
-  k.key(key::delline).ret();
-  const std::size_t after = k.next();
-  k.f(0);
-  const std::size_t shown = k.next();
-  k.ret().f(0).type("28\r").f(1).key(key::s_home).type("ABCDEFGH\r").ret().f(1).f(0);
-  const std::size_t listing = k.next();
-  k.ret().ret().save_and_leave();
+  to_printer_menu(s).key(key::f(6)).key(key::f(3)).key(key::ret).key(key::f(0)).keys("0\r").key(
+      key::f(1));
+  s.mark("editing");
+  s.key(key::delline).key(key::ret);
+  s.mark("after");
+  s.key(key::f(0));
+  s.mark("shown");
+  s.key(key::ret)
+      .key(key::f(0))
+      .keys("28\r")
+      .key(key::f(1))
+      .key(key::s_home)
+      .keys("ABCDEFGH\r")
+      .key(key::ret)
+      .key(key::f(1))
+      .key(key::f(0));
+  s.mark("listing");
+  s.key(key::ret).key(key::ret);
+  save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  const VirtualTerminal& screen = s.at_key(editing);
+  const VirtualTerminal& screen = s.at("editing");
   EXPECT_EQ(screen.row_trimmed(1), "Showing Standard Default Sequence");
   EXPECT_EQ(screen.row_trimmed(7), "Enter New String To Replace This One");
   EXPECT_EQ(screen.row_trimmed(10), "The following are special keys:");
@@ -344,10 +376,10 @@ TEST(StandardSequenceChange, ReplacingGrowsOrShrinksTheArea) {
   EXPECT_EQ(screen.row_attributes(18).substr(0, 2), "g ");
   EXPECT_EQ(screen.row_trimmed(19), "Position: 1, Length: 3");
   // No message after a change: the action menu follows.
-  EXPECT_EQ(s.at_key(after).row_trimmed(1),
+  EXPECT_EQ(s.at("after").row_trimmed(1),
             "Push One Of The Following Keys For Action On Standard Sequence Number 0");
-  EXPECT_EQ(s.at_key(shown).row_trimmed(4), "Length: 0");
-  EXPECT_EQ(s.at_key(listing).row_trimmed(16),
+  EXPECT_EQ(s.at("shown").row_trimmed(4), "Length: 0");
+  EXPECT_EQ(s.at("listing").row_trimmed(16),
             "13:                                     28: ESC %   00  00  A   B   C   D");
 
   // Sequence 0 (03 1B 53 30) is a single 00; sequence 28, the last, keeps its four bytes and
