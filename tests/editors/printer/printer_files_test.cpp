@@ -4,7 +4,10 @@
 #include <string>
 
 #include "printer_fixture.h"
+#include "shell/image/area_table.h"
+#include "shell/image/flag_block.h"
 #include "shell/program.h"
+#include "support/image_fixture.h"
 
 namespace qv::printer_test {
 namespace {
@@ -217,6 +220,47 @@ TEST(PrinterEditor, TheEndOfInputLeavesEveryPrompt) {
     s.run();
     EXPECT_LT(s.device().reads_after_end(), 10) << int{keys[0]} << " " << keys.size();
   }
+}
+
+}  // namespace
+}  // namespace qv::printer_test
+
+namespace qv::printer_test {
+namespace {
+
+// The most bytes area 7 can grow by in the delivered executable.
+std::uint16_t room_for_user_area() {
+  const Configuration config = test::load_image();
+  const TargetAddr at = area_start(config.image, edat::Area::user_print_sequences);
+  std::uint16_t room = 0;
+  while (can_insert(config.image, static_cast<std::uint16_t>(room + 1), at)) ++room;
+  return room;
+}
+
+// With the executable all but full, every growth is refused with the common message and changes
+// nothing; shrinking still works.
+TEST(PrinterEditor, ChangesThatDoNotFitChangeNothing) {
+  Scenario s;
+  // User sequences that leave four bytes of room: 30 empty ones and a filler behind them.
+  const std::uint16_t room = room_for_user_area();
+  Bytes user(30 + room - 4, 0x00);
+  s.write_file("FULL.SAV", user);
+  to_printer_menu(s).key(key::f(7)).key(key::f(3)).keys("FULL\r").key(key::ret);
+  s.key(key::f(6)).key(key::f(3)).mark("epson").key(key::ret);        // 50 bytes more
+  s.key(key::f(4)).keys("5\r").mark("buffer").key('A').keys("xy\r");  // 3, then 4 more
+  s.key(key::f(2)).keys("0\r").keys("abc\r").mark("sequence");
+  save_and_leave(s);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  const std::string no_room = "Not Enough Room In QV.EXE For This Change";
+  EXPECT_EQ(s.at("epson").row_trimmed(1), no_room);
+  EXPECT_EQ(s.at("epson").row_trimmed(3), "F0    Change Printer To Dumb Dot Matrix");
+  EXPECT_EQ(s.at("buffer").row_trimmed(1), "New Map Buffer Being Created");
+  EXPECT_EQ(s.at("sequence").row_trimmed(1), no_room);
+  EXPECT_EQ(s.at("sequence").row_trimmed(3), "F0    Change Standard Print Sequence");
+  // The buffer's header fitted, its entry did not.
+  EXPECT_EQ(saved_region(s), with_area(with_area(original_region(s), user_area, user), maps_area,
+                                       Bytes{5, 0, 0, 0xFF}));
+  EXPECT_EQ(saved_byte(s, flags::hardware_underline_offset), 0);
 }
 
 }  // namespace
