@@ -14,12 +14,8 @@ namespace qv {
 
 std::span<const EditorEntry> editor_list() {
   static const std::vector<EditorEntry> editors = {
-      {0, make_flags_editor},
-      {1, make_colours_editor},
-      {2, make_display_editor},
-      {3, make_keyboard_editor},
-      {6, make_disk_editor},
-      {7, make_numeric_editor},
+      {0, make_flags_editor},    {1, make_colours_editor}, {2, make_display_editor},
+      {3, make_keyboard_editor}, {6, make_disk_editor},    {7, make_numeric_editor},
       {9, make_autoexec_editor},
   };
   return editors;

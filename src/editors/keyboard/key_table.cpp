@@ -25,7 +25,8 @@ std::optional<std::size_t> find_key(std::span<const std::uint8_t> table, std::ui
 }
 
 EntryBytes entry_bytes(std::uint8_t key, std::uint16_t command) {
-  return {{key, static_cast<std::uint8_t>(command & 0xFF), static_cast<std::uint8_t>(command >> 8)}};
+  return {
+      {key, static_cast<std::uint8_t>(command & 0xFF), static_cast<std::uint8_t>(command >> 8)}};
 }
 
 }  // namespace qv::keyboard

@@ -113,7 +113,8 @@ class KeyboardEditor final : public Editor {
       return refuse(invalid_key);
     }
     const EntryBytes entry = entry_bytes(key, number.value);
-    const TargetAddr end = area_start(image(), info.area) + static_cast<std::uint16_t>(count * entry_size);
+    const TargetAddr end =
+        area_start(image(), info.area) + static_cast<std::uint16_t>(count * entry_size);
     if (!replace_bytes(session_.config, 0, end, entry_size, entry.bytes)) {
       return refuse(no_room_message);
     }

@@ -19,7 +19,8 @@ inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n$
 // --- the key tables
 inline constexpr std::string_view table_heading =
     "\r\n\nKey    Number   Key    Number   Key    Number   Key    Number   Key    Number\r\n\n$";
-inline constexpr std::string_view keys_found = "XXXXX Keys Found\r\n\nPush Any Key To Continue\r\n\n$";
+inline constexpr std::string_view keys_found =
+    "XXXXX Keys Found\r\n\nPush Any Key To Continue\r\n\n$";
 
 // The eight "X" of the first run take the key's name; the number field is the second run.
 inline constexpr std::string_view key_found =

@@ -30,12 +30,9 @@ class NumericEditor final : public Editor {
 
   void run() override {
     const std::array<MenuHandler, 7> handlers = {
-        [this] { run_pages(character_pages); },
-        [this] { run_pages(byte_pages); },
-        [this] { run_pages(word_pages); },
-        [this] { save(byte_file, byte_name_); },
-        [this] { restore(byte_file, byte_name_); },
-        [this] { save(word_file, word_name_); },
+        [this] { run_pages(character_pages); },     [this] { run_pages(byte_pages); },
+        [this] { run_pages(word_pages); },          [this] { save(byte_file, byte_name_); },
+        [this] { restore(byte_file, byte_name_); }, [this] { save(word_file, word_name_); },
         [this] { restore(word_file, word_name_); }};
     session_.console.run_menu(numeric_menu, handlers);
   }
@@ -108,8 +105,8 @@ class NumericEditor final : public Editor {
   void save(const ParameterFile& file, FcbName& name) {
     Console& console = session_.console;
     console.put_text(file.save_prompt);
-    const bool saved = session_.region_files.save_region(
-        name, edat_addr(image(), file.offset), file.length);
+    const bool saved =
+        session_.region_files.save_region(name, edat_addr(image(), file.offset), file.length);
     console.clear_screen();
     if (!saved) console.show_error_line(file.save_failed);
   }

@@ -39,12 +39,16 @@ struct ParameterPage {
   std::string_view trailer;
 };
 
-inline constexpr std::array<std::string_view, 10> c1_names = {
-    "Superscript Display Character", "Subscript Display Character",
-    "Underline Display Character",   "Boldface Display Character",
-    "Strikeout Display Character",   "Backspace Display Character",
-    "Printer Wait Character 1",      "Printer Wait Character 2",
-    "Variable Character",            "Mark Line Character"};
+inline constexpr std::array<std::string_view, 10> c1_names = {"Superscript Display Character",
+                                                              "Subscript Display Character",
+                                                              "Underline Display Character",
+                                                              "Boldface Display Character",
+                                                              "Strikeout Display Character",
+                                                              "Backspace Display Character",
+                                                              "Printer Wait Character 1",
+                                                              "Printer Wait Character 2",
+                                                              "Variable Character",
+                                                              "Mark Line Character"};
 inline constexpr std::array<std::string_view, 6> c2_names = {
     "Header Page Character", "Header Filename Character",     "Header Time Character",
     "Header Date Character", "Printer Dot Command Character", "End Of Paragraph Character"};
@@ -53,11 +57,11 @@ inline constexpr std::array<std::string_view, 9> c3_names = {
     "Display Special Character 3", "Display Special Character 4", "Display Special Character 5",
     "Display Special Character 6", "Command Repeat Character",    "Command Copy Character"};
 inline constexpr std::array<std::string_view, 11> b1_names = {
-    "Print Horizontal Pitch",           "Print Vertical Pitch",
-    "Print Multiple Factor",            "Hidden File Mask",
-    "Printer Pad Character",            "Macro Error Display Value",
-    "Macro Error Exit Value",           "Smallest Error Severity Displayed",
-    "Directory Attribute Mask",         "Hidden Directory Attribute Mask",
+    "Print Horizontal Pitch",          "Print Vertical Pitch",
+    "Print Multiple Factor",           "Hidden File Mask",
+    "Printer Pad Character",           "Macro Error Display Value",
+    "Macro Error Exit Value",          "Smallest Error Severity Displayed",
+    "Directory Attribute Mask",        "Hidden Directory Attribute Mask",
     "Directory Attribute Display Mask"};
 inline constexpr std::array<std::string_view, 8> b2_names = {
     "Status Cursor Position", "Status Filename Position", "Status Line Number Position",
@@ -67,15 +71,26 @@ inline constexpr std::array<std::string_view, 8> b3_names = {
     "Display Underline Font",       "Display Strikeout Font",       "Super Enhance Special Font 1",
     "Super Enhance Special Font 2", "Super Enhance Special Font 3", "Super Enhance Special Font 4",
     "Super Enhance Special Font 5", "Super Enhance Special Font 6"};
-inline constexpr std::array<std::string_view, 9> w1_names = {
-    "Reserved",   "Left Margin", "Right Margin", "Indent Value",
-    "Autosave Default Value", "Slow Value", "Pause Value", "Zone Width",
-    "Macro Error Display Value"};
-inline constexpr std::array<std::string_view, 11> w2_names = {
-    "Print Ready Wait Value",   "Pad Enter Special Value",   "Pad Backspace Value",
-    "Pad Carriage Return Value", "Printer Indent Value",      "Alteration Count",
-    "Clock Rate",               "Time Started",              "Time Ended",
-    "Wait Millisecond Parameter", "Extra Reserved Buffer Space"};
+inline constexpr std::array<std::string_view, 9> w1_names = {"Reserved",
+                                                             "Left Margin",
+                                                             "Right Margin",
+                                                             "Indent Value",
+                                                             "Autosave Default Value",
+                                                             "Slow Value",
+                                                             "Pause Value",
+                                                             "Zone Width",
+                                                             "Macro Error Display Value"};
+inline constexpr std::array<std::string_view, 11> w2_names = {"Print Ready Wait Value",
+                                                              "Pad Enter Special Value",
+                                                              "Pad Backspace Value",
+                                                              "Pad Carriage Return Value",
+                                                              "Printer Indent Value",
+                                                              "Alteration Count",
+                                                              "Clock Rate",
+                                                              "Time Started",
+                                                              "Time Ended",
+                                                              "Wait Millisecond Parameter",
+                                                              "Extra Reserved Buffer Space"};
 
 inline constexpr std::array<ParameterPage, 3> character_pages = {{
     {FieldKind::character, 0x84, c1_names, more_parameters},

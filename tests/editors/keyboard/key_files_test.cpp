@@ -83,9 +83,13 @@ TEST(KeyFiles, RestoringAShorterTableShrinksItsArea) {
   s.write_file("TEN.SAV", ten);
   const Bytes esc = area_in(s, s.original(), edat::Area::esc_command_keys);
   s.write_file("QVCEKEY.SAV", esc);
-  to_files(s).keys("\x9c" "TEN").key(key::ret);  // F6
-  s.key(key::f(7)).key(key::ret);                   // the same ESC command keys again
-  s.key(key::f(6)).key(key::ret);                   // the name used last is offered
+  to_files(s)
+      .keys(
+          "\x9c"
+          "TEN")
+      .key(key::ret);              // F6
+  s.key(key::f(7)).key(key::ret);  // the same ESC command keys again
+  s.key(key::f(6)).key(key::ret);  // the name used last is offered
   s.key(key::ret).key(key::f(0)).key(key::ret);
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -97,7 +101,8 @@ TEST(KeyFiles, RestoringAShorterTableShrinksItsArea) {
   const Bytes saved = s.read_file("QV.EXE");
   EXPECT_EQ(area_in(s, saved, edat::Area::command_keys), ten);
   EXPECT_EQ(area_in(s, saved, edat::Area::esc_command_keys), esc);
-  EXPECT_EQ(area_in(s, saved, edat::Area::autoexec), area_in(s, s.original(), edat::Area::autoexec));
+  EXPECT_EQ(area_in(s, saved, edat::Area::autoexec),
+            area_in(s, s.original(), edat::Area::autoexec));
 }
 
 TEST(KeyFiles, TheUserKeyListTakesOnlyAFileOfItsSize) {
@@ -112,7 +117,8 @@ TEST(KeyFiles, TheUserKeyListTakesOnlyAFileOfItsSize) {
       const VirtualTerminal& screen = s.at_key(k);
       EXPECT_EQ(screen.row_trimmed(1), "Error Restoring Keys") << size;
       EXPECT_EQ(screen.row_attributes(1).substr(0, 20), std::string(20, 'r'));
-      EXPECT_EQ(screen.row_trimmed(4), "F0    Save Command Keys           F6    Restore Command Keys");
+      EXPECT_EQ(screen.row_trimmed(4),
+                "F0    Save Command Keys           F6    Restore Command Keys");
     }
     const Bytes& exe = s.original();
     EXPECT_EQ(edat_bytes(s, s.read_file("QV.EXE"), user_key_list, 60),
@@ -131,7 +137,8 @@ TEST(KeyFiles, ARestoredListAndValuesTakeEffect) {
   s.key(key::ret).key(key::f(4)).key(key::ret);
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(files_key + 6), "Key      Length\nUp          2\n\nPush Any Key To Continue");
+  EXPECT_EQ(s.text_at_key(files_key + 6),
+            "Key      Length\nUp          2\n\nPush Any Key To Continue");
   const Bytes saved = s.read_file("QV.EXE");
   EXPECT_EQ(edat_bytes(s, saved, user_key_list, 60), list);
   EXPECT_EQ(area_in(s, saved, edat::Area::user_keys), values);
@@ -143,7 +150,7 @@ TEST(KeyFiles, FailuresAreReportedAndChangeNothing) {
   Bytes longer = area_in(s, s.original(), edat::Area::esc_screen_keys);
   s.write_file("SHORT.SAV", Bytes(longer.begin(), longer.begin() + 7));
   s.faults().read_short("SHORT.SAV", 3);
-  to_files(s).key(key::f(3)).key(key::ret);    // the write fails
+  to_files(s).key(key::f(3)).key(key::ret);        // the write fails
   s.key(key::f(9)).keys("MISSING").key(key::ret);  // no such file
   s.key(key::f(9)).keys("SHORT").key(key::ret);    // it reads short
   s.key(key::ret).key(key::ret).key(key::ret).keys("y");
@@ -160,8 +167,8 @@ TEST(KeyFiles, FailuresAreReportedAndChangeNothing) {
 struct Hostile {
   std::string name;
   Bytes file;
-  std::string shown;  // the first entry row, or ""
-  std::string found;  // the count line
+  std::string shown;      // the first entry row, or ""
+  std::string found;      // the count line
   Bytes after_adding_f2;  // the area after F2 is given the number 5
 };
 
@@ -185,16 +192,27 @@ TEST_P(HostileKeyTable, IsWalkedInsideItsArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Restored, HostileKeyTable,
-    testing::Values(
-        Hostile{"NoEndByte", {0xA5, 0x07, 0x00, 0xA6, 0x08, 0x00}, "Up          7   Down        8",
-                "\n2 Keys Found", {0xA5, 0x07, 0x00, 0xA6, 0x08, 0x00, 0x98, 0x05, 0x00}},
-        Hostile{"HalfAnEntryAtTheEnd", {0xA5, 0x07, 0x00, 0xA6, 0x08}, "Up          7",
-                "\n1 Keys Found", {0xA5, 0x07, 0x00, 0x98, 0x05, 0x00, 0xA6, 0x08}},
-        Hostile{"Empty", {}, "0 Keys Found", "0 Keys Found", {0x98, 0x05, 0x00}},
-        Hostile{"TooShortForAnEntry", {0x00, 0x00}, "0 Keys Found", "0 Keys Found",
-                {0x98, 0x05, 0x00, 0x00, 0x00}},
-        Hostile{"BytesBehindTheEnd", {0x96, 0x01, 0x00, 0x00, 0x97, 0x02, 0x00}, "F0          1",
-                "\n1 Keys Found", {0x96, 0x01, 0x00, 0x98, 0x05, 0x00, 0x00, 0x97, 0x02, 0x00}}),
+    testing::Values(Hostile{"NoEndByte",
+                            {0xA5, 0x07, 0x00, 0xA6, 0x08, 0x00},
+                            "Up          7   Down        8",
+                            "\n2 Keys Found",
+                            {0xA5, 0x07, 0x00, 0xA6, 0x08, 0x00, 0x98, 0x05, 0x00}},
+                    Hostile{"HalfAnEntryAtTheEnd",
+                            {0xA5, 0x07, 0x00, 0xA6, 0x08},
+                            "Up          7",
+                            "\n1 Keys Found",
+                            {0xA5, 0x07, 0x00, 0x98, 0x05, 0x00, 0xA6, 0x08}},
+                    Hostile{"Empty", {}, "0 Keys Found", "0 Keys Found", {0x98, 0x05, 0x00}},
+                    Hostile{"TooShortForAnEntry",
+                            {0x00, 0x00},
+                            "0 Keys Found",
+                            "0 Keys Found",
+                            {0x98, 0x05, 0x00, 0x00, 0x00}},
+                    Hostile{"BytesBehindTheEnd",
+                            {0x96, 0x01, 0x00, 0x00, 0x97, 0x02, 0x00},
+                            "F0          1",
+                            "\n1 Keys Found",
+                            {0x96, 0x01, 0x00, 0x98, 0x05, 0x00, 0x00, 0x97, 0x02, 0x00}}),
     [](const auto& p) { return p.param.name; });
 
 TEST(ChangeKeyTable, TheOnlyEntryIsNotDeleted) {

@@ -41,10 +41,10 @@ void save_and_leave(Scenario& s) {
   s.key(key::ret).key(key::f(12)).key(key::ret);
 }
 
-
 TEST(ShowKeys, DeliveredTablesAreListedFiveToALine) {
   Scenario s;
-  to_menu(s).device().keys({key::f(1), key::f(0), key::f(0), key::f(0), key::f(2), key::f(0), key::f(3), key::f(0), key::ret});
+  to_menu(s).device().keys({key::f(1), key::f(0), key::f(0), key::f(0), key::f(2), key::f(0),
+                            key::f(3), key::f(0), key::ret});
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.text_at_key(menu_key), keyboard_menu);
   EXPECT_EQ(s.text_at_key(menu_key + 1),
@@ -56,14 +56,16 @@ TEST(ShowKeys, DeliveredTablesAreListedFiveToALine) {
   // The last line is finished with blank cells before its CR LF.
   // The count closes up with NUL bytes.
   const std::string found = "\r\n6\0\0\0\0 Keys Found\r\n\nPush Any Key To Continue\r\n\n"s;
-  EXPECT_TRUE(contains(s.device().output_text(), "HELP    54785   " + std::string(64, ' ') + found));
+  EXPECT_TRUE(
+      contains(s.device().output_text(), "HELP    54785   " + std::string(64, ' ') + found));
   // After the key the menu is drawn on a cleared screen.
   EXPECT_EQ(s.text_at_key(menu_key + 2), keyboard_menu);
 
   const VirtualTerminal& commands = s.at_key(menu_key + 3);
   EXPECT_EQ(commands.row_trimmed(1), "Current Command Key Settings");
   EXPECT_EQ(commands.row_text(5).substr(0, 16), "Null     1290   ");
-  EXPECT_EQ(commands.row_trimmed(13), "Left     1390   HOME     1283   BREAK    1476   S-F0    54785   S-F1    54786");
+  EXPECT_EQ(commands.row_trimmed(13),
+            "Left     1390   HOME     1283   BREAK    1476   S-F0    54785   S-F1    54786");
   EXPECT_EQ(commands.row_trimmed(15), "S-HELP   1473");  // the 11th line
   EXPECT_EQ(commands.row_trimmed(16), "51 Keys Found");
   EXPECT_TRUE(contains(s.text_at_key(menu_key + 5), "\n64 Keys Found\n"));
@@ -119,19 +121,43 @@ TEST_P(ChangeCommandKey, AsTheUserTypesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     FoundKeys, ChangeCommandKey,
-    testing::Values(
-        Change{"NewNumber", key::ctrl('A'), "65535",
-               "CTRL-A  Key Found, Current Command Number Is 1283", "", 65535, false},
-        Change{"EmptyLineAborts", key::f(0), "", "F0      Key Found, Current Command Number Is 1340",
-               "", {}, false},
-        Change{"MinusDeletes", key::help, "-5",
-               "HELP    Key Found, Current Command Number Is 54788", "Key Deleted", {}, true},
-        Change{"MinusAloneDeletes", key::f(12), "-",
-               "F12     Key Found, Current Command Number Is 1301", "Key Deleted", {}, true},
-        Change{"LetterIsRefused", key::up, "12x",
-               "Up      Key Found, Current Command Number Is 1281", invalid_key, {}, false},
-        Change{"DeletingTheFirstEntry", key::null, "-",
-               "Null    Key Found, Current Command Number Is 1290", "Key Deleted", {}, true}),
+    testing::Values(Change{"NewNumber", key::ctrl('A'), "65535",
+                           "CTRL-A  Key Found, Current Command Number Is 1283", "", 65535, false},
+                    Change{"EmptyLineAborts",
+                           key::f(0),
+                           "",
+                           "F0      Key Found, Current Command Number Is 1340",
+                           "",
+                           {},
+                           false},
+                    Change{"MinusDeletes",
+                           key::help,
+                           "-5",
+                           "HELP    Key Found, Current Command Number Is 54788",
+                           "Key Deleted",
+                           {},
+                           true},
+                    Change{"MinusAloneDeletes",
+                           key::f(12),
+                           "-",
+                           "F12     Key Found, Current Command Number Is 1301",
+                           "Key Deleted",
+                           {},
+                           true},
+                    Change{"LetterIsRefused",
+                           key::up,
+                           "12x",
+                           "Up      Key Found, Current Command Number Is 1281",
+                           invalid_key,
+                           {},
+                           false},
+                    Change{"DeletingTheFirstEntry",
+                           key::null,
+                           "-",
+                           "Null    Key Found, Current Command Number Is 1290",
+                           "Key Deleted",
+                           {},
+                           true}),
     [](const auto& p) { return p.param.name; });
 
 TEST(ChangeCommandKey, AKeyNotFoundIsAppendedBeforeTheEndByte) {
@@ -157,7 +183,8 @@ TEST(ChangeCommandKey, AKeyNotFoundIsAppendedBeforeTheEndByte) {
   // The areas behind it moved with their bytes.
   EXPECT_EQ(area_in(s, saved, edat::Area::screen_keys),
             area_in(s, s.original(), edat::Area::screen_keys));
-  EXPECT_EQ(area_in(s, saved, edat::Area::autoexec), area_in(s, s.original(), edat::Area::autoexec));
+  EXPECT_EQ(area_in(s, saved, edat::Area::autoexec),
+            area_in(s, s.original(), edat::Area::autoexec));
 }
 
 TEST(ChangeCommandKey, NotFoundKeyTakesOnlyANumber) {

@@ -47,13 +47,14 @@ Bytes list_with(std::initializer_list<std::uint8_t> keys) {
 TEST(UserKeys, AddedIntoTheLowestFreeSlotAndDeleted) {
   Scenario s;
   to_menu(s).key(key::f(4)).key(key::ret);
-  s.device().keys({key::f(9), key::f(5), key::ret});                // F5 into slot 3
-  s.device().keys({key::f(9), key::f(1), key::f(0)});               // F1 leaves slot 1
+  s.device().keys({key::f(9), key::f(5), key::ret});                       // F5 into slot 3
+  s.device().keys({key::f(9), key::f(1), key::f(0)});                      // F1 leaves slot 1
   s.device().keys({key::f(9), key::f(6), key::ret, key::f(4), key::ret});  // F6 takes it
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(menu_key + 1),
-            "Key      Length\nF0          0\nF1          0\nKey 1       0\n\nPush Any Key To Continue");
+  EXPECT_EQ(
+      s.text_at_key(menu_key + 1),
+      "Key      Length\nF0          0\nF1          0\nKey 1       0\n\nPush Any Key To Continue");
   const VirtualTerminal& prompt = s.at_key(menu_key + 3);
   EXPECT_EQ(prompt.row_trimmed(1), menu_first_row);  // the prompt stands below the menu
   EXPECT_EQ(prompt.row_trimmed(11), "Push The User Key You Wish To Display Or Modify:");
@@ -64,9 +65,10 @@ TEST(UserKeys, AddedIntoTheLowestFreeSlotAndDeleted) {
   EXPECT_EQ(s.text_at_key(menu_key + 7),
             "F1      Is Already A User Key, Length Is Zero\n\nF0    Delete This User Key\nF1    "
             "Delete Default Value\nF2    Change Default Value\n\nRETURN  Make No Change");
-  EXPECT_EQ(s.text_at_key(menu_key + 12),
-            "Key      Length\nF0          0\nF6          0\nKey 1       0\nF5          0\n\nPush Any "
-            "Key To Continue");
+  EXPECT_EQ(
+      s.text_at_key(menu_key + 12),
+      "Key      Length\nF0          0\nF6          0\nKey 1       0\nF5          0\n\nPush Any "
+      "Key To Continue");
   EXPECT_EQ(saved_list(s), list_with({0x96, 0x9C, 0xB1, 0x9B}));
   EXPECT_EQ(saved_values(s), Bytes{0xFF});
 }
@@ -94,7 +96,8 @@ TEST(UserKeys, DefaultValueIsAddedChangedEmptiedAndRemoved) {
   EXPECT_EQ(shown.row_trimmed(6), "F0    Delete This User Key");
   // An empty value is a record of length 0.
   EXPECT_TRUE(contains(s.text_at_key(menu_key + 15), "\nF0          0\n"));
-  EXPECT_EQ(s.at_key(menu_key + 21).row_trimmed(1), "F0      Is Already A User Key, Length Is Zero");
+  EXPECT_EQ(s.at_key(menu_key + 21).row_trimmed(1),
+            "F0      Is Already A User Key, Length Is Zero");
   EXPECT_EQ(saved_values(s), Bytes{0xFF});
   EXPECT_EQ(saved_list(s), list_with({0x96, 0x97, 0xB1}));
 }
@@ -130,13 +133,13 @@ TEST(UserKeys, ValuesAreStoredAsRecordsOfTheirSlot) {
 
 TEST(UserKeys, RefusalsAndAbortsChangeNothing) {
   Scenario s;
-  to_menu(s).device().keys({key::f(9), 'x'});              // text is refused
-  s.device().keys({key::f(9), key::null});                 // Null marks a free slot
+  to_menu(s).device().keys({key::f(9), 'x'});  // text is refused
+  s.device().keys({key::f(9), key::null});     // Null marks a free slot
   s.key(key::f(9));
-  s.device().ctrl_c();  // Ctrl-C leaves
-  s.device().keys({key::f(9), '~', 'n'});                  // "~" is a key; any other key aborts
-  s.device().keys({key::f(9), key::f(1), key::f(3)});      // no entry of the small menu
-  s.device().keys({key::f(9), key::f(1), key::ret});       // RETURN: no change
+  s.device().ctrl_c();                                 // Ctrl-C leaves
+  s.device().keys({key::f(9), '~', 'n'});              // "~" is a key; any other key aborts
+  s.device().keys({key::f(9), key::f(1), key::f(3)});  // no entry of the small menu
+  s.device().keys({key::f(9), key::f(1), key::ret});   // RETURN: no change
   s.device().keys({key::f(9), key::f(1), key::f(2), 'q'}).ctrl_c();  // editing broken off
   s.key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -184,7 +187,9 @@ TEST(UserKeys, ALongerRestoredValueKeepsItsFirstHundredKeys) {
   EXPECT_EQ(shown.row_trimmed(13).substr(72), "93 Hex");  // ten rows of ten
   EXPECT_EQ(shown.row_trimmed(16), "F0    Delete This User Key");
   // The edit starts at the editor's limit and ends at once.
-  EXPECT_TRUE(contains(s.device().output_text(), "\a" "Maximum String Length Reached"));
+  EXPECT_TRUE(contains(s.device().output_text(),
+                       "\a"
+                       "Maximum String Length Reached"));
   Bytes expected(values.begin(), values.begin() + 102);
   expected[1] = 100;
   expected.push_back(0xFF);
@@ -195,7 +200,7 @@ TEST(UserKeys, ALongerRestoredValueKeepsItsFirstHundredKeys) {
 struct Restored {
   std::string name;
   Bytes file;
-  std::string f0_length;  // the row of F0 in the list
+  std::string f0_length;           // the row of F0 in the list
   std::vector<std::uint8_t> keys;  // then typed at F9
   Bytes after;
 };
@@ -219,19 +224,31 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RestoredValues,
     testing::Values(
         // A new value goes where the walk ended.
-        Restored{"NoEndMark", {0x00, 0x01, 0x41}, "F0          1", {key::f(1), key::f(2), 'b', key::ret},
+        Restored{"NoEndMark",
+                 {0x00, 0x01, 0x41},
+                 "F0          1",
+                 {key::f(1), key::f(2), 'b', key::ret},
                  {0x00, 0x01, 0x41, 0x01, 0x01, 'b'}},
-        Restored{"CutShort", {0x00, 0x05, 0x41, 0xFF}, "F0          0",
-                 {key::f(0), key::f(2), 'b', key::ret}, {0x00, 0x01, 'b', 0x00, 0x05, 0x41, 0xFF}},
+        Restored{"CutShort",
+                 {0x00, 0x05, 0x41, 0xFF},
+                 "F0          0",
+                 {key::f(0), key::f(2), 'b', key::ret},
+                 {0x00, 0x01, 'b', 0x00, 0x05, 0x41, 0xFF}},
         Restored{"LoneByte", {0x00}, "F0          0", {key::f(0), key::f(1)}, {0x00}},
-        Restored{"Empty", {}, "F0          0", {key::f(0), key::f(2), 'b', key::ret},
-                 {0x00, 0x01, 'b'}},
+        Restored{
+            "Empty", {}, "F0          0", {key::f(0), key::f(2), 'b', key::ret}, {0x00, 0x01, 'b'}},
         // Two records of one slot: the first is its value; deleting the value takes both.
-        Restored{"TwoForOneSlot", {0x00, 0x01, 0x41, 0x00, 0x02, 0x42, 0x43, 0xFF}, "F0          1",
-                 {key::f(0), key::f(1)}, {0xFF}},
+        Restored{"TwoForOneSlot",
+                 {0x00, 0x01, 0x41, 0x00, 0x02, 0x42, 0x43, 0xFF},
+                 "F0          1",
+                 {key::f(0), key::f(1)},
+                 {0xFF}},
         // A key added to a slot keeps no value a file left there.
-        Restored{"ForAFreeSlot", {0x03, 0x02, 0x41, 0x42, 0x1D, 0x01, 0x41, 0xFF}, "F0          0",
-                 {key::f(5), key::ret}, {0x1D, 0x01, 0x41, 0xFF}}),
+        Restored{"ForAFreeSlot",
+                 {0x03, 0x02, 0x41, 0x42, 0x1D, 0x01, 0x41, 0xFF},
+                 "F0          0",
+                 {key::f(5), key::ret},
+                 {0x1D, 0x01, 0x41, 0xFF}}),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace
