@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "console/common_texts.h"
 #include "console/region_files.h"
 #include "editors/keyboard/keyboard_texts.h"
 #include "editors/keyboard/user_keys.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::keyboard {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/fcb.h"
+#include "platform/os/fcb.h"
 
 namespace qv {
 struct Session;

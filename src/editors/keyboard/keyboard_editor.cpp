@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "console/common_texts.h"
 #include "console/key_name_table.h"
 #include "console/numbers.h"
 #include "editors/keyboard/key_files.h"
@@ -12,7 +13,7 @@
 #include "editors/keyboard/key_tables.h"
 #include "editors/keyboard/keyboard_texts.h"
 #include "editors/keyboard/user_key_editor.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "console/byte_string.h"
+#include "console/common_texts.h"
 #include "console/key_name_table.h"
 #include "console/numbers.h"
 #include "editors/keyboard/key_table.h"
 #include "editors/keyboard/keyboard_texts.h"
 #include "editors/keyboard/user_keys.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::keyboard {

@@ -9,8 +9,8 @@
 #include "console/region_files.h"
 #include "editors/numeric/numeric_texts.h"
 #include "editors/numeric/parameter_page.h"
-#include "platform/fcb.h"
-#include "shell/area_table.h"
+#include "platform/os/fcb.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

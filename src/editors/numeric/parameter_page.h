@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editors/numeric/numeric_texts.h"
-#include "shell/config_image.h"
+#include "shell/image/config_image.h"
 
 namespace qv::numeric {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
 #include "support/scenario.h"
 
