@@ -64,14 +64,9 @@ class NumericEditor final : public Editor {
       }
       const bool changed = page.kind == FieldKind::character ? change_character(page, choice.value)
                                                              : change_number(page, choice.value);
-      if (changed) {
-        console.clear_screen();
-      } else if (page.kind != FieldKind::character) {
-        console.clear_screen();
-        console.show_error_line(invalid_value);
-      } else {
-        console.clear_screen();
-      }
+      // A broken-off character leaves the page as it was; an unusable number is reported.
+      console.clear_screen();
+      if (!changed && page.kind != FieldKind::character) console.show_error_line(invalid_value);
     }
   }
 
