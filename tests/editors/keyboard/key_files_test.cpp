@@ -12,7 +12,7 @@ namespace {
 using test::area_in;
 using test::Bytes;
 using test::contains;
-using test::edat_bytes;
+using test::edat_run;
 using test::invalid_key;
 using test::Scenario;
 
@@ -71,7 +71,7 @@ TEST(KeyFiles, EachRegionIsSavedWholeUnderItsOwnName) {
   EXPECT_EQ(s.read_file("QVSKEY.SAV"), area_in(s, exe, edat::Area::screen_keys));
   EXPECT_EQ(s.read_file("QVSEKEY.SAV").size(), 34U);
   EXPECT_EQ(s.read_file("QVUSERK.SAV"), Bytes{0xFF});
-  EXPECT_EQ(s.read_file("QVUSERKL.SAV"), edat_bytes(s, exe, user_key_list, 60));
+  EXPECT_EQ(s.read_file("QVUSERKL.SAV"), edat_run(s, exe, user_key_list, 60));
   EXPECT_FALSE(contains(s.device().output_text(), "Exit Without Saving"));
 }
 
@@ -121,8 +121,8 @@ TEST(KeyFiles, TheUserKeyListTakesOnlyAFileOfItsSize) {
                 "F0    Save Command Keys           F6    Restore Command Keys");
     }
     const Bytes& exe = s.original();
-    EXPECT_EQ(edat_bytes(s, s.read_file("QV.EXE"), user_key_list, 60),
-              edat_bytes(s, exe, user_key_list, 60));
+    EXPECT_EQ(edat_run(s, s.read_file("QV.EXE"), user_key_list, 60),
+              edat_run(s, exe, user_key_list, 60));
   }
 }
 
@@ -140,7 +140,7 @@ TEST(KeyFiles, ARestoredListAndValuesTakeEffect) {
   EXPECT_EQ(s.text_at_key(files_key + 6),
             "Key      Length\nUp          2\n\nPush Any Key To Continue");
   const Bytes saved = s.read_file("QV.EXE");
-  EXPECT_EQ(edat_bytes(s, saved, user_key_list, 60), list);
+  EXPECT_EQ(edat_run(s, saved, user_key_list, 60), list);
   EXPECT_EQ(area_in(s, saved, edat::Area::user_keys), values);
 }
 

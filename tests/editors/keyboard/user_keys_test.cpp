@@ -12,7 +12,7 @@ namespace {
 using test::area_in;
 using test::Bytes;
 using test::contains;
-using test::edat_bytes;
+using test::edat_run;
 using test::invalid_key;
 using test::Scenario;
 
@@ -29,7 +29,7 @@ void save_and_leave(Scenario& s) {
 }
 
 Bytes saved_list(const Scenario& s) {
-  return edat_bytes(s, s.read_file("QV.EXE"), user_key_list, 60);
+  return edat_run(s, s.read_file("QV.EXE"), user_key_list, 60);
 }
 Bytes saved_values(const Scenario& s) {
   return area_in(s, s.read_file("QV.EXE"), edat::Area::user_keys);

@@ -12,7 +12,7 @@ namespace {
 
 using test::Bytes;
 using test::contains;
-using test::edat_bytes;
+using test::edat_run;
 using test::Scenario;
 using namespace std::string_literals;
 
@@ -32,10 +32,10 @@ void save_and_leave(Scenario& s) {
   s.key(key::ret).key(key::f(12)).key(key::ret);
 }
 Bytes saved(const Scenario& s, std::uint16_t offset, std::size_t length) {
-  return edat_bytes(s, s.read_file("QV.EXE"), offset, length);
+  return edat_run(s, s.read_file("QV.EXE"), offset, length);
 }
 Bytes original(const Scenario& s, std::uint16_t offset, std::size_t length) {
-  return edat_bytes(s, s.original(), offset, length);
+  return edat_run(s, s.original(), offset, length);
 }
 std::size_t count_of(const std::string& text, char c) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
