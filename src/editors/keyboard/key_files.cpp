@@ -38,6 +38,16 @@ constexpr std::array<KeyFile, 6> key_files = {{
      "\r\n\nEnter File Name For Restoring User Key List: $"},
 }};
 
+// Where the file's region lies now and how long it is.
+struct Place {
+  TargetAddr start;
+  std::uint16_t length;
+};
+Place place_of(const ConfigImage& image, const KeyFile& file) {
+  if (file.area) return {area_start(image, *file.area), area_length(image, *file.area)};
+  return {edat_addr(image, user_key_list_offset), user_key_list_length};
+}
+
 }  // namespace
 
 KeyFiles::KeyFiles(Session& session) : session_(session) {
@@ -57,29 +67,23 @@ void KeyFiles::run() {
 
 void KeyFiles::save(std::size_t row) {
   const KeyFile& file = key_files[row];
-  const ConfigImage& image = session_.config.image;
   Console& console = session_.console;
   console.put_text(file.save_prompt);
-  const TargetAddr start =
-      file.area ? area_start(image, *file.area) : edat_addr(image, user_key_list_offset);
-  const std::uint16_t length = file.area ? area_length(image, *file.area) : user_key_list_length;
-  const bool saved = session_.region_files.save_region(names_[row], start, length);
+  const Place place = place_of(session_.config.image, file);
+  const bool saved = session_.region_files.save_region(names_[row], place.start, place.length);
   console.clear_screen();
   if (!saved) console.show_error_line(save_failed);
 }
 
 void KeyFiles::restore(std::size_t row) {
   const KeyFile& file = key_files[row];
-  const ConfigImage& image = session_.config.image;
   Console& console = session_.console;
   console.put_text(file.restore_prompt);
   // An area takes the file's length; the list is refused unless the file is exactly its size.
-  const TargetAddr start =
-      file.area ? area_start(image, *file.area) : edat_addr(image, user_key_list_offset);
+  const Place place = place_of(session_.config.image, file);
   const std::uint16_t expected = file.area ? 0 : user_key_list_length;
-  const std::uint16_t current = file.area ? area_length(image, *file.area) : user_key_list_length;
   const RestoreResult result =
-      session_.region_files.restore_region(names_[row], start, expected, current);
+      session_.region_files.restore_region(names_[row], place.start, expected, place.length);
   console.clear_screen();
   if (result.ok) return;
   switch (result.code) {

@@ -36,10 +36,6 @@ std::string with_key_name(std::string_view text, std::size_t at, std::uint8_t ke
   return filled;
 }
 
-std::span<const std::uint8_t> text_bytes(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 class KeyboardEditor final : public Editor {
  public:
   explicit KeyboardEditor(Session& session) : session_(session), files_(session) {}
@@ -76,7 +72,7 @@ class KeyboardEditor final : public Editor {
       if (k % cells_per_line == cells_per_line - 1 || k + 1 == count) {
         line.resize(cells_per_line * cell_width, ' ');
         line += "\r\n";
-        console.put_bytes(text_bytes(line));
+        console.put_text(line);
         line.clear();
       }
     }

@@ -168,7 +168,7 @@ void show_user_keys(Session& session) {
     std::string line(key_name(key));
     line += "XXXXX\r\n";
     format_right(record ? record->length : 0, line.data() + key_name_width);
-    console.put_bytes({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+    console.put_text(line);
   }
   console.new_line();
   console.put_text(push_any_key);

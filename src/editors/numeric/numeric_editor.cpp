@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::uint16_t byte_limit = 255;
 
-std::span<const std::uint8_t> text_bytes(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 class NumericEditor final : public Editor {
  public:
   explicit NumericEditor(Session& session) : session_(session) {}
@@ -49,9 +45,8 @@ class NumericEditor final : public Editor {
     Console& console = session_.console;
     console.clear_screen();
     for (;;) {
-      // A page text may hold the byte 0xA4 of a dollar sign's name, never a "$" itself; it goes
-      // out as bytes all the same.
-      console.put_bytes(text_bytes(page_text(image(), page)));
+      // No key name holds a "$" (the dollar sign's is the byte 0xA4), so the page goes out whole.
+      console.put_text(page_text(image(), page));
       const KeyResult choice = console.read_menu_key(static_cast<int>(page.names.size()));
       if (!choice.ok && choice.value == key::ret) {
         console.clear_screen();
@@ -74,7 +69,7 @@ class NumericEditor final : public Editor {
   bool change_character(const ParameterPage& page, std::size_t k) {
     Console& console = session_.console;
     console.put_text(changing);
-    console.put_bytes(text_bytes(name_line(page, k)));
+    console.put_text(name_line(page, k));
     console.put_text(special_help);
     const auto code = read_special_or_hex(console);
     if (!code) return false;
@@ -87,7 +82,7 @@ class NumericEditor final : public Editor {
   bool change_number(const ParameterPage& page, std::size_t k) {
     Console& console = session_.console;
     console.put_text(enter_value);
-    console.put_bytes(text_bytes(name_line(page, k)));
+    console.put_text(name_line(page, k));
     console.put_text("\r\n$");
     const NumberResult number = read_number(console);
     if (!number.ok) return false;
