@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -66,6 +68,26 @@ std::vector<std::uint8_t> Scenario::read_file(const std::string& name) const {
 
 bool Scenario::file_exists(const std::string& name) const {
   return std::filesystem::exists(folder_ / name);
+}
+
+Scenario& Scenario::mark(const std::string& name) {
+  if (!marks_.emplace(name, device_.keys_left()).second) {
+    ADD_FAILURE() << "checkpoint \"" << name << "\" marked twice";
+  }
+  return *this;
+}
+
+std::size_t Scenario::keys_before(const std::string& name) const {
+  const auto found = marks_.find(name);
+  if (found == marks_.end()) {
+    ADD_FAILURE() << "no checkpoint \"" << name << "\"";
+    return device_.screens_kept() == 0 ? 0 : device_.screens_kept() - 1;
+  }
+  return found->second;
+}
+
+const VirtualTerminal& Scenario::at(const std::string& name) const {
+  return device_.screen_at_key(keys_before(name));
 }
 
 std::size_t edat_file_index(const demo::Options& options, std::uint16_t offset) {
