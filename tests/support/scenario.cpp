@@ -2,8 +2,8 @@
 
 #include <stdlib.h>
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -70,9 +70,21 @@ bool Scenario::file_exists(const std::string& name) const {
   return std::filesystem::exists(folder_ / name);
 }
 
+namespace {
+
+// A checkpoint named twice or never is a fault of the test itself, not of the program: stop
+// at once with its name rather than read some other moment's screen. The harness serves the
+// benchmarks too, so it cannot lean on the test framework's assertions.
+[[noreturn]] void checkpoint_misused(const char* what, const std::string& name) {
+  std::fprintf(stderr, "scenario checkpoint \"%s\" %s\n", name.c_str(), what);
+  std::abort();
+}
+
+}  // namespace
+
 Scenario& Scenario::mark(const std::string& name) {
   if (!marks_.emplace(name, device_.keys_left()).second) {
-    ADD_FAILURE() << "checkpoint \"" << name << "\" marked twice";
+    checkpoint_misused("marked twice", name);
   }
   return *this;
 }
@@ -80,8 +92,7 @@ Scenario& Scenario::mark(const std::string& name) {
 std::size_t Scenario::keys_before(const std::string& name) const {
   const auto found = marks_.find(name);
   if (found == marks_.end()) {
-    ADD_FAILURE() << "no checkpoint \"" << name << "\"";
-    return device_.screens_kept() == 0 ? 0 : device_.screens_kept() - 1;
+    checkpoint_misused("never marked", name);
   }
   return found->second;
 }
