@@ -16,7 +16,6 @@ using test::edat_run;
 using test::invalid_key;
 using test::Scenario;
 
-constexpr std::size_t files_key = 3;  // the first key read in the files menu
 constexpr std::uint16_t user_key_list = 0x380;
 
 const char* const files_menu =
@@ -42,11 +41,11 @@ void save_and_leave(Scenario& s) {
 
 TEST(KeyFiles, EachRegionIsSavedWholeUnderItsOwnName) {
   Scenario s;
-  to_files(s);
-  for (int k = 0; k < 6; ++k) s.key(key::f(k)).key(key::ret);
-  s.key(key::ret).key(key::ret);
+  to_files(s).mark("files menu");
+  for (int k = 0; k < 6; ++k) s.key(key::f(k)).mark("prompt " + std::to_string(k)).key(key::ret);
+  s.key(key::ret).mark("keyboard menu").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(files_key), files_menu);
+  EXPECT_EQ(s.text_at("files menu"), files_menu);
   const std::vector<std::string> prompts = {
       "Enter File Name For Saving Command Keys: <A:QVCKEY.SAV>",
       "Enter File Name For Saving ESC Command Keys: <A:QVCEKEY.SAV>",
@@ -55,12 +54,12 @@ TEST(KeyFiles, EachRegionIsSavedWholeUnderItsOwnName) {
       "Enter File Name For Saving User Key Settings: <A:QVUSERK.SAV>",
       "Enter File Name For Saving User Key List: <A:QVUSERKL.SAV>"};
   for (std::size_t k = 0; k < prompts.size(); ++k) {
-    const VirtualTerminal& screen = s.at_key(files_key + 1 + 2 * k);
+    const VirtualTerminal& screen = s.at("prompt " + std::to_string(k));
     EXPECT_EQ(screen.row_trimmed(12), prompts[k]);
     EXPECT_EQ(screen.row_text(12).substr(prompts[k].size(), 1), " ");
   }
   // RETURN in the files menu leads to the keyboard menu, whatever its text says.
-  EXPECT_EQ(s.at_key(files_key + 13).row_trimmed(1), menu_first_row);
+  EXPECT_EQ(s.at("keyboard menu").row_trimmed(1), menu_first_row);
 
   const Bytes& exe = s.original();
   EXPECT_EQ(s.read_file("QVCKEY.SAV"), area_in(s, exe, edat::Area::command_keys));
@@ -83,21 +82,17 @@ TEST(KeyFiles, RestoringAShorterTableShrinksItsArea) {
   s.write_file("TEN.SAV", ten);
   const Bytes esc = area_in(s, s.original(), edat::Area::esc_command_keys);
   s.write_file("QVCEKEY.SAV", esc);
-  to_files(s)
-      .keys(
-          "\x9c"
-          "TEN")
-      .key(key::ret);              // F6
-  s.key(key::f(7)).key(key::ret);  // the same ESC command keys again
-  s.key(key::f(6)).key(key::ret);  // the name used last is offered
-  s.key(key::ret).key(key::f(0)).key(key::ret);
+  to_files(s).key(key::f(6)).mark("first prompt").keys("TEN").key(key::ret);
+  s.key(key::f(7)).key(key::ret);                        // the same ESC command keys again
+  s.key(key::f(6)).mark("second prompt").key(key::ret);  // the name used last is offered
+  s.key(key::ret).key(key::f(0)).mark("shown").key(key::ret);
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(files_key + 1).row_trimmed(12),
+  EXPECT_EQ(s.at("first prompt").row_trimmed(12),
             "Enter File Name For Restoring Command Keys: <A:QVCKEY.SAV>");
-  EXPECT_EQ(s.at_key(files_key + 8).row_trimmed(12),
+  EXPECT_EQ(s.at("second prompt").row_trimmed(12),
             "Enter File Name For Restoring Command Keys: <A:TEN.SAV>");
-  EXPECT_TRUE(contains(s.text_at_key(files_key + 11), "\n10 Keys Found\n"));
+  EXPECT_TRUE(contains(s.text_at("shown"), "\n10 Keys Found\n"));
   const Bytes saved = s.read_file("QV.EXE");
   EXPECT_EQ(area_in(s, saved, edat::Area::command_keys), ten);
   EXPECT_EQ(area_in(s, saved, edat::Area::esc_command_keys), esc);
@@ -109,12 +104,12 @@ TEST(KeyFiles, TheUserKeyListTakesOnlyAFileOfItsSize) {
   for (const std::size_t size : {58U, 62U, 0U}) {
     Scenario s;
     s.write_file("QVUSERKL.SAV", Bytes(size, 0x96));
-    to_files(s).key(key::f(11)).key(key::ret);
-    s.key(key::f(11)).keys("NONE").key(key::ret);
+    to_files(s).key(key::f(11)).key(key::ret).mark("wrong size");
+    s.key(key::f(11)).keys("NONE").key(key::ret).mark("missing");
     save_and_leave(s);
     EXPECT_EQ(s.run(), exit_status::normal);
-    for (const std::size_t k : {files_key + 2, files_key + 8}) {
-      const VirtualTerminal& screen = s.at_key(k);
+    for (const char* const moment : {"wrong size", "missing"}) {
+      const VirtualTerminal& screen = s.at(moment);
       EXPECT_EQ(screen.row_trimmed(1), "Error Restoring Keys") << size;
       EXPECT_EQ(screen.row_attributes(1).substr(0, 20), std::string(20, 'r'));
       EXPECT_EQ(screen.row_trimmed(4),
@@ -134,11 +129,10 @@ TEST(KeyFiles, ARestoredListAndValuesTakeEffect) {
   const Bytes values = {0x02, 0x02, 0x96, 0x97, 0xFF};
   s.write_file("QVUSERK.SAV", values);
   to_files(s).key(key::f(11)).key(key::ret).key(key::f(10)).key(key::ret);
-  s.key(key::ret).key(key::f(4)).key(key::ret);
+  s.key(key::ret).key(key::f(4)).mark("list").key(key::ret);
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(files_key + 6),
-            "Key      Length\nUp          2\n\nPush Any Key To Continue");
+  EXPECT_EQ(s.text_at("list"), "Key      Length\nUp          2\n\nPush Any Key To Continue");
   const Bytes saved = s.read_file("QV.EXE");
   EXPECT_EQ(edat_run(s, saved, user_key_list, 60), list);
   EXPECT_EQ(area_in(s, saved, edat::Area::user_keys), values);
@@ -150,15 +144,15 @@ TEST(KeyFiles, FailuresAreReportedAndChangeNothing) {
   Bytes longer = area_in(s, s.original(), edat::Area::esc_screen_keys);
   s.write_file("SHORT.SAV", Bytes(longer.begin(), longer.begin() + 7));
   s.faults().read_short("SHORT.SAV", 3);
-  to_files(s).key(key::f(3)).key(key::ret);        // the write fails
-  s.key(key::f(9)).keys("MISSING").key(key::ret);  // no such file
-  s.key(key::f(9)).keys("SHORT").key(key::ret);    // it reads short
+  to_files(s).key(key::f(3)).key(key::ret).mark("save");           // the write fails
+  s.key(key::f(9)).keys("MISSING").key(key::ret).mark("missing");  // no such file
+  s.key(key::f(9)).keys("SHORT").key(key::ret).mark("short");      // it reads short
   s.key(key::ret).key(key::ret).key(key::ret).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(files_key + 2).row_trimmed(1), "Error Saving Keys");
-  EXPECT_EQ(s.at_key(files_key + 11).row_trimmed(1), "Error Restoring Keys");
-  EXPECT_EQ(s.at_key(files_key + 18).row_trimmed(1), "Possibly Fatal Error Restoring Keys");
-  EXPECT_EQ(s.at_key(files_key + 18).row_trimmed(4),
+  EXPECT_EQ(s.at("save").row_trimmed(1), "Error Saving Keys");
+  EXPECT_EQ(s.at("missing").row_trimmed(1), "Error Restoring Keys");
+  EXPECT_EQ(s.at("short").row_trimmed(1), "Possibly Fatal Error Restoring Keys");
+  EXPECT_EQ(s.at("short").row_trimmed(4),
             "F0    Save Command Keys           F6    Restore Command Keys");
   EXPECT_FALSE(s.file_exists("QVSEKEY.SAV"));
 }
@@ -179,11 +173,11 @@ TEST_P(HostileKeyTable, IsWalkedInsideItsArea) {
   Scenario s;
   s.write_file("QVCEKEY.SAV", h.file);
   to_files(s).key(key::f(7)).key(key::ret).key(key::ret);
-  s.key(key::f(1)).key(key::ret);
+  s.key(key::f(1)).mark("shown").key(key::ret);
   s.key(key::f(6)).key(key::f(2)).keys("5").key(key::ret);
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& shown = s.at_key(files_key + 4);
+  const VirtualTerminal& shown = s.at("shown");
   EXPECT_EQ(shown.row_trimmed(1), "Current ESC Command Key Settings");
   EXPECT_EQ(shown.row_trimmed(5), h.shown);
   EXPECT_TRUE(contains(shown.screen_text(), h.found));
@@ -220,10 +214,10 @@ TEST(ChangeKeyTable, TheOnlyEntryIsNotDeleted) {
   const Bytes one = {0xA5, 0x07, 0x00, 0x00};
   s.write_file("QVCEKEY.SAV", one);
   to_files(s).key(key::f(7)).key(key::ret).key(key::ret);
-  s.key(key::f(6)).key(key::up).keys("-").key(key::ret);
+  s.key(key::f(6)).key(key::up).keys("-").key(key::ret).mark("refused");
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& screen = s.at_key(files_key + 7);
+  const VirtualTerminal& screen = s.at("refused");
   EXPECT_EQ(screen.row_trimmed(1), "The Only Key Of A Table Cannot Be Deleted");
   EXPECT_EQ(screen.row_attributes(1).substr(0, 41), std::string(41, 'r'));
   EXPECT_EQ(screen.row_trimmed(4), menu_first_row);

@@ -16,8 +16,6 @@ using test::invalid_key;
 using test::Scenario;
 using namespace std::string_literals;
 
-constexpr std::size_t menu_key = 2;  // the first key read in the keyboard menu
-
 const char* const keyboard_menu =
     "F0    Show Command Keys       F5    Change Command Key\n"
     "F1    Show ESC Command Keys   F6    Change ESC Command Key\n"
@@ -43,11 +41,13 @@ void save_and_leave(Scenario& s) {
 
 TEST(ShowKeys, DeliveredTablesAreListedFiveToALine) {
   Scenario s;
-  to_menu(s).device().keys({key::f(1), key::f(0), key::f(0), key::f(0), key::f(2), key::f(0),
-                            key::f(3), key::f(0), key::ret});
+  to_menu(s).mark("menu").key(key::f(1)).mark("esc commands").key(key::f(0)).mark("menu again");
+  s.key(key::f(0)).mark("commands").key(key::f(0));
+  s.key(key::f(2)).mark("screen keys").key(key::f(0));
+  s.key(key::f(3)).mark("esc screen keys").key(key::f(0)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(menu_key), keyboard_menu);
-  EXPECT_EQ(s.text_at_key(menu_key + 1),
+  EXPECT_EQ(s.text_at("menu"), keyboard_menu);
+  EXPECT_EQ(s.text_at("esc commands"),
             "Current ESC Command Key Settings\n\n" + std::string(heading) +
                 "\n\n"
                 "Up       1575   Down     1576   HOME     1283   BREAK    1476   F0       1344\n"
@@ -59,17 +59,17 @@ TEST(ShowKeys, DeliveredTablesAreListedFiveToALine) {
   EXPECT_TRUE(
       contains(s.device().output_text(), "HELP    54785   " + std::string(64, ' ') + found));
   // After the key the menu is drawn on a cleared screen.
-  EXPECT_EQ(s.text_at_key(menu_key + 2), keyboard_menu);
+  EXPECT_EQ(s.text_at("menu again"), keyboard_menu);
 
-  const VirtualTerminal& commands = s.at_key(menu_key + 3);
+  const VirtualTerminal& commands = s.at("commands");
   EXPECT_EQ(commands.row_trimmed(1), "Current Command Key Settings");
   EXPECT_EQ(commands.row_text(5).substr(0, 16), "Null     1290   ");
   EXPECT_EQ(commands.row_trimmed(13),
             "Left     1390   HOME     1283   BREAK    1476   S-F0    54785   S-F1    54786");
   EXPECT_EQ(commands.row_trimmed(15), "S-HELP   1473");  // the 11th line
   EXPECT_EQ(commands.row_trimmed(16), "51 Keys Found");
-  EXPECT_TRUE(contains(s.text_at_key(menu_key + 5), "\n64 Keys Found\n"));
-  EXPECT_TRUE(contains(s.text_at_key(menu_key + 7), "\n11 Keys Found\n"));
+  EXPECT_TRUE(contains(s.text_at("screen keys"), "\n64 Keys Found\n"));
+  EXPECT_TRUE(contains(s.text_at("esc screen keys"), "\n11 Keys Found\n"));
   EXPECT_FALSE(contains(s.device().output_text(), "Exit Without Saving"));
 }
 
@@ -90,18 +90,18 @@ class ChangeCommandKey : public testing::TestWithParam<Change> {};
 TEST_P(ChangeCommandKey, AsTheUserTypesIt) {
   const Change& c = GetParam();
   Scenario s;
-  to_menu(s).key(key::f(5)).key(c.key).keys(c.line).key(key::ret);
+  to_menu(s).key(key::f(5)).mark("key prompt").key(c.key).mark("number prompt");
+  s.keys(c.line).key(key::ret).mark("after");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 1).row_trimmed(1), "Push The COMMAND Key You Wish To Change:");
-  EXPECT_EQ(s.at_key(menu_key + 2).row_trimmed(3), c.prompt_row);
-  const std::size_t after = menu_key + 3 + c.line.size();
+  EXPECT_EQ(s.at("key prompt").row_trimmed(1), "Push The COMMAND Key You Wish To Change:");
+  EXPECT_EQ(s.at("number prompt").row_trimmed(3), c.prompt_row);
   // Below a message the menu follows one blank line.
   const int menu_row = c.after.empty() ? 1 : 3;
-  EXPECT_EQ(s.at_key(after).row_trimmed(menu_row),
+  EXPECT_EQ(s.at("after").row_trimmed(menu_row),
             "F0    Show Command Keys       F5    Change Command Key");
   if (!c.after.empty()) {
-    EXPECT_EQ(s.at_key(after).row_trimmed(1), c.after);
+    EXPECT_EQ(s.at("after").row_trimmed(1), c.after);
   }
 
   Bytes expected = area_in(s, s.original(), edat::Area::command_keys);
@@ -162,16 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChangeCommandKey, AKeyNotFoundIsAppendedBeforeTheEndByte) {
   Scenario s;
-  to_menu(s).device().keys({key::f(5), key::f(9)}).keys("300").key(key::ret);
-  s.device().keys({key::f(0), key::f(0)});
+  to_menu(s).keys({key::f(5), key::f(9)}).mark("not found").keys("300").key(key::ret);
+  s.key(key::f(0)).mark("shown").key(key::f(0));
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& prompt = s.at_key(menu_key + 2);
+  const VirtualTerminal& prompt = s.at("not found");
   EXPECT_EQ(prompt.row_trimmed(3), "F9      Key Not Found");
   EXPECT_EQ(prompt.row_trimmed(4), "Push RETURN To Abort");
   EXPECT_EQ(prompt.row_trimmed(5), "Or Enter New Command Number:");
   EXPECT_EQ(prompt.cursor_row(), 6);
-  const VirtualTerminal& shown = s.at_key(menu_key + 7);
+  const VirtualTerminal& shown = s.at("shown");
   EXPECT_EQ(shown.row_trimmed(15), "S-HELP   1473   F9        300");
   EXPECT_EQ(shown.row_trimmed(16), "52 Keys Found");
 
@@ -190,12 +190,12 @@ TEST(ChangeCommandKey, AKeyNotFoundIsAppendedBeforeTheEndByte) {
 TEST(ChangeCommandKey, NotFoundKeyTakesOnlyANumber) {
   for (const std::string line : {"", "-5", "x"}) {
     Scenario s;
-    to_menu(s).device().keys({key::f(8), std::uint8_t{'~'}}).keys(line).key(key::ret);
-    s.key(key::ret).keys("y");
+    to_menu(s).key(key::f(8)).mark("key prompt").key('~').mark("number prompt");
+    s.keys(line).key(key::ret).mark("after").key(key::ret).keys("y");
     EXPECT_EQ(s.run(), exit_status::normal);
-    EXPECT_EQ(s.at_key(menu_key + 1).row_trimmed(1), "Push The ESC SCREEN Key You Wish To Change:");
-    EXPECT_EQ(s.at_key(menu_key + 2).row_trimmed(3), "~       Key Not Found");
-    EXPECT_EQ(s.at_key(menu_key + 3 + line.size()).row_trimmed(1),
+    EXPECT_EQ(s.at("key prompt").row_trimmed(1), "Push The ESC SCREEN Key You Wish To Change:");
+    EXPECT_EQ(s.at("number prompt").row_trimmed(3), "~       Key Not Found");
+    EXPECT_EQ(s.at("after").row_trimmed(1),
               line.empty() ? "F0    Show Command Keys       F5    Change Command Key" : invalid_key)
         << line;
     EXPECT_EQ(s.read_file("QV.EXE"), s.original());
@@ -206,9 +206,9 @@ TEST(ChangeCommandKey, NotFoundKeyTakesOnlyANumber) {
 TEST(ChangeCommandKey, TextKeysAreRefused) {
   for (const std::uint8_t refused : {'a', '}', ' ', '\t', '\n', '\r', '0'}) {
     Scenario s;
-    to_menu(s).device().keys({key::f(7), refused, key::ret});
+    to_menu(s).keys({key::f(7), refused}).mark("refused").key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal);
-    const VirtualTerminal& screen = s.at_key(menu_key + 2);
+    const VirtualTerminal& screen = s.at("refused");
     EXPECT_EQ(screen.row_trimmed(1), invalid_key) << int{refused};
     EXPECT_EQ(screen.row_attributes(1).substr(0, 24), std::string(24, 'r'));
     EXPECT_EQ(screen.row_trimmed(3), "F0    Show Command Keys       F5    Change Command Key");
@@ -217,17 +217,13 @@ TEST(ChangeCommandKey, TextKeysAreRefused) {
 
 TEST(ChangeCommandKey, CtrlCAtTheKeyPromptIsTheKeyNull) {
   Scenario s;
-  to_menu(s).key(key::f(7));
-  s.device().ctrl_c();
-  s.keys("7").key(key::ret);
+  to_menu(s).key(key::f(7)).ctrl_c().mark("found").keys("7").key(key::ret);
   // In a table without an entry for Null it would end the table: refused.
-  s.key(key::f(6));
-  s.device().ctrl_c();
+  s.key(key::f(6)).ctrl_c().mark("refused");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 2).row_trimmed(3),
-            "Null    Key Found, Current Command Number Is 1290");
-  EXPECT_EQ(s.at_key(menu_key + 6).row_trimmed(1), invalid_key);
+  EXPECT_EQ(s.at("found").row_trimmed(3), "Null    Key Found, Current Command Number Is 1290");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), invalid_key);
   const Bytes saved = s.read_file("QV.EXE");
   Bytes expected = area_in(s, s.original(), edat::Area::screen_keys);
   expected[1] = 7;
@@ -239,11 +235,9 @@ TEST(ChangeCommandKey, CtrlCAtTheKeyPromptIsTheKeyNull) {
 
 TEST(ChangeCommandKey, CtrlCAtTheNumberPromptChangesNothing) {
   Scenario s;
-  to_menu(s).device().keys({key::f(5), key::f(0)}).keys("12");
-  s.device().ctrl_c();
-  s.key(key::ret);
+  to_menu(s).keys({key::f(5), key::f(0)}).keys("12").ctrl_c().mark("refused").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 5).row_trimmed(1), invalid_key);
+  EXPECT_EQ(s.at("refused").row_trimmed(1), invalid_key);
   EXPECT_FALSE(contains(s.device().output_text(), "Exit Without Saving"));
 }
 
