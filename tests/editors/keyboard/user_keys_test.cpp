@@ -16,7 +16,6 @@ using test::edat_run;
 using test::invalid_key;
 using test::Scenario;
 
-constexpr std::size_t menu_key = 2;  // the first key read in the keyboard menu
 constexpr std::uint16_t user_key_list = 0x380;
 const char* const menu_first_row = "F0    Show Command Keys       F5    Change Command Key";
 
@@ -46,27 +45,28 @@ Bytes list_with(std::initializer_list<std::uint8_t> keys) {
 
 TEST(UserKeys, AddedIntoTheLowestFreeSlotAndDeleted) {
   Scenario s;
-  to_menu(s).key(key::f(4)).key(key::ret);
-  s.device().keys({key::f(9), key::f(5), key::ret});                       // F5 into slot 3
-  s.device().keys({key::f(9), key::f(1), key::f(0)});                      // F1 leaves slot 1
-  s.device().keys({key::f(9), key::f(6), key::ret, key::f(4), key::ret});  // F6 takes it
+  to_menu(s).key(key::f(4)).mark("delivered").key(key::ret);
+  // F5 into slot 3
+  s.key(key::f(9)).mark("prompt").key(key::f(5)).mark("not a user key").key(key::ret).mark("added");
+  s.keys({key::f(9), key::f(1)}).mark("small menu").key(key::f(0));  // F1 leaves slot 1
+  s.keys({key::f(9), key::f(6), key::ret, key::f(4)}).mark("list").key(key::ret);  // F6 takes it
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(
-      s.text_at_key(menu_key + 1),
+      s.text_at("delivered"),
       "Key      Length\nF0          0\nF1          0\nKey 1       0\n\nPush Any Key To Continue");
-  const VirtualTerminal& prompt = s.at_key(menu_key + 3);
+  const VirtualTerminal& prompt = s.at("prompt");
   EXPECT_EQ(prompt.row_trimmed(1), menu_first_row);  // the prompt stands below the menu
   EXPECT_EQ(prompt.row_trimmed(11), "Push The User Key You Wish To Display Or Modify:");
-  EXPECT_EQ(s.text_at_key(menu_key + 4),
+  EXPECT_EQ(s.text_at("not a user key"),
             "F5      Is Not Now A User Key\n\nPush RETURN To Set It, Push Any Other Key To Abort");
-  EXPECT_EQ(s.at_key(menu_key + 5).row_trimmed(1), "User Key Added");
-  EXPECT_EQ(s.at_key(menu_key + 5).row_trimmed(3), menu_first_row);
-  EXPECT_EQ(s.text_at_key(menu_key + 7),
+  EXPECT_EQ(s.at("added").row_trimmed(1), "User Key Added");
+  EXPECT_EQ(s.at("added").row_trimmed(3), menu_first_row);
+  EXPECT_EQ(s.text_at("small menu"),
             "F1      Is Already A User Key, Length Is Zero\n\nF0    Delete This User Key\nF1    "
             "Delete Default Value\nF2    Change Default Value\n\nRETURN  Make No Change");
   EXPECT_EQ(
-      s.text_at_key(menu_key + 12),
+      s.text_at("list"),
       "Key      Length\nF0          0\nF6          0\nKey 1       0\nF5          0\n\nPush Any "
       "Key To Continue");
   EXPECT_EQ(saved_list(s), list_with({0x96, 0x9C, 0xB1, 0x9B}));
@@ -75,29 +75,28 @@ TEST(UserKeys, AddedIntoTheLowestFreeSlotAndDeleted) {
 
 TEST(UserKeys, DefaultValueIsAddedChangedEmptiedAndRemoved) {
   Scenario s;
-  to_menu(s).device().keys({key::f(9), key::f(0), key::f(2)}).keys("abc").key(key::ret);
-  s.device().keys({key::f(4), key::ret});
-  s.device().keys({key::f(9), key::f(0), key::f(2), key::delline, key::ret});
-  s.device().keys({key::f(4), key::ret});
+  to_menu(s).keys({key::f(9), key::f(0), key::f(2)}).mark("editing").keys("abc");
+  s.mark("typed").key(key::ret).key(key::f(4)).mark("list").key(key::ret);
+  s.keys({key::f(9), key::f(0)}).mark("small menu").key(key::f(2)).key(key::delline).key(key::ret);
+  s.key(key::f(4)).mark("emptied").key(key::ret);
   s.key(key::ret).key(key::f(12)).key(key::f(3));
-  s.device().keys({key::f(9), key::f(0), key::f(1)});
+  s.keys({key::f(9), key::f(0)}).mark("empty value").key(key::f(1));
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   // The editor's help stands from row 3, the string from row 11.
-  const VirtualTerminal& editing = s.at_key(menu_key + 3);
+  const VirtualTerminal& editing = s.at("editing");
   EXPECT_EQ(editing.row_trimmed(3), "The following are special keys:");
   // The cursor marker stands behind the last key.
-  EXPECT_EQ(s.at_key(menu_key + 6).row_trimmed(11), "a       b       c      h");
-  EXPECT_TRUE(contains(s.text_at_key(menu_key + 8), "\nF0          3\n"));
-  const VirtualTerminal& shown = s.at_key(menu_key + 11);
+  EXPECT_EQ(s.at("typed").row_trimmed(11), "a       b       c      h");
+  EXPECT_TRUE(contains(s.text_at("list"), "\nF0          3\n"));
+  const VirtualTerminal& shown = s.at("small menu");
   EXPECT_EQ(shown.row_trimmed(1), "F0      Is Already A User Key, Length Is 3");
   EXPECT_EQ(shown.row_trimmed(3), "Current Setting:");
   EXPECT_EQ(shown.row_trimmed(4), "a       b       c");
   EXPECT_EQ(shown.row_trimmed(6), "F0    Delete This User Key");
   // An empty value is a record of length 0.
-  EXPECT_TRUE(contains(s.text_at_key(menu_key + 15), "\nF0          0\n"));
-  EXPECT_EQ(s.at_key(menu_key + 21).row_trimmed(1),
-            "F0      Is Already A User Key, Length Is Zero");
+  EXPECT_TRUE(contains(s.text_at("emptied"), "\nF0          0\n"));
+  EXPECT_EQ(s.at("empty value").row_trimmed(1), "F0      Is Already A User Key, Length Is Zero");
   EXPECT_EQ(saved_values(s), Bytes{0xFF});
   EXPECT_EQ(saved_list(s), list_with({0x96, 0x97, 0xB1}));
 }
@@ -105,15 +104,15 @@ TEST(UserKeys, DefaultValueIsAddedChangedEmptiedAndRemoved) {
 TEST(UserKeys, ValuesAreStoredAsRecordsOfTheirSlot) {
   // Three saves: after a value for F0, after emptying it, after a value for Key 1.
   Scenario s;
-  to_menu(s).device().keys({key::f(9), key::f(0), key::f(2), key::f(7), key::esc, '1', 'b'});
+  to_menu(s).keys({key::f(9), key::f(0), key::f(2), key::f(7), key::esc, '1', 'b'});
   s.key(key::ret);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(saved_values(s), (Bytes{0x00, 0x02, 0x9D, 0x1B, 0xFF}));
 
   Scenario t;
-  to_menu(t).device().keys({key::f(9), key::f(0), key::f(2), key::ret});
-  t.device().keys({key::f(9), key::keypad(1), key::f(2), 'z', key::ret});
+  to_menu(t).keys({key::f(9), key::f(0), key::f(2), key::ret});
+  t.keys({key::f(9), key::keypad(1), key::f(2), 'z', key::ret});
   save_and_leave(t);
   EXPECT_EQ(t.run(), exit_status::normal);
   EXPECT_EQ(saved_values(t), (Bytes{0x00, 0x00, 0x02, 0x01, 'z', 0xFF}));
@@ -121,40 +120,40 @@ TEST(UserKeys, ValuesAreStoredAsRecordsOfTheirSlot) {
   // Deleting the user key takes its record: the area shrinks by its length + 2.
   Scenario u;
   u.write_file("QVUSERK.SAV", {0x02, 0x01, 'z', 0x00, 0x02, 'x', 'y', 0xFF});
-  to_menu(u).device().keys({key::f(10), key::f(10), key::ret, key::ret});
-  u.device().keys({key::f(9), key::f(0), key::f(0)});
+  to_menu(u).keys({key::f(10), key::f(10), key::ret, key::ret});
+  u.keys({key::f(9), key::f(0)}).mark("small menu").key(key::f(0));
   save_and_leave(u);
   EXPECT_EQ(u.run(), exit_status::normal);
-  EXPECT_EQ(u.at_key(menu_key + 6).row_trimmed(1), "F0      Is Already A User Key, Length Is 2");
-  EXPECT_EQ(u.at_key(menu_key + 6).row_trimmed(4), "x       y");
+  EXPECT_EQ(u.at("small menu").row_trimmed(1), "F0      Is Already A User Key, Length Is 2");
+  EXPECT_EQ(u.at("small menu").row_trimmed(4), "x       y");
   EXPECT_EQ(saved_values(u), (Bytes{0x02, 0x01, 'z', 0xFF}));
   EXPECT_EQ(saved_list(u), list_with({0x00, 0x97, 0xB1}));
 }
 
 TEST(UserKeys, RefusalsAndAbortsChangeNothing) {
   Scenario s;
-  to_menu(s).device().keys({key::f(9), 'x'});  // text is refused
-  s.device().keys({key::f(9), key::null});     // Null marks a free slot
-  s.key(key::f(9));
-  s.device().ctrl_c();                                 // Ctrl-C leaves
-  s.device().keys({key::f(9), '~', 'n'});              // "~" is a key; any other key aborts
-  s.device().keys({key::f(9), key::f(1), key::f(3)});  // no entry of the small menu
-  s.device().keys({key::f(9), key::f(1), key::ret});   // RETURN: no change
-  s.device().keys({key::f(9), key::f(1), key::f(2), 'q'}).ctrl_c();  // editing broken off
+  to_menu(s).mark("menu");
+  s.keys({key::f(9), 'x'}).mark("text");                            // text is refused
+  s.keys({key::f(9), key::null}).mark("null");                      // Null marks a free slot
+  s.key(key::f(9)).ctrl_c().mark("ctrl-c");                         // Ctrl-C leaves
+  s.keys({key::f(9), '~'}).mark("tilde").key('n').mark("aborted");  // any other key aborts
+  s.keys({key::f(9), key::f(1), key::f(3)}).mark("no entry");       // of the small menu
+  s.keys({key::f(9), key::f(1), key::ret}).mark("no change");       // RETURN
+  s.keys({key::f(9), key::f(1), key::f(2), 'q'}).ctrl_c().mark("edit broken off");
   s.key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 2).row_trimmed(1), invalid_key);
-  EXPECT_EQ(s.at_key(menu_key + 2).row_trimmed(3), menu_first_row);
-  EXPECT_EQ(s.at_key(menu_key + 4).row_trimmed(1), invalid_key);
-  EXPECT_EQ(s.text_at_key(menu_key + 6), s.text_at_key(menu_key));
-  EXPECT_EQ(s.at_key(menu_key + 8).row_trimmed(1), "~       Is Not Now A User Key");
-  EXPECT_EQ(s.text_at_key(menu_key + 9), s.text_at_key(menu_key));
-  EXPECT_EQ(s.at_key(menu_key + 12).row_trimmed(1), invalid_key);
+  EXPECT_EQ(s.at("text").row_trimmed(1), invalid_key);
+  EXPECT_EQ(s.at("text").row_trimmed(3), menu_first_row);
+  EXPECT_EQ(s.at("null").row_trimmed(1), invalid_key);
+  EXPECT_EQ(s.text_at("ctrl-c"), s.text_at("menu"));
+  EXPECT_EQ(s.at("tilde").row_trimmed(1), "~       Is Not Now A User Key");
+  EXPECT_EQ(s.text_at("aborted"), s.text_at("menu"));
+  EXPECT_EQ(s.at("no entry").row_trimmed(1), invalid_key);
   // RETURN in the small menu leaves its screen standing: the keyboard menu follows below it.
-  const VirtualTerminal& below = s.at_key(menu_key + 15);
+  const VirtualTerminal& below = s.at("no change");
   EXPECT_EQ(below.row_trimmed(1), "F1      Is Already A User Key, Length Is Zero");
   EXPECT_EQ(below.row_trimmed(9), menu_first_row);
-  EXPECT_EQ(s.text_at_key(menu_key + 20), s.text_at_key(menu_key));
+  EXPECT_EQ(s.text_at("edit broken off"), s.text_at("menu"));
   EXPECT_FALSE(contains(s.device().output_text(), "Exit Without Saving"));
 }
 
@@ -164,11 +163,11 @@ TEST(UserKeys, ThirtyUserKeysAreTheMost) {
     test::poke(s, static_cast<std::uint16_t>(user_key_list + 2 * slot),
                static_cast<std::uint8_t>(0xC0 + slot));
   }
-  to_menu(s).device().keys({key::f(9), key::f(5), key::ret});
+  to_menu(s).keys({key::f(9), key::f(5)}).mark("refused").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 2).row_trimmed(1), "Too Many User Keys To Add New One");
-  EXPECT_EQ(s.at_key(menu_key + 2).row_attributes(1).substr(0, 33), std::string(33, 'r'));
-  EXPECT_EQ(s.at_key(menu_key + 2).row_trimmed(2), menu_first_row);
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Too Many User Keys To Add New One");
+  EXPECT_EQ(s.at("refused").row_attributes(1).substr(0, 33), std::string(33, 'r'));
+  EXPECT_EQ(s.at("refused").row_trimmed(2), menu_first_row);
 }
 
 TEST(UserKeys, ALongerRestoredValueKeepsItsFirstHundredKeys) {
@@ -177,11 +176,11 @@ TEST(UserKeys, ALongerRestoredValueKeepsItsFirstHundredKeys) {
   for (int k = 0; k < 150; ++k) values.push_back(static_cast<std::uint8_t>(0x80 + k % 20));
   values.push_back(0xFF);
   s.write_file("QVUSERK.SAV", values);
-  to_menu(s).device().keys({key::f(10), key::f(10), key::ret, key::ret});
-  s.device().keys({key::f(9), key::f(0), key::f(2)});
+  to_menu(s).keys({key::f(10), key::f(10), key::ret, key::ret});
+  s.keys({key::f(9), key::f(0)}).mark("small menu").key(key::f(2));
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& shown = s.at_key(menu_key + 6);
+  const VirtualTerminal& shown = s.at("small menu");
   EXPECT_EQ(shown.row_trimmed(1), "F0      Is Already A User Key, Length Is 150");
   EXPECT_EQ(shown.row_trimmed(4).substr(0, 16), "80 Hex  81 Hex  ");
   EXPECT_EQ(shown.row_trimmed(13).substr(72), "93 Hex");  // ten rows of ten
@@ -211,12 +210,13 @@ TEST_P(RestoredValues, StayInsideTheArea) {
   const Restored& r = GetParam();
   Scenario s;
   s.write_file("QVUSERK.SAV", r.file);
-  to_menu(s).device().keys({key::f(10), key::f(10), key::ret, key::ret, key::f(4), key::ret});
+  to_menu(s).keys({key::f(10), key::f(10), key::ret, key::ret, key::f(4)}).mark("list");
+  s.key(key::ret);
   s.key(key::f(9));
   for (const std::uint8_t k : r.keys) s.key(k);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 5).row_trimmed(2), r.f0_length);
+  EXPECT_EQ(s.at("list").row_trimmed(2), r.f0_length);
   EXPECT_EQ(saved_values(s), r.after);
 }
 
