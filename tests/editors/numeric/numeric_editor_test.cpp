@@ -16,7 +16,6 @@ using test::edat_run;
 using test::Scenario;
 using namespace std::string_literals;
 
-constexpr std::size_t menu_key = 2;  // the first key read in the numeric menu
 constexpr const char* invalid_value = "Invalid Value";
 const char* const numeric_menu =
     "F0    Change Character Parameters\nF1    Change Byte Parameters\nF2    Change Word "
@@ -43,15 +42,16 @@ std::size_t count_of(const std::string& text, char c) {
 
 TEST(NumericPages, ShowTheDeliveredValuesPageAfterPage) {
   Scenario s;
-  to_menu(s).device().keys({key::f(0), key::ret, key::ret, key::ret, key::f(1), key::ret, key::ret,
-                            key::ret, key::f(2), key::ret, key::ret, key::ret});
+  to_menu(s).mark("menu").key(key::f(0)).mark("C1").key(key::ret).key(key::ret).mark("C3");
+  s.key(key::ret).mark("menu after characters").key(key::f(1)).mark("B1").key(key::ret);
+  s.mark("B2").key(key::ret).mark("B3").key(key::ret).key(key::f(2)).mark("W1").key(key::ret);
+  s.mark("W2").key(key::ret).mark("menu after words").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(menu_key), numeric_menu);
-  EXPECT_EQ(s.at_key(menu_key + 1).row_trimmed(1), "F0   CTRL-U     Superscript Display Character");
-  EXPECT_EQ(s.at_key(menu_key + 1).row_trimmed(9), "F8   @          Variable Character");
-  EXPECT_EQ(s.at_key(menu_key + 1).row_trimmed(12), "RETURN     More Parameters");
-  EXPECT_EQ(s.at_key(menu_key + 3).row_trimmed(11),
-            "RETURN     Return To Change Numeric Parameters Menu");
+  EXPECT_EQ(s.text_at("menu"), numeric_menu);
+  EXPECT_EQ(s.at("C1").row_trimmed(1), "F0   CTRL-U     Superscript Display Character");
+  EXPECT_EQ(s.at("C1").row_trimmed(9), "F8   @          Variable Character");
+  EXPECT_EQ(s.at("C1").row_trimmed(12), "RETURN     More Parameters");
+  EXPECT_EQ(s.at("C3").row_trimmed(11), "RETURN     Return To Change Numeric Parameters Menu");
   // The dollar sign's name is the byte 0xA4.
   EXPECT_TRUE(contains(s.device().output_text(),
                        "\x1b"
@@ -60,53 +60,52 @@ TEST(NumericPages, ShowTheDeliveredValuesPageAfterPage) {
   EXPECT_TRUE(contains(s.device().output_text(),
                        "F5   D0 Hex     End Of Paragraph Character\r\n\nRETURN     More "
                        "Parameters\r\n"));
-  EXPECT_EQ(s.text_at_key(menu_key + 4), numeric_menu);
-  EXPECT_EQ(s.text_at_key(menu_key + 5),
+  EXPECT_EQ(s.text_at("menu after characters"), numeric_menu);
+  EXPECT_EQ(s.text_at("B1"),
             "F0       0   Print Horizontal Pitch\nF1       0   Print Vertical Pitch\nF2       1   "
             "Print Multiple Factor\nF3       2   Hidden File Mask\nF4       0   Printer Pad "
             "Character\nF5      20   Macro Error Display Value\nF6      50   Macro Error Exit "
             "Value\nF7       0   Smallest Error Severity Displayed\nF8       0   Directory "
             "Attribute Mask\nF9      30   Hidden Directory Attribute Mask\nF10      0   Directory "
             "Attribute Display Mask\n\nRETURN     More Bytes To Change");
-  EXPECT_EQ(s.at_key(menu_key + 6).row_trimmed(7), "F6      72   Status SET position");
-  EXPECT_EQ(s.at_key(menu_key + 7).row_trimmed(3), "F2     240   Super Enhance Special Font 1");
-  EXPECT_EQ(s.at_key(menu_key + 9).row_trimmed(9), "F8    4000   Macro Error Display Value");
-  EXPECT_EQ(s.text_at_key(menu_key + 10),
+  EXPECT_EQ(s.at("B2").row_trimmed(7), "F6      72   Status SET position");
+  EXPECT_EQ(s.at("B3").row_trimmed(3), "F2     240   Super Enhance Special Font 1");
+  EXPECT_EQ(s.at("W1").row_trimmed(9), "F8    4000   Macro Error Display Value");
+  EXPECT_EQ(s.text_at("W2"),
             "F0    5000   Print Ready Wait Value\nF1       0   Pad Enter Special Value\nF2       0 "
             "  Pad Backspace Value\nF3       0   Pad Carriage Return Value\nF4       0   Printer "
             "Indent Value\nF5       0   Alteration Count\nF6    5000   Clock Rate\nF7       0   "
             "Time Started\nF8       0   Time Ended\nF9     250   Wait Millisecond Parameter\nF10  "
             "    0   Extra Reserved Buffer Space\n\nRETURN     Return To Change Numeric Parameters "
             "Menu");
-  EXPECT_EQ(s.text_at_key(menu_key + 11), numeric_menu);
+  EXPECT_EQ(s.text_at("menu after words"), numeric_menu);
   EXPECT_FALSE(contains(s.device().output_text(), "Exit Without Saving"));
 }
 
 TEST(CharacterParameters, AKeyOrEscAndTwoHexDigits) {
   Scenario s;
   to_menu(s).key(key::f(0));
-  s.device().keys({key::f(0), key::esc, '4', '1'});             // 0x41
-  s.device().keys({key::f(1), key::ret});                       // 0x0D
-  s.device().keys({key::f(2), key::esc, key::esc});             // 0x1B
-  s.device().keys({key::f(3), key::esc, '1', 'G', key::f(7)});  // not a digit: asked again
-  s.device().keys({key::f(9), '$'});
-  s.key(key::f(4));
-  s.device().ctrl_c();  // nothing changes
-  s.device().keys({key::ret, key::ret, key::ret});
+  s.key(key::f(0)).mark("asked").keys({key::esc, '4', '1'}).mark("after A");   // 0x41
+  s.keys({key::f(1), key::ret}).mark("after CR");                              // 0x0D
+  s.keys({key::f(2), key::esc, key::esc}).mark("after ESC");                   // 0x1B
+  s.keys({key::f(3), key::esc, '1', 'G'}).mark("asked again").key(key::f(7));  // not a digit
+  s.mark("after F7").keys({key::f(9), '$'});
+  s.key(key::f(4)).ctrl_c().mark("after ctrl-c");  // nothing changes
+  s.keys({key::ret, key::ret, key::ret});
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& asked = s.at_key(menu_key + 2);
+  const VirtualTerminal& asked = s.at("asked");
   EXPECT_EQ(asked.row_trimmed(14), "Changing Superscript Display Character");
   EXPECT_EQ(asked.row_trimmed(17), "Push ESC Followed By Two Hex Digits To Enter Special Values.");
   EXPECT_EQ(asked.row_trimmed(18), "Push ESC Twice To Enter An ESC");
   EXPECT_EQ(asked.row_trimmed(19), "Push A Key:");
-  EXPECT_EQ(s.at_key(menu_key + 5).row_trimmed(1), "F0   A          Superscript Display Character");
-  EXPECT_EQ(s.at_key(menu_key + 7).row_trimmed(2), "F1   CR         Subscript Display Character");
-  EXPECT_EQ(s.at_key(menu_key + 10).row_trimmed(3), "F2   ESC        Underline Display Character");
-  EXPECT_EQ(s.at_key(menu_key + 14).row_trimmed(19), "Push A Key:");
-  EXPECT_EQ(s.at_key(menu_key + 15).row_trimmed(4), "F3   F7         Boldface Display Character");
+  EXPECT_EQ(s.at("after A").row_trimmed(1), "F0   A          Superscript Display Character");
+  EXPECT_EQ(s.at("after CR").row_trimmed(2), "F1   CR         Subscript Display Character");
+  EXPECT_EQ(s.at("after ESC").row_trimmed(3), "F2   ESC        Underline Display Character");
+  EXPECT_EQ(s.at("asked again").row_trimmed(19), "Push A Key:");
+  EXPECT_EQ(s.at("after F7").row_trimmed(4), "F3   F7         Boldface Display Character");
   EXPECT_TRUE(contains(s.device().output_text(), "F9   \xA4          Mark Line Character\r\n"));
-  EXPECT_EQ(s.at_key(menu_key + 19).row_trimmed(5), "F4   CTRL-Y     Strikeout Display Character");
+  EXPECT_EQ(s.at("after ctrl-c").row_trimmed(5), "F4   CTRL-Y     Strikeout Display Character");
   EXPECT_EQ(saved(s, 0x84, 10),
             (Bytes{0x41, 0x0D, 0x1B, 0x9D, 0x19, 0x08, 0x01, 0x02, 0x40, 0x24}));
   EXPECT_EQ(saved(s, 0x8E, 0xC6 - 0x8E), original(s, 0x8E, 0xC6 - 0x8E));
@@ -115,27 +114,24 @@ TEST(CharacterParameters, AKeyOrEscAndTwoHexDigits) {
 TEST(ParameterPages, KeysBeyondThePageAreRefusedPlainly) {
   Scenario s;
   to_menu(s).key(key::f(0)).key(key::ret);
-  s.device().keys({key::f(6), key::f(5), '$', key::ret, key::ret});  // page C2 ends at F5
-  s.device()
-      .keys({key::f(1), key::f(11), key::f(12), key::help, key::f(10)})
-      .keys("9")
-      .key(key::ret);
-  s.device().keys({key::ret, key::ret, key::ret});
+  s.key(key::f(6)).mark("C2 refused").keys({key::f(5), '$', key::ret, key::ret});  // C2 ends at F5
+  s.keys({key::f(1), key::f(11)}).mark("B1 refused 1").key(key::f(12)).mark("B1 refused 2");
+  s.key(key::help).mark("B1 refused 3").key(key::f(10)).keys("9").key(key::ret).mark("B1 after");
+  s.keys({key::ret, key::ret, key::ret});
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& refused = s.at_key(menu_key + 3);
+  const VirtualTerminal& refused = s.at("C2 refused");
   EXPECT_EQ(refused.row_trimmed(1), test::invalid_key);
   EXPECT_EQ(refused.row_attributes(1), std::string(80, ' '));  // not on the error line
   EXPECT_EQ(refused.row_trimmed(2), "F0   #          Header Page Character");
   EXPECT_TRUE(contains(s.device().output_text(),
                        "\x1b"
                        "E\a Invalid Key, Try Again \r\nF0   #"));
-  for (const std::size_t k : {menu_key + 9, menu_key + 10, menu_key + 11}) {
-    EXPECT_EQ(s.at_key(k).row_trimmed(1), test::invalid_key);
-    EXPECT_EQ(s.at_key(k).row_trimmed(12), "F10      0   Directory Attribute Display Mask");
+  for (const char* const moment : {"B1 refused 1", "B1 refused 2", "B1 refused 3"}) {
+    EXPECT_EQ(s.at(moment).row_trimmed(1), test::invalid_key);
+    EXPECT_EQ(s.at(moment).row_trimmed(12), "F10      0   Directory Attribute Display Mask");
   }
-  EXPECT_EQ(s.at_key(menu_key + 14).row_trimmed(11),
-            "F10      9   Directory Attribute Display Mask");
+  EXPECT_EQ(s.at("B1 after").row_trimmed(11), "F10      9   Directory Attribute Display Mask");
   Bytes expected = original(s, 0x84, 0x34);
   expected[0x93 - 0x84] = '$';
   expected[0x9E - 0x84] = 9;
@@ -157,7 +153,7 @@ class ValueEntry : public testing::TestWithParam<Entry> {};
 TEST_P(ValueEntry, AsTheUserTypesIt) {
   const Entry& e = GetParam();
   Scenario s;
-  to_menu(s).key(key::f(e.page)).key(key::f(1));
+  to_menu(s).key(key::f(e.page)).key(key::f(1)).mark("prompt");
   for (const std::uint8_t k : e.keys) {
     if (k == 0x03) {
       s.device().ctrl_c();
@@ -165,15 +161,14 @@ TEST_P(ValueEntry, AsTheUserTypesIt) {
       s.key(k);
     }
   }
-  const std::size_t after = menu_key + 2 + e.keys.size();
+  s.mark("after");
   // The rest of the pages, then back to the main menu to save.
   for (int p = e.page == 1 ? 3 : 2; p > 0; --p) s.key(key::ret);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   const std::string prompt_name = e.page == 1 ? "Print Vertical Pitch" : "Left Margin";
-  EXPECT_TRUE(
-      contains(s.text_at_key(menu_key + 2), "\n\nEnter New Numeric Value For " + prompt_name));
-  const VirtualTerminal& screen = s.at_key(after);
+  EXPECT_TRUE(contains(s.text_at("prompt"), "\n\nEnter New Numeric Value For " + prompt_name));
+  const VirtualTerminal& screen = s.at("after");
   if (e.stored) {
     EXPECT_EQ(screen.row_trimmed(2), e.shown);
   } else {
@@ -237,11 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParameterFiles, SavedAsTheirRegions) {
   Scenario s;
-  to_menu(s).key(key::f(5)).key(key::ret).key(key::f(3)).key(key::ret).key(key::ret);
+  to_menu(s).key(key::f(5)).mark("word prompt").key(key::ret);
+  s.key(key::f(3)).mark("byte prompt").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 1).row_trimmed(13),
+  EXPECT_EQ(s.at("word prompt").row_trimmed(13),
             "Enter File Name For Saving Word Parameters: <A:QVWORD.SAV>");
-  EXPECT_EQ(s.at_key(menu_key + 3).row_trimmed(13),
+  EXPECT_EQ(s.at("byte prompt").row_trimmed(13),
             "Enter File Name For Saving Bytes And Characters: <A:QVBYTE.SAV>");
   EXPECT_EQ(s.read_file("QVWORD.SAV"),
             (Bytes{0x00, 0x00, 0x01, 0x00, 0x4B, 0x00, 0x03, 0x00, 0x14, 0x00, 0x00,
@@ -258,12 +254,13 @@ TEST(ParameterFiles, RestoredIntoTheirRegions) {
   Bytes bytes(75);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(0x80 + i);
   s.write_file("QVBYTE.SAV", bytes);
-  to_menu(s).key(key::f(6)).key(key::ret).key(key::f(4)).key(key::ret);
+  to_menu(s).key(key::f(6)).mark("word prompt").key(key::ret);
+  s.key(key::f(4)).mark("byte prompt").key(key::ret);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(menu_key + 1).row_trimmed(13),
+  EXPECT_EQ(s.at("word prompt").row_trimmed(13),
             "Enter File Name For Restoring Word Parameters: <A:QVWORD.SAV>");
-  EXPECT_EQ(s.at_key(menu_key + 3).row_trimmed(13),
+  EXPECT_EQ(s.at("byte prompt").row_trimmed(13),
             "Enter File Name For Restoring Bytes And Characters: <A:QVBYTE.SAV>");
   Bytes expected_words = words;
   expected_words.push_back(0x12);
@@ -280,14 +277,15 @@ TEST(ParameterFiles, FilesOfAnotherLengthAreRefused) {
   s.write_file("QVWORD.SAV", Bytes(40, 0x55));
   s.write_file("QVBYTE.SAV", Bytes(76, 0x55));
   s.faults().fail_writes(true);
-  to_menu(s).key(key::f(6)).key(key::ret).key(key::f(4)).key(key::ret);
-  s.key(key::f(5)).key(key::ret).key(key::f(3)).key(key::ret).key(key::ret);
+  to_menu(s).key(key::f(6)).key(key::ret).mark("result 0").key(key::f(4)).key(key::ret);
+  s.mark("result 1").key(key::f(5)).key(key::ret).mark("result 2").key(key::f(3)).key(key::ret);
+  s.mark("result 3").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   const std::vector<std::string> messages = {
       "Error Restoring Word Parameters", "Error Restoring Byte And Character Parameters",
       "Error Saving Word Parameters", "Error Saving Byte And Character Parameters"};
   for (std::size_t k = 0; k < messages.size(); ++k) {
-    const VirtualTerminal& screen = s.at_key(menu_key + 2 + 2 * k);
+    const VirtualTerminal& screen = s.at("result " + std::to_string(k));
     EXPECT_EQ(screen.row_trimmed(1), messages[k]);
     EXPECT_EQ(screen.row_trimmed(4), "F0    Change Character Parameters");
   }
