@@ -187,6 +187,36 @@ TEST(ChangeCommandKey, AKeyNotFoundIsAppendedBeforeTheEndByte) {
             area_in(s, s.original(), edat::Area::autoexec));
 }
 
+TEST(ChangeCommandKey, EachTableIsItsOwnArea) {
+  Scenario s;
+  to_menu(s).keys({key::f(8), key::up}).mark("esc screen prompt").keys("1").key(key::ret);
+  s.keys({key::f(8), key::del}).keys("-").key(key::ret).mark("deleted");
+  s.keys({key::f(6), key::f(0)}).keys("2").key(key::ret);
+  save_and_leave(s);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at("esc screen prompt").row_trimmed(3),
+            "Up      Key Found, Current Command Number Is 267");
+  EXPECT_EQ(s.at("deleted").row_trimmed(1), "Key Deleted");
+  const Bytes saved = s.read_file("QV.EXE");
+  Bytes esc_screen = area_in(s, s.original(), edat::Area::esc_screen_keys);
+  ASSERT_EQ(esc_screen.size(), 34U);
+  ASSERT_EQ(esc_screen[0], key::up);
+  esc_screen[1] = 1;
+  esc_screen[2] = 0;
+  ASSERT_EQ(esc_screen[30], key::del);  // the last entry
+  esc_screen.erase(esc_screen.begin() + 30, esc_screen.begin() + 33);
+  EXPECT_EQ(area_in(s, saved, edat::Area::esc_screen_keys), esc_screen);
+  Bytes esc_commands = area_in(s, s.original(), edat::Area::esc_command_keys);
+  ASSERT_EQ(esc_commands[12], key::f(0));
+  esc_commands[13] = 2;
+  esc_commands[14] = 0;
+  EXPECT_EQ(area_in(s, saved, edat::Area::esc_command_keys), esc_commands);
+  EXPECT_EQ(area_in(s, saved, edat::Area::command_keys),
+            area_in(s, s.original(), edat::Area::command_keys));
+  EXPECT_EQ(area_in(s, saved, edat::Area::screen_keys),
+            area_in(s, s.original(), edat::Area::screen_keys));
+}
+
 TEST(ChangeCommandKey, NotFoundKeyTakesOnlyANumber) {
   for (const std::string line : {"", "-5", "x"}) {
     Scenario s;
