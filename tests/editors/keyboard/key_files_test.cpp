@@ -31,12 +31,11 @@ const char* const menu_first_row = "F0    Show Command Keys       F5    Change C
 
 // Main menu F3, keyboard menu F10.
 Scenario& to_files(Scenario& s) {
-  s.start().key(key::f(3)).key(key::f(10));
-  return s;
+  return test::open_keyboard(s).key(key::f(10));
 }
 // From the files menu back to the main menu, save, leave.
-void save_and_leave(Scenario& s) {
-  s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
+void save_from_files(Scenario& s) {
+  test::save_and_leave(s.key(key::ret));
 }
 
 TEST(KeyFiles, EachRegionIsSavedWholeUnderItsOwnName) {
@@ -106,7 +105,7 @@ TEST(KeyFiles, TheUserKeyListTakesOnlyAFileOfItsSize) {
     s.write_file("QVUSERKL.SAV", Bytes(size, 0x96));
     to_files(s).key(key::f(11)).key(key::ret).mark("wrong size");
     s.key(key::f(11)).keys("NONE").key(key::ret).mark("missing");
-    save_and_leave(s);
+    save_from_files(s);
     EXPECT_EQ(s.run(), exit_status::normal);
     for (const char* const moment : {"wrong size", "missing"}) {
       const VirtualTerminal& screen = s.at(moment);

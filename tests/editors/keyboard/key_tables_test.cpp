@@ -13,6 +13,8 @@ using test::area_in;
 using test::Bytes;
 using test::contains;
 using test::invalid_key;
+using test::open_keyboard;
+using test::save_and_leave;
 using test::Scenario;
 using namespace std::string_literals;
 
@@ -29,19 +31,14 @@ const char* const keyboard_menu =
 const char* const heading =
     "Key    Number   Key    Number   Key    Number   Key    Number   Key    Number";
 
-// Main menu F3: the next key is read in the keyboard menu.
-Scenario& to_menu(Scenario& s) {
-  s.start().key(key::f(3));
-  return s;
-}
-// Back to the main menu, save, leave.
-void save_and_leave(Scenario& s) {
-  s.key(key::ret).key(key::f(12)).key(key::ret);
-}
-
 TEST(ShowKeys, DeliveredTablesAreListedFiveToALine) {
   Scenario s;
-  to_menu(s).mark("menu").key(key::f(1)).mark("esc commands").key(key::f(0)).mark("menu again");
+  open_keyboard(s)
+      .mark("menu")
+      .key(key::f(1))
+      .mark("esc commands")
+      .key(key::f(0))
+      .mark("menu again");
   s.key(key::f(0)).mark("commands").key(key::f(0));
   s.key(key::f(2)).mark("screen keys").key(key::f(0));
   s.key(key::f(3)).mark("esc screen keys").key(key::f(0)).key(key::ret);
@@ -90,7 +87,7 @@ class ChangeCommandKey : public testing::TestWithParam<Change> {};
 TEST_P(ChangeCommandKey, AsTheUserTypesIt) {
   const Change& c = GetParam();
   Scenario s;
-  to_menu(s).key(key::f(5)).mark("key prompt").key(c.key).mark("number prompt");
+  open_keyboard(s).key(key::f(5)).mark("key prompt").key(c.key).mark("number prompt");
   s.keys(c.line).key(key::ret).mark("after");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -162,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChangeCommandKey, AKeyNotFoundIsAppendedBeforeTheEndByte) {
   Scenario s;
-  to_menu(s).keys({key::f(5), key::f(9)}).mark("not found").keys("300").key(key::ret);
+  open_keyboard(s).keys({key::f(5), key::f(9)}).mark("not found").keys("300").key(key::ret);
   s.key(key::f(0)).mark("shown").key(key::f(0));
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -189,7 +186,7 @@ TEST(ChangeCommandKey, AKeyNotFoundIsAppendedBeforeTheEndByte) {
 
 TEST(ChangeCommandKey, EachTableIsItsOwnArea) {
   Scenario s;
-  to_menu(s).keys({key::f(8), key::up}).mark("esc screen prompt").keys("1").key(key::ret);
+  open_keyboard(s).keys({key::f(8), key::up}).mark("esc screen prompt").keys("1").key(key::ret);
   s.keys({key::f(8), key::del}).keys("-").key(key::ret).mark("deleted");
   s.keys({key::f(6), key::f(0)}).keys("2").key(key::ret);
   save_and_leave(s);
@@ -220,7 +217,7 @@ TEST(ChangeCommandKey, EachTableIsItsOwnArea) {
 TEST(ChangeCommandKey, NotFoundKeyTakesOnlyANumber) {
   for (const std::string line : {"", "-5", "x"}) {
     Scenario s;
-    to_menu(s).key(key::f(8)).mark("key prompt").key('~').mark("number prompt");
+    open_keyboard(s).key(key::f(8)).mark("key prompt").key('~').mark("number prompt");
     s.keys(line).key(key::ret).mark("after").key(key::ret).keys("y");
     EXPECT_EQ(s.run(), exit_status::normal);
     EXPECT_EQ(s.at("key prompt").row_trimmed(1), "Push The ESC SCREEN Key You Wish To Change:");
@@ -236,7 +233,7 @@ TEST(ChangeCommandKey, NotFoundKeyTakesOnlyANumber) {
 TEST(ChangeCommandKey, TextKeysAreRefused) {
   for (const std::uint8_t refused : {'a', '}', ' ', '\t', '\n', '\r', '0'}) {
     Scenario s;
-    to_menu(s).keys({key::f(7), refused}).mark("refused").key(key::ret);
+    open_keyboard(s).keys({key::f(7), refused}).mark("refused").key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal);
     const VirtualTerminal& screen = s.at("refused");
     EXPECT_EQ(screen.row_trimmed(1), invalid_key) << int{refused};
@@ -247,7 +244,7 @@ TEST(ChangeCommandKey, TextKeysAreRefused) {
 
 TEST(ChangeCommandKey, CtrlCAtTheKeyPromptIsTheKeyNull) {
   Scenario s;
-  to_menu(s).key(key::f(7)).ctrl_c().mark("found").keys("7").key(key::ret);
+  open_keyboard(s).key(key::f(7)).ctrl_c().mark("found").keys("7").key(key::ret);
   // In a table without an entry for Null it would end the table: refused.
   s.key(key::f(6)).ctrl_c().mark("refused");
   save_and_leave(s);
@@ -265,7 +262,7 @@ TEST(ChangeCommandKey, CtrlCAtTheKeyPromptIsTheKeyNull) {
 
 TEST(ChangeCommandKey, CtrlCAtTheNumberPromptChangesNothing) {
   Scenario s;
-  to_menu(s).keys({key::f(5), key::f(0)}).keys("12").ctrl_c().mark("refused").key(key::ret);
+  open_keyboard(s).keys({key::f(5), key::f(0)}).keys("12").ctrl_c().mark("refused").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at("refused").row_trimmed(1), invalid_key);
   EXPECT_FALSE(contains(s.device().output_text(), "Exit Without Saving"));

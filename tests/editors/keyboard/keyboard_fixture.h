@@ -27,4 +27,20 @@ inline Bytes edat_run(const Scenario& s, const Bytes& file, std::uint16_t offset
   return {bytes.begin(), bytes.end()};
 }
 
+// From the drive prompt through a main-menu entry: the next key is read in that editor's menu.
+inline Scenario& open_editor(Scenario& s, int entry) {
+  return s.start().key(key::f(entry));
+}
+inline Scenario& open_keyboard(Scenario& s) {
+  return open_editor(s, 3);
+}
+inline Scenario& open_numeric(Scenario& s) {
+  return open_editor(s, 7);
+}
+
+// From an editor's menu back to the main menu, save, leave.
+inline void save_and_leave(Scenario& s) {
+  s.key(key::ret).key(key::f(12)).key(key::ret);
+}
+
 }  // namespace qv::test

@@ -14,18 +14,12 @@ using test::Bytes;
 using test::contains;
 using test::edat_run;
 using test::invalid_key;
+using test::open_keyboard;
+using test::save_and_leave;
 using test::Scenario;
 
 constexpr std::uint16_t user_key_list = 0x380;
 const char* const menu_first_row = "F0    Show Command Keys       F5    Change Command Key";
-
-Scenario& to_menu(Scenario& s) {
-  s.start().key(key::f(3));
-  return s;
-}
-void save_and_leave(Scenario& s) {
-  s.key(key::ret).key(key::f(12)).key(key::ret);
-}
 
 Bytes saved_list(const Scenario& s) {
   return edat_run(s, s.read_file("QV.EXE"), user_key_list, 60);
@@ -45,7 +39,7 @@ Bytes list_with(std::initializer_list<std::uint8_t> keys) {
 
 TEST(UserKeys, AddedIntoTheLowestFreeSlotAndDeleted) {
   Scenario s;
-  to_menu(s).key(key::f(4)).mark("delivered").key(key::ret);
+  open_keyboard(s).key(key::f(4)).mark("delivered").key(key::ret);
   // F5 into slot 3
   s.key(key::f(9)).mark("prompt").key(key::f(5)).mark("not a user key").key(key::ret).mark("added");
   s.keys({key::f(9), key::f(1)}).mark("small menu").key(key::f(0));  // F1 leaves slot 1
@@ -75,7 +69,7 @@ TEST(UserKeys, AddedIntoTheLowestFreeSlotAndDeleted) {
 
 TEST(UserKeys, DefaultValueIsAddedChangedEmptiedAndRemoved) {
   Scenario s;
-  to_menu(s).keys({key::f(9), key::f(0), key::f(2)}).mark("editing").keys("abc");
+  open_keyboard(s).keys({key::f(9), key::f(0), key::f(2)}).mark("editing").keys("abc");
   s.mark("typed").key(key::ret).key(key::f(4)).mark("list").key(key::ret);
   s.keys({key::f(9), key::f(0)}).mark("small menu").key(key::f(2)).key(key::delline).key(key::ret);
   s.key(key::f(4)).mark("emptied").key(key::ret);
@@ -104,14 +98,14 @@ TEST(UserKeys, DefaultValueIsAddedChangedEmptiedAndRemoved) {
 TEST(UserKeys, ValuesAreStoredAsRecordsOfTheirSlot) {
   // Three saves: after a value for F0, after emptying it, after a value for Key 1.
   Scenario s;
-  to_menu(s).keys({key::f(9), key::f(0), key::f(2), key::f(7), key::esc, '1', 'b'});
+  open_keyboard(s).keys({key::f(9), key::f(0), key::f(2), key::f(7), key::esc, '1', 'b'});
   s.key(key::ret);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(saved_values(s), (Bytes{0x00, 0x02, 0x9D, 0x1B, 0xFF}));
 
   Scenario t;
-  to_menu(t).keys({key::f(9), key::f(0), key::f(2), key::ret});
+  open_keyboard(t).keys({key::f(9), key::f(0), key::f(2), key::ret});
   t.keys({key::f(9), key::keypad(1), key::f(2), 'z', key::ret});
   save_and_leave(t);
   EXPECT_EQ(t.run(), exit_status::normal);
@@ -120,7 +114,7 @@ TEST(UserKeys, ValuesAreStoredAsRecordsOfTheirSlot) {
   // Deleting the user key takes its record: the area shrinks by its length + 2.
   Scenario u;
   u.write_file("QVUSERK.SAV", {0x02, 0x01, 'z', 0x00, 0x02, 'x', 'y', 0xFF});
-  to_menu(u).keys({key::f(10), key::f(10), key::ret, key::ret});
+  open_keyboard(u).keys({key::f(10), key::f(10), key::ret, key::ret});
   u.keys({key::f(9), key::f(0)}).mark("small menu").key(key::f(0));
   save_and_leave(u);
   EXPECT_EQ(u.run(), exit_status::normal);
@@ -132,7 +126,7 @@ TEST(UserKeys, ValuesAreStoredAsRecordsOfTheirSlot) {
 
 TEST(UserKeys, RefusalsAndAbortsChangeNothing) {
   Scenario s;
-  to_menu(s).mark("menu");
+  open_keyboard(s).mark("menu");
   s.keys({key::f(9), 'x'}).mark("text");                            // text is refused
   s.keys({key::f(9), key::null}).mark("null");                      // Null marks a free slot
   s.key(key::f(9)).ctrl_c().mark("ctrl-c");                         // Ctrl-C leaves
@@ -163,7 +157,7 @@ TEST(UserKeys, ThirtyUserKeysAreTheMost) {
     test::poke(s, static_cast<std::uint16_t>(user_key_list + 2 * slot),
                static_cast<std::uint8_t>(0xC0 + slot));
   }
-  to_menu(s).keys({key::f(9), key::f(5)}).mark("refused").key(key::ret);
+  open_keyboard(s).keys({key::f(9), key::f(5)}).mark("refused").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at("refused").row_trimmed(1), "Too Many User Keys To Add New One");
   EXPECT_EQ(s.at("refused").row_attributes(1).substr(0, 33), std::string(33, 'r'));
@@ -176,7 +170,7 @@ TEST(UserKeys, ALongerRestoredValueKeepsItsFirstHundredKeys) {
   for (int k = 0; k < 150; ++k) values.push_back(static_cast<std::uint8_t>(0x80 + k % 20));
   values.push_back(0xFF);
   s.write_file("QVUSERK.SAV", values);
-  to_menu(s).keys({key::f(10), key::f(10), key::ret, key::ret});
+  open_keyboard(s).keys({key::f(10), key::f(10), key::ret, key::ret});
   s.keys({key::f(9), key::f(0)}).mark("small menu").key(key::f(2));
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -210,7 +204,7 @@ TEST_P(RestoredValues, StayInsideTheArea) {
   const Restored& r = GetParam();
   Scenario s;
   s.write_file("QVUSERK.SAV", r.file);
-  to_menu(s).keys({key::f(10), key::f(10), key::ret, key::ret, key::f(4)}).mark("list");
+  open_keyboard(s).keys({key::f(10), key::f(10), key::ret, key::ret, key::f(4)}).mark("list");
   s.key(key::ret);
   s.key(key::f(9));
   for (const std::uint8_t k : r.keys) s.key(k);

@@ -13,6 +13,8 @@ namespace {
 using test::Bytes;
 using test::contains;
 using test::edat_run;
+using test::open_numeric;
+using test::save_and_leave;
 using test::Scenario;
 using namespace std::string_literals;
 
@@ -23,13 +25,6 @@ const char* const numeric_menu =
     "Character Parameters From Disk\nF5    Save Word Parameters On Disk\nF6    Restore Word From "
     "Disk\n\nRETURN  Return To Main Menu";
 
-Scenario& to_menu(Scenario& s) {
-  s.start().key(key::f(7));
-  return s;
-}
-void save_and_leave(Scenario& s) {
-  s.key(key::ret).key(key::f(12)).key(key::ret);
-}
 Bytes saved(const Scenario& s, std::uint16_t offset, std::size_t length) {
   return edat_run(s, s.read_file("QV.EXE"), offset, length);
 }
@@ -42,7 +37,7 @@ std::size_t count_of(const std::string& text, char c) {
 
 TEST(NumericPages, ShowTheDeliveredValuesPageAfterPage) {
   Scenario s;
-  to_menu(s).mark("menu").key(key::f(0)).mark("C1").key(key::ret).key(key::ret).mark("C3");
+  open_numeric(s).mark("menu").key(key::f(0)).mark("C1").key(key::ret).key(key::ret).mark("C3");
   s.key(key::ret).mark("menu after characters").key(key::f(1)).mark("B1").key(key::ret);
   s.mark("B2").key(key::ret).mark("B3").key(key::ret).key(key::f(2)).mark("W1").key(key::ret);
   s.mark("W2").key(key::ret).mark("menu after words").key(key::ret);
@@ -84,7 +79,7 @@ TEST(NumericPages, ShowTheDeliveredValuesPageAfterPage) {
 
 TEST(CharacterParameters, AKeyOrEscAndTwoHexDigits) {
   Scenario s;
-  to_menu(s).key(key::f(0));
+  open_numeric(s).key(key::f(0));
   s.key(key::f(0)).mark("asked").keys({key::esc, '4', '1'}).mark("after A");   // 0x41
   s.keys({key::f(1), key::ret}).mark("after CR");                              // 0x0D
   s.keys({key::f(2), key::esc, key::esc}).mark("after ESC");                   // 0x1B
@@ -113,7 +108,7 @@ TEST(CharacterParameters, AKeyOrEscAndTwoHexDigits) {
 
 TEST(ParameterPages, KeysBeyondThePageAreRefusedPlainly) {
   Scenario s;
-  to_menu(s).key(key::f(0)).key(key::ret);
+  open_numeric(s).key(key::f(0)).key(key::ret);
   s.key(key::f(6)).mark("C2 refused").keys({key::f(5), '$', key::ret, key::ret});  // C2 ends at F5
   s.keys({key::f(1), key::f(11)}).mark("B1 refused 1").key(key::f(12)).mark("B1 refused 2");
   s.key(key::help).mark("B1 refused 3").key(key::f(10)).keys("9").key(key::ret).mark("B1 after");
@@ -153,7 +148,7 @@ class ValueEntry : public testing::TestWithParam<Entry> {};
 TEST_P(ValueEntry, AsTheUserTypesIt) {
   const Entry& e = GetParam();
   Scenario s;
-  to_menu(s).key(key::f(e.page)).key(key::f(1)).mark("prompt");
+  open_numeric(s).key(key::f(e.page)).key(key::f(1)).mark("prompt");
   for (const std::uint8_t k : e.keys) {
     if (k == 0x03) {
       s.device().ctrl_c();
@@ -232,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParameterFiles, SavedAsTheirRegions) {
   Scenario s;
-  to_menu(s).key(key::f(5)).mark("word prompt").key(key::ret);
+  open_numeric(s).key(key::f(5)).mark("word prompt").key(key::ret);
   s.key(key::f(3)).mark("byte prompt").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at("word prompt").row_trimmed(13),
@@ -254,7 +249,7 @@ TEST(ParameterFiles, RestoredIntoTheirRegions) {
   Bytes bytes(75);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(0x80 + i);
   s.write_file("QVBYTE.SAV", bytes);
-  to_menu(s).key(key::f(6)).mark("word prompt").key(key::ret);
+  open_numeric(s).key(key::f(6)).mark("word prompt").key(key::ret);
   s.key(key::f(4)).mark("byte prompt").key(key::ret);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -277,7 +272,7 @@ TEST(ParameterFiles, FilesOfAnotherLengthAreRefused) {
   s.write_file("QVWORD.SAV", Bytes(40, 0x55));
   s.write_file("QVBYTE.SAV", Bytes(76, 0x55));
   s.faults().fail_writes(true);
-  to_menu(s).key(key::f(6)).key(key::ret).mark("result 0").key(key::f(4)).key(key::ret);
+  open_numeric(s).key(key::f(6)).key(key::ret).mark("result 0").key(key::f(4)).key(key::ret);
   s.mark("result 1").key(key::f(5)).key(key::ret).mark("result 2").key(key::f(3)).key(key::ret);
   s.mark("result 3").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
