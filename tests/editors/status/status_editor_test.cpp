@@ -247,12 +247,12 @@ TEST(StatusOverlay, EditsAreKeptOnReturnAndDroppedOnBreak) {
   const std::size_t refused = next_key(s);
   s.key(key::home).keys("Q").key(key::left).key(key::left);
   const std::size_t at_one = next_key(s);
-  s.key(key::del).key(key::right).key(key::ichr).key(key::ret).key(key::f(4)).keys("n");
+  s.key(key::del).key(key::right).key(key::ichr).key(key::ret).key(key::ret).keys("n");
   // The same command again: changes abandoned with Ctrl-C stay out of the record.
   s.key(key::f(2)).keys("3\r").keys("y").keys("ZZZ");
   s.device().ctrl_c();
   s.key(key::ret).keys("n");
-  s.key(key::ret);
+  s.key(key::ret).key(key::ret);
   const std::size_t leaving = next_key(s);
   s.keys("n").key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -265,9 +265,19 @@ TEST(StatusOverlay, EditsAreKeptOnReturnAndDroppedOnBreak) {
   EXPECT_EQ(s.at_key(at_one).bell_count(), s.at_key(refused).bell_count() + 1);
   EXPECT_EQ(s.at_key(leaving).row_trimmed(1), exit_question);
 
+  // An abandoned edit alone still counts as a change.
+  Scenario t;
+  t.start().key(key::f(10)).key(key::f(2)).keys("1\r").keys("y").keys("A");
+  t.device().ctrl_c();
+  t.key(key::ret).keys("n").key(key::ret).key(key::ret);
+  const std::size_t asked = next_key(t);
+  t.keys("y");
+  EXPECT_EQ(t.run(), exit_status::normal);
+  EXPECT_EQ(t.at_key(asked).row_trimmed(1), exit_question);
+  EXPECT_EQ(t.read_file("QV.EXE"), t.original());
+
   auto records = delivered_records();
-  // DELETE at position 1 rang the bell; ICHR put a blank at position 2, the last character fell
-  // off nowhere: 99 is the most, so the insertion was refused.
+  // DELETE at position 1 and ICHR with 99 characters rang the bell and changed nothing.
   std::string edited = "Q" + overlay_3.substr(1) + "abcdefghijklmn";
   records[3] = delivered_record(3);
   std::copy(edited.begin(), edited.end(), records[3].begin() + 1);
