@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/area_table.h"
 #include "shell/banner.h"
-#include "shell/edat_map.h"
+#include "shell/image/area_table.h"
+#include "shell/image/edat_map.h"
 #include "shell/session.h"
 
 namespace qv {

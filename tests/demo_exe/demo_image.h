@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo_exe/demo_exe.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 
 namespace qv::test {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/scenario.h"
@@ -62,8 +62,9 @@ TEST(MainMenu, SaveOfAnOddSizedFilePadsToAPage) {
   const std::string expected = saved_with_flag(s);
   EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<long>(odd.file_size)), expected);
   // The added bytes are what the image holds behind the loaded tail: nothing was put there.
-  EXPECT_EQ(std::vector<std::uint8_t>(saved.begin() + static_cast<long>(odd.file_size), saved.end()),
-            std::vector<std::uint8_t>(412, 0));
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(saved.begin() + static_cast<long>(odd.file_size), saved.end()),
+      std::vector<std::uint8_t>(412, 0));
 }
 
 TEST(MainMenu, ChangesAskBeforeLeaving) {

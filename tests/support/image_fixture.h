@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demo_exe/demo_exe.h"
-#include "shell/config_image.h"
+#include "shell/image/config_image.h"
 
 namespace qv::test {
 

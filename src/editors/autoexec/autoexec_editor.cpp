@@ -2,11 +2,12 @@
 
 #include <array>
 
+#include "console/common_texts.h"
 #include "console/region_files.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
-#include "platform/fcb.h"
-#include "shell/area_table.h"
+#include "platform/os/fcb.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

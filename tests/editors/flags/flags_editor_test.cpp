@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "editors/flags/flag_block.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
 #include "support/scenario.h"
 
