@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "support/scenario.h"
 
 // The area table and the variable region of the EDAT inside a QV.EXE file, for tests that

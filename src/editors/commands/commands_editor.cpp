@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
 #include "editors/commands/command_table.h"
 #include "editors/commands/command_texts.h"
-#include "platform/fcb.h"
-#include "shell/area_table.h"
+#include "platform/os/fcb.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
 #include "editors/status/overlay_editor.h"
 #include "editors/status/status_table.h"
 #include "editors/status/status_texts.h"
-#include "platform/fcb.h"
-#include "shell/area_table.h"
+#include "platform/os/fcb.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {
