@@ -104,10 +104,7 @@ LoadStatus load_target(Session& session) {
   image.edat_index = *found;
   image.target_delta = static_cast<std::uint16_t>(image.word(edat::self_addr) - image.edat_index);
   image.set_byte(edat::configured_flag, 1);
-  image.write_length = tail_length;
-  if (image.file_size % 512 != 0) {
-    image.write_length = static_cast<std::uint16_t>(tail_length + 512 - image.file_size % 512);
-  }
+  image.write_length = write_length_for(image.file_size);
   return LoadStatus::ok;
 }
 

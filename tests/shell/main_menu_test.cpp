@@ -7,11 +7,13 @@
 #include "shell/image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
 
 namespace qv {
 namespace {
 
+using test::exit_question;
 using test::Scenario;
 
 // An entry that changes one byte of EDAT, standing in for an editor.
@@ -31,8 +33,6 @@ class Poke final : public Editor {
 
 const std::vector<EditorEntry> poke_at_f0 = {
     {0, [](Session& s) { return std::make_unique<Poke>(s); }}};
-
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
 
 std::string saved_with_flag(const Scenario& s) {
   std::vector<std::uint8_t> expected = s.original();

@@ -40,7 +40,7 @@ class AutoexecEditor final : public Editor {
       const KeyResult choice = console.read_menu_key(static_cast<int>(keys.size()));
       if (!choice.ok) {
         console.clear_screen();
-        if (choice.value != key::ret) console.put_text(invalid_key);
+        if (choice.value != key::ret) console.put_text(invalid_key_message);
         return;
       }
       switch (keys[choice.value]) {

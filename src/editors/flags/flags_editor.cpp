@@ -78,7 +78,7 @@ class FlagsEditor final : public Editor {
         console.clear_screen();
         continue;
       }
-      console.show_error_line(flags::invalid_key);
+      console.show_error_line(invalid_key_message);
     }
   }
 

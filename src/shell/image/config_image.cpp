@@ -58,4 +58,10 @@ void ConfigImage::set_header_word(std::size_t offset, std::uint16_t value) {
   header_image[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+std::uint16_t write_length_for(std::uint32_t file_size) {
+  constexpr std::uint32_t page = 512;
+  if (file_size % page == 0) return tail_length;
+  return static_cast<std::uint16_t>(tail_length + page - file_size % page);
+}
+
 }  // namespace qv

@@ -69,6 +69,10 @@ struct ConfigImage {
   void set_header_word(std::size_t offset, std::uint16_t value);
 };
 
+// How much of the tail a save writes for a file of this size: the tail and, when the file ends
+// inside a 512-byte page, the rest of that page.
+std::uint16_t write_length_for(std::uint32_t file_size);
+
 // The image and whether it has changed since it was loaded or last saved.
 struct Configuration {
   ConfigImage image;

@@ -163,18 +163,43 @@ TEST_F(AreaTableTest, TheRoomEndsWhereTheWriteLengthWould) {
   EXPECT_FALSE(insert_bytes(config, 1, at));
 }
 
-TEST_F(AreaTableTest, GrowthUpToTheTailsRoomIsAccepted) {
+TEST(AreaTableRoom, GrowthUpToTheTailsRoomIsAccepted) {
+  // The region ends at the tail's end, and the file's size lets the write length follow the
+  // growth to the tail's capacity: here the tail's room, not the write length, sets the limit.
+  demo::Options options;
+  options.edat_index = tail_length - edat::region - edat::delivered_region_length;
+  options.file_size = 181 * 512 + 96;
+  Configuration config = test::load_image(options);
+  ConfigImage& image = config.image;
+  const TargetAddr s5 = area_start(image, Area::font_replacements);
   const std::size_t end = image.edat_field(edat::region) + region_length(image);
+  ASSERT_EQ(end, tail_length);
   const auto room = static_cast<std::uint16_t>(tail_capacity - end);
-  // The write length limits first when the region ends near the tail's end; here it does not.
-  if (can_insert(image, room, s5)) {
-    EXPECT_TRUE(insert_bytes(config, room, s5));
-    EXPECT_FALSE(insert_bytes(config, 1, s5));
-  } else {
-    EXPECT_FALSE(insert_bytes(config, room, s5));
-  }
+  ASSERT_TRUE(can_insert(image, room, s5));
+  EXPECT_TRUE(insert_bytes(config, room, s5));
+  EXPECT_EQ(image.edat_field(edat::region) + region_length(image), tail_capacity);
+  EXPECT_EQ(image.write_length, tail_capacity);
+  EXPECT_FALSE(can_insert(image, 1, s5));
+  EXPECT_FALSE(insert_bytes(config, 1, s5));
   EXPECT_TRUE(area_table_is_sound(image, tail_capacity));
-  EXPECT_LE(image.write_length, tail_capacity);
+}
+
+TEST(WriteLength, TheTailAndTheRestOfItsLastPage) {
+  struct Case {
+    std::uint32_t file_size;
+    std::uint16_t write_length;
+  };
+  const Case cases[] = {
+      {181 * 512, 20000},
+      {181 * 512 + 1, 20511},
+      {181 * 512 + 100, 20412},
+      {181 * 512 + 511, 20001},
+      {20000, 20000 + 512 - 20000 % 512},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(write_length_for(c.file_size), c.write_length) << c.file_size;
+  // The fixture's image has the write length a load gives.
+  EXPECT_EQ(test::load_image().image.write_length, 20412);
 }
 
 TEST_F(AreaTableTest, BrokenTablesAreNotSound) {
