@@ -148,7 +148,7 @@ class CommandsEditor final : public Editor {
 
     const KeyResult choice = con.read_menu_key(change_entries);
     if (!choice.ok) {
-      if (choice.value != key::ret) con.show_error_line(invalid_key);
+      if (choice.value != key::ret) con.show_error_line(invalid_key_message);
       con.clear_screen();
       return;
     }

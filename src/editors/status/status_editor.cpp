@@ -57,7 +57,7 @@ class StatusEditor final : public Editor {
         if (choice.value == key::ret) {
           con.clear_screen();
         } else {
-          con.show_error_line(invalid_key);
+          con.show_error_line(invalid_key_message);
         }
         return;
       }

@@ -9,6 +9,7 @@
 #include "demo_exe/edat_contents.h"
 #include "editors/saved_areas.h"
 #include "shell/program.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
 
 namespace qv {
@@ -18,7 +19,6 @@ using test::Bytes;
 using test::Scenario;
 
 constexpr std::size_t commands_area = 0;
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
 const std::string menu_first_row = "F0    Show Commands Alphabetically";
 
 using Table = std::vector<std::pair<std::string, std::uint16_t>>;

@@ -9,18 +9,19 @@
 #include "demo_exe/edat_contents.h"
 #include "editors/saved_areas.h"
 #include "shell/program.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
 
 namespace qv {
 namespace {
 
 using test::Bytes;
+using test::exit_question;
 using test::Scenario;
 using Entry = std::array<std::uint8_t, 3>;
 
 constexpr std::size_t status_area = 13;
 constexpr std::size_t record_length = 132;
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
 const std::string menu_first_row = "F0    Show Status Command Overlays";
 const std::string main_menu_row = "F0     Change Flags";
 
@@ -129,7 +130,7 @@ TEST(StatusShow, ACommandShowsItsMarkersAndEntriesAndKeepsItsOverlay) {
   EXPECT_EQ(s.at_key(missing).row_trimmed(4), menu_first_row);
   EXPECT_EQ(s.at_key(too_high).row_trimmed(1), "Invalid Value");
   // A wrong key leaves this menu for the main menu.
-  EXPECT_EQ(s.at_key(wrong_key).row_trimmed(1), " Invalid Key, Try Again");
+  EXPECT_EQ(s.at_key(wrong_key).row_trimmed(1), test::invalid_key);
   EXPECT_NE(s.text_at_key(wrong_key).find(main_menu_row), std::string::npos);
   // Showing changed nothing, so leaving asks nothing.
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
