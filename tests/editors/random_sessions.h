@@ -69,4 +69,29 @@ inline bool chains(const SavedRegion& r) {
   return at - edat::region == r.bytes.size();
 }
 
+// Rounds of sessions: each restores a random area through `keys_before`, then random keys, then
+// back to the main menu and F12. Every session ends normally and every saved region chains;
+// gives how many sessions saved.
+template <typename Script>
+int random_rounds(std::uint32_t seed, int rounds, std::size_t longest,
+                  std::initializer_list<std::uint8_t> marks, int key_count, Script keys_before) {
+  std::mt19937 random(seed);
+  int saved = 0;
+  for (int round = 0; round < rounds; ++round) {
+    Scenario s;
+    s.write_file("R.SAV", random_area(random, longest, marks));
+    s.start();
+    keys_before(s);
+    random_keys(s, random, key_count);
+    back_to_main_menu_and_save(s);
+    const int status = s.run();
+    EXPECT_TRUE(status == exit_status::normal || status == exit_status::changes_lost)
+        << "round " << round;
+    if (s.read_file("QV.EXE") == s.original()) continue;
+    ++saved;
+    EXPECT_TRUE(chains(saved_region(s))) << "round " << round;
+  }
+  return saved;
+}
+
 }  // namespace qv::test

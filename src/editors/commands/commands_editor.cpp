@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/area_files.h"
 #include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
@@ -244,28 +245,13 @@ class CommandsEditor final : public Editor {
   }
 
   void save_commands() {
-    Console& con = console();
-    con.put_text(save_prompt);
-    const bool saved = session_.region_files.save_region(file_name_, area_start(image(), area_id),
-                                                         area_length(image(), area_id));
-    con.clear_screen();
-    if (!saved) con.show_error_line(save_failed);
+    save_area(console(), session_.region_files, image(), file_name_, area_id,
+              {save_prompt, save_failed, {}});
   }
 
   void restore_commands() {
-    Console& con = console();
-    con.put_text(restore_prompt);
-    const RestoreResult result = session_.region_files.restore_region(
-        file_name_, area_start(image(), area_id), 0, area_length(image(), area_id));
-    con.clear_screen();
-    if (result.ok) return;
-    if (result.code == RestoreCode::no_room) {
-      con.show_error_line(no_room_message);
-    } else if (result.code == RestoreCode::read_shortened) {
-      con.show_error_line(restore_fatal);
-    } else {
-      con.show_error_line(restore_failed);
-    }
+    restore_area(console(), session_.region_files, image(), file_name_, area_id,
+                 {restore_prompt, restore_failed, restore_fatal});
   }
 
   Session& session_;

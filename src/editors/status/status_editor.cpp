@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "console/area_files.h"
 #include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
@@ -362,28 +363,13 @@ class StatusEditor final : public Editor {
   }
 
   void save_all() {
-    Console& con = console();
-    con.put_text(save_all_prompt);
-    const bool saved = session_.region_files.save_region(all_name_, area_start(image(), area_id),
-                                                         area_length(image(), area_id));
-    con.clear_screen();
-    if (!saved) con.show_error_line(save_failed);
+    save_area(console(), session_.region_files, image(), all_name_, area_id,
+              {save_all_prompt, save_failed, {}});
   }
 
   void restore_all() {
-    Console& con = console();
-    con.put_text(restore_all_prompt);
-    const RestoreResult result = session_.region_files.restore_region(
-        all_name_, area_start(image(), area_id), 0, area_length(image(), area_id));
-    con.clear_screen();
-    if (result.ok) return;
-    if (result.code == RestoreCode::no_room) {
-      con.show_error_line(no_room_message);
-    } else if (result.code == RestoreCode::read_shortened) {
-      con.show_error_line(restore_fatal);
-    } else {
-      con.show_error_line(restore_failed);
-    }
+    restore_area(console(), session_.region_files, image(), all_name_, area_id,
+                 {restore_all_prompt, restore_failed, restore_fatal});
   }
 
   Session& session_;

@@ -344,6 +344,29 @@ TEST(StatusFiles, OneCommandAndTheWholeTableAreSavedAndRestored) {
   EXPECT_EQ(test::saved_region(s), test::with_area(s, status_area, table));
 }
 
+TEST(StatusFiles, FailuresAreReported) {
+  Scenario s;
+  s.write_file("SHORT.SAV", Bytes(100, 0));
+  s.faults().read_short("SHORT.SAV", 10);
+  s.start().key(key::f(10)).key(key::f(6)).keys("none.sav\r");
+  const std::size_t missing = next_key(s);
+  s.key(key::f(6)).keys("short.sav\r");
+  const std::size_t shortened = next_key(s);
+  s.faults().fail_writes(true);
+  s.key(key::f(5)).key(key::ret);
+  const std::size_t unsaved = next_key(s);
+  s.key(key::f(3)).keys("1\r").key(key::ret);
+  const std::size_t one_unsaved = next_key(s);
+  s.key(key::ret).key(key::ret).keys("y");
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(missing).row_trimmed(1), "Error Restoring Status Command Buffer");
+  EXPECT_EQ(s.at_key(shortened).row_trimmed(1),
+            "Possibly Fatal Error Restoring Status Command Buffer");
+  EXPECT_EQ(s.at_key(unsaved).row_trimmed(1), "Error Saving Status Command Buffer");
+  EXPECT_EQ(s.at_key(one_unsaved).row_trimmed(1), "Error Saving Status Command Buffer");
+  EXPECT_EQ(s.at_key(one_unsaved).row_trimmed(4), menu_first_row);
+}
+
 TEST(StatusFiles, ADamagedTableIsShownAndChangedInsideItsBounds) {
   // Entry positions up to 255, ten entries with a nonzero closing byte, a number above 100, no
   // closing 0xFF and half a record at the end.
