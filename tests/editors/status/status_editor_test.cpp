@@ -237,6 +237,32 @@ TEST(StatusOverlay, AHundredCharactersWithoutLineFeedShortenByDelete) {
   EXPECT_EQ(test::saved_region(s), test::with_area(s, status_area, table_of(records)));
 }
 
+TEST(StatusOverlay, AnEmptyOverlayRingsForMovesAndGrowsByTyping) {
+  Scenario s;
+  const Bytes empty = record_of(6, "", {});
+  s.write_file("EMPTY.STA", Bytes(empty.begin() + 1, empty.end()));
+  s.start().key(key::f(10)).key(key::f(4)).keys("6\r").keys("empty.sta\r");
+  s.key(key::f(2)).keys("6\r").keys("y");
+  const std::size_t start = next_key(s);
+  s.key(key::right).key(key::f(1)).key(key::del);
+  const std::size_t rung = next_key(s);
+  s.keys("ab");
+  const std::size_t typed = next_key(s);
+  s.key(key::ret).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at_key(start).row_trimmed(15), "Position: 1, Length: 0");
+  EXPECT_EQ(s.at_key(start).row_trimmed(10), "");
+  EXPECT_EQ(s.at_key(rung).bell_count(), s.at_key(start).bell_count() + 3);
+  EXPECT_EQ(s.text_at_key(rung), s.text_at_key(start));
+  EXPECT_EQ(s.at_key(typed).row_trimmed(10), "ab");
+  EXPECT_EQ(s.at_key(typed).row_trimmed(15), "Position: 3, Length: 2");
+  EXPECT_EQ(s.at_key(typed).cursor_column(), 3);
+
+  auto records = delivered_records();
+  records.push_back(record_of(6, "ab", {}));
+  EXPECT_EQ(test::saved_region(s), test::with_area(s, status_area, table_of(records)));
+}
+
 TEST(StatusOverlay, EditsAreKeptOnReturnAndDroppedOnBreak) {
   const std::string overlay_3 =
       "Above Header: XXXXX   Below Header: XXXXX   Above Footer: XXXXX   Below Footer: XXXXX";
