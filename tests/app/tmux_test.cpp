@@ -106,8 +106,11 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
       {"PPage", "F2    Restore Flags From Disk File"},  // F0: the flag menu
       {"F1", "Changing Main Display Colors"},           // F1
       {"F2", "F0     Change Main Display"},             // F2
+      {"F5", "F0    Show Commands Alphabetically"},     // F5
       {"F6", "F0     Change Default File Name"},        // F6
       {"F9", "F0     Use Internal Autoexec"},           // F9
+      {"F10", "F0    Show Status Command Overlays"},    // F10
+      {"M-s", "F0    Show Status Command Overlays"},    // Alt-s, the second way to F10
   };
   for (const Entry& e : entries) {
     keys(e.key);
@@ -115,10 +118,10 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
     keys("Enter");
     EXPECT_TRUE(shows("F0     Change Flags")) << e.key << "\n" << screen();
   }
-  // The keys of entries without an editor yet; M-s is Alt-s, the second way to F11.
-  for (const char* k : {"F3", "F4", "F5", "F7", "F8", "F10", "F11", "M-s"}) {
+  // The keys of entries without an editor yet; M-t is Alt-t, the second way to F11.
+  for (const char* k : {"F3", "F4", "F7", "F8", "F11", "M-t"}) {
     keys(k);
-    EXPECT_TRUE(shows("F0     Change Flags")) << k;
+    EXPECT_TRUE(shows("F0     Change Flags")) << k << "\n" << screen();
     EXPECT_EQ(screen().find("Invalid Key"), std::string::npos) << k << "\n" << screen();
   }
   keys("F12");  // a key that is no entry of the menu would show the error line; this is one
