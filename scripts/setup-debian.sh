@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds and tests with, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang clang-tidy clang-format pkg-config
+packages=(cmake ninja-build g++ clang clang-tidy clang-format pkg-config strace
           libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev tmux)
 missing=()
 for p in "${packages[@]}"; do

@@ -50,6 +50,9 @@ bool RegionFiles::save_region(FcbName& default_name, TargetAddr region, std::uin
   }
   const auto bytes = config_.image.target_span(region, length);
   if (bytes.size() != length) return false;
+  if (executable_ && files_.is_same_file(*executable_, save_fcb.drive, save_fcb.name)) {
+    return false;
+  }
   if (!files_.write_file(save_fcb.drive, save_fcb.name, bytes)) return false;
   default_name = save_fcb.name;
   return true;

@@ -12,7 +12,9 @@ namespace qv {
 // Everything one run of the program works on. Tests make as many as they like in one process.
 struct Session {
   Session(Console& console_in, FileSystem& files_in)
-      : console(console_in), files(files_in), region_files(console_in, files_in, config) {}
+      : console(console_in),
+        files(files_in),
+        region_files(console_in, files_in, config, target.file) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -57,9 +57,9 @@ TEST(Startup, BannerPromptAndMainMenuByteForByte) {
 
 TEST(Startup, MainMenuOnTheScreen) {
   Scenario s;
-  s.start().key(key::ret);
+  s.start().mark("main menu").key(key::ret);
   s.run();
-  const VirtualTerminal& menu = s.at_key(1);
+  const VirtualTerminal& menu = s.at("main menu");
   EXPECT_EQ(menu.row_trimmed(1), "                        Quorvel Version 2.03 Configuration");
   EXPECT_EQ(menu.row_trimmed(3), "F0     Change Flags");
   EXPECT_EQ(menu.row_trimmed(13), "F10    Change Status Commands");
