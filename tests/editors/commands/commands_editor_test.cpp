@@ -67,35 +67,30 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-// The index of the key the program asks for next.
-std::size_t next_key(Scenario& s) {
-  return s.device().keys_left();
-}
-
 TEST(CommandListing, AlphabeticalIsInByteOrderWithCellsOfTwentySix) {
   Scenario s;
   s.start().key(key::f(5)).key(key::f(0));
-  const std::size_t minus = next_key(s);
+  s.mark("minus");
   s.keys("-");
-  const std::size_t minus_shown = next_key(s);
+  s.mark("minus shown");
   s.keys("x").key(key::f(0)).keys("p");
-  const std::size_t p_shown = next_key(s);
+  s.mark("p shown");
   s.keys("x").key(key::f(0)).keys("c");
-  const std::size_t c_shown = next_key(s);
+  s.mark("c shown");
   s.keys("x").key(key::f(0)).key(key::ret);
-  const std::size_t back = next_key(s);
+  s.mark("back");
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(minus).row_trimmed(1), "Enter First Letter Of Commands You Wish To Display:");
-  const VirtualTerminal& m = s.at_key(minus_shown);
+  EXPECT_EQ(s.at("minus").row_trimmed(1), "Enter First Letter Of Commands You Wish To Display:");
+  const VirtualTerminal& m = s.at("minus shown");
   EXPECT_EQ(m.row_trimmed(1), "Commands Beginning With Letter - Are:");
   EXPECT_EQ(m.row_text(2), cell(1662, "-ALIGN") + cell(1496, "-DEL") + cell(1422, "-L") + "  ");
   EXPECT_EQ(m.row_trimmed(3), trimmed(cell(1751, "-PARA") + cell(1425, "-ZL")));
   EXPECT_EQ(m.row_trimmed(5), "Push Any Key To Continue");
 
   // A lower-case letter lists the upper-case names: prefixes first, every name once.
-  const VirtualTerminal& p = s.at_key(p_shown);
+  const VirtualTerminal& p = s.at("p shown");
   EXPECT_EQ(p.row_trimmed(1), "Commands Beginning With Letter P Are:");
   EXPECT_EQ(p.row_text(2).substr(0, 78),
             cell(1587, "PAGE") + cell(1570, "PAGE BREAK") + cell(1565, "PAGE LENGTH"));
@@ -103,24 +98,24 @@ TEST(CommandListing, AlphabeticalIsInByteOrderWithCellsOfTwentySix) {
   EXPECT_EQ(p.row_text(4).substr(0, 26), cell(1437, "PARA FORMAT"));
 
   // Names over 19 characters are cut to 18 and "!".
-  const VirtualTerminal& c = s.at_key(c_shown);
+  const VirtualTerminal& c = s.at("c shown");
   EXPECT_EQ(c.row_text(6).substr(52), cell(1385, "CREATE ESC COMMAND KEY") + "  ");
   EXPECT_EQ(c.row_text(7).substr(0, 26), " 1389 CREATE ESC SCREEN ! ");
-  EXPECT_EQ(s.at_key(back).row_trimmed(1), menu_first_row);
+  EXPECT_EQ(s.at("back").row_trimmed(1), menu_first_row);
 }
 
 TEST(CommandListing, NumericalFromAStartListsTiesInTableOrderAndAtMostFortyFive) {
   Scenario s;
   s.start().key(key::f(5)).key(key::f(1)).keys("1587\r");
-  const std::size_t listed = next_key(s);
+  s.mark("listed");
   s.keys("x").key(key::f(1)).keys("60000\r");
-  const std::size_t none = next_key(s);
+  s.mark("none");
   s.keys("x").key(key::f(1)).keys("12a\r");
-  const std::size_t refused = next_key(s);
+  s.mark("refused");
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  const VirtualTerminal& l = s.at_key(listed);
+  const VirtualTerminal& l = s.at("listed");
   EXPECT_EQ(l.row_text(1).substr(0, 78),
             cell(1587, "FIND NEXT PAGE") + cell(1587, "PAGE") + cell(1588, "IPRint"));
   // The 45 smallest numbers from 1587 on, by number, ties in table order.
@@ -137,10 +132,10 @@ TEST(CommandListing, NumericalFromAStartListsTiesInTableOrderAndAtMostFortyFive)
   EXPECT_EQ(l.row_trimmed(17), "");
   EXPECT_EQ(l.row_trimmed(18), "Push Any Key To Continue");
 
-  EXPECT_EQ(s.at_key(none).row_trimmed(1), "");
-  EXPECT_EQ(s.at_key(none).row_trimmed(3), "Push Any Key To Continue");
-  EXPECT_EQ(s.at_key(refused).row_trimmed(1), "Invalid Value");
-  EXPECT_EQ(s.at_key(refused).row_trimmed(4), menu_first_row);
+  EXPECT_EQ(s.at("none").row_trimmed(1), "");
+  EXPECT_EQ(s.at("none").row_trimmed(3), "Push Any Key To Continue");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("refused").row_trimmed(4), menu_first_row);
 }
 
 TEST(CommandSearch, TheLongestAbbreviationMatchWins) {
@@ -157,20 +152,19 @@ TEST(CommandSearch, TheLongestAbbreviationMatchWins) {
   };
   Scenario s;
   s.start().key(key::f(5));
-  std::vector<std::size_t> shown;
   for (const Case& c : cases) {
     s.key(key::f(2)).keys(c.typed).key(key::ret);
-    shown.push_back(next_key(s));
+    s.mark(c.typed);
     s.key(key::ret);
   }
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const VirtualTerminal& t = s.at_key(shown[i]);
+  for (const Case& c : cases) {
+    const VirtualTerminal& t = s.at(c.typed);
     EXPECT_EQ(t.row_trimmed(1), "Enter Name Of Command You Wish To Change:");
-    EXPECT_EQ(t.row_trimmed(2), cases[i].typed);
-    EXPECT_EQ(t.row_trimmed(3), std::string("Command Matches \"") + cases[i].found + "\"");
-    EXPECT_EQ(t.row_trimmed(4), "Which Has Command Number " + std::to_string(cases[i].number));
+    EXPECT_EQ(t.row_trimmed(2), c.typed);
+    EXPECT_EQ(t.row_trimmed(3), std::string("Command Matches \"") + c.found + "\"");
+    EXPECT_EQ(t.row_trimmed(4), "Which Has Command Number " + std::to_string(c.number));
     EXPECT_EQ(t.row_trimmed(6), "F0    Replace Command Name Only");
     EXPECT_EQ(t.row_trimmed(12), "RETURN  Return To Main Menu");
   }
@@ -181,16 +175,16 @@ TEST(CommandSearch, UnmatchedNamesAreAddedAtTheEndWithTheirNumbers) {
   // own matcher has it, so both are new.
   Scenario s;
   s.start().key(key::f(5)).key(key::f(2)).keys("IN\r");
-  const std::size_t asked = next_key(s);
+  s.mark("asked");
   s.keys("1800\r").key(key::f(2)).keys("EXPAND\r").keys("1801\r");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(4)).keys("65535\r");
   s.key(key::f(2)).keys("QUIT\r");
-  const std::size_t tie = next_key(s);  // the older of two equal matches wins
+  s.mark("tie");  // the older of two equal matches wins
   s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(tie).row_trimmed(4), "Which Has Command Number 1301");
-  EXPECT_EQ(s.at_key(asked).row_trimmed(3), "New Command, Entered");
-  EXPECT_EQ(s.at_key(asked).row_trimmed(4), "Enter New Command Number:");
+  EXPECT_EQ(s.at("tie").row_trimmed(4), "Which Has Command Number 1301");
+  EXPECT_EQ(s.at("asked").row_trimmed(3), "New Command, Entered");
+  EXPECT_EQ(s.at("asked").row_trimmed(4), "Enter New Command Number:");
 
   Table expected = delivered();
   expected.emplace_back("IN", 1800);
@@ -223,26 +217,26 @@ TEST(CommandChange, RefusalsChangeNothing) {
   Scenario s;
   s.start().key(key::f(5));
   s.key(key::f(2)).keys("1QUIT\r");  // a new name may not begin with a digit
-  const std::size_t digit = next_key(s);
+  s.mark("digit");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(0)).keys("quit\r");
-  const std::size_t lower = next_key(s);
+  s.mark("lower");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(2)).keys("quit\r");  // and the number is not asked
-  const std::size_t lower_then = next_key(s);
+  s.mark("lower then");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(1)).keys("x\r");
-  const std::size_t bad_number = next_key(s);
+  s.mark("bad number");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(7));
-  const std::size_t bad_key = next_key(s);
+  s.mark("bad key");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(0));
   s.device().ctrl_c();
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(digit).row_trimmed(3), "Command May Not Begin With A Digit");
-  EXPECT_EQ(s.at_key(digit).row_trimmed(6), menu_first_row);
-  EXPECT_EQ(s.at_key(lower).row_trimmed(3), "Command May Not Begin With A Lower Case Letter");
-  EXPECT_EQ(s.at_key(lower_then).row_trimmed(3), "Command May Not Begin With A Lower Case Letter");
-  EXPECT_EQ(s.at_key(bad_number).row_trimmed(1), "Invalid Value");
-  EXPECT_EQ(s.at_key(bad_key).row_trimmed(1), menu_first_row);
+  EXPECT_EQ(s.at("digit").row_trimmed(3), "Command May Not Begin With A Digit");
+  EXPECT_EQ(s.at("digit").row_trimmed(6), menu_first_row);
+  EXPECT_EQ(s.at("lower").row_trimmed(3), "Command May Not Begin With A Lower Case Letter");
+  EXPECT_EQ(s.at("lower then").row_trimmed(3), "Command May Not Begin With A Lower Case Letter");
+  EXPECT_EQ(s.at("bad number").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("bad key").row_trimmed(1), menu_first_row);
   // Nothing changed, so leaving asks nothing.
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
@@ -251,19 +245,19 @@ TEST(CommandChange, EmptyNamesAndRefusedNumbersOfNewCommandsStoreNothing) {
   Scenario s;
   s.start().key(key::f(5));
   s.key(key::f(2)).key(key::ret);  // an empty name would close the table
-  const std::size_t empty_find = next_key(s);
+  s.mark("empty find");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(0)).key(key::ret);
-  const std::size_t empty_rename = next_key(s);
+  s.mark("empty rename");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(2)).key(key::ret);
   s.key(key::f(2)).keys("NEWONE\r").keys("\r");  // its number refused: the record goes again
-  const std::size_t refused = next_key(s);
+  s.mark("refused");
   s.key(key::f(2)).keys("QUIT\r").key(key::f(4)).keys("-1\r");
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(empty_find).row_trimmed(1), menu_first_row);
-  EXPECT_EQ(s.at_key(empty_rename).row_trimmed(1), menu_first_row);
-  EXPECT_EQ(s.at_key(refused).row_trimmed(1), "Invalid Value");
-  EXPECT_EQ(s.at_key(refused).row_trimmed(4), menu_first_row);
+  EXPECT_EQ(s.at("empty find").row_trimmed(1), menu_first_row);
+  EXPECT_EQ(s.at("empty rename").row_trimmed(1), menu_first_row);
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("refused").row_trimmed(4), menu_first_row);
   EXPECT_EQ(test::saved_region(s), test::region_in(s, s.original()));
 }
 
@@ -272,26 +266,26 @@ TEST(CommandFiles, SaveWritesTheAreaAndRestoreResizesIt) {
   const Table small = {{"ALPHA", 1}, {"ALPHABET", 2}, {"BETA", 65535}};
   s.write_file("SMALL.SAV", bytes_of(small));
   s.start().key(key::f(5)).key(key::f(3));
-  const std::size_t save_prompt = next_key(s);
+  s.mark("save prompt");
   s.key(key::ret).key(key::f(4));
-  const std::size_t restore_prompt = next_key(s);
+  s.mark("restore prompt");
   s.keys("small.sav\r").key(key::f(1)).keys("0\r");
-  const std::size_t listed = next_key(s);
+  s.mark("listed");
   s.keys("x").key(key::f(4)).keys("none.sav\r");
-  const std::size_t missing = next_key(s);
+  s.mark("missing");
   s.key(key::f(3));
-  const std::size_t default_now = next_key(s);
+  s.mark("default now");
   s.keys("again.sav\r").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(save_prompt).row_trimmed(11),
+  EXPECT_EQ(s.at("save prompt").row_trimmed(11),
             "Enter File Name For Saving Commands: <A:QVCOM.SAV>");
   EXPECT_EQ(s.read_file("QVCOM.SAV"), demo::command_table_area());
-  EXPECT_EQ(s.at_key(restore_prompt).row_trimmed(11),
+  EXPECT_EQ(s.at("restore prompt").row_trimmed(11),
             "Enter File Name For Restoring Commands: <A:QVCOM.SAV>");
-  EXPECT_EQ(s.at_key(listed).row_trimmed(1), trimmed(cell(1, "ALPHA") + cell(2, "ALPHABET")));
-  EXPECT_EQ(s.at_key(missing).row_trimmed(1), "Error Restoring Commands");
-  EXPECT_EQ(s.at_key(default_now).row_trimmed(14),
+  EXPECT_EQ(s.at("listed").row_trimmed(1), trimmed(cell(1, "ALPHA") + cell(2, "ALPHABET")));
+  EXPECT_EQ(s.at("missing").row_trimmed(1), "Error Restoring Commands");
+  EXPECT_EQ(s.at("default now").row_trimmed(14),
             "Enter File Name For Saving Commands: <A:SMALL.SAV>");
   EXPECT_EQ(s.read_file("AGAIN.SAV"), bytes_of(small));
   EXPECT_EQ(test::saved_region(s), test::with_area(s, commands_area, bytes_of(small)));
@@ -304,13 +298,13 @@ TEST(CommandFiles, FailedSaveAndShortReadAreReported) {
   s.start().key(key::f(5));
   s.faults().fail_writes(true);
   s.key(key::f(3)).key(key::ret);
-  const std::size_t failed = next_key(s);
+  s.mark("failed");
   s.key(key::f(4)).keys("short.sav\r");
-  const std::size_t shortened = next_key(s);
+  s.mark("shortened");
   s.key(key::ret).key(key::ret).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(failed).row_trimmed(1), "Error Saving Commands");
-  EXPECT_EQ(s.at_key(shortened).row_trimmed(1), "Possibly Fatal Error Restoring Commands");
+  EXPECT_EQ(s.at("failed").row_trimmed(1), "Error Saving Commands");
+  EXPECT_EQ(s.at("shortened").row_trimmed(1), "Possibly Fatal Error Restoring Commands");
 }
 
 TEST(CommandFiles, ADamagedTableIsUsedAsFarAsItIsSound) {
@@ -321,14 +315,14 @@ TEST(CommandFiles, ADamagedTableIsUsedAsFarAsItIsSound) {
   s.write_file("BAD.SAV", damaged);
   s.start().key(key::f(5)).key(key::f(4)).keys("bad.sav\r");
   s.key(key::f(0)).keys("z");
-  const std::size_t listed = next_key(s);
+  s.mark("listed");
   s.keys("x").key(key::f(2)).keys("ZZ\r").keys("7\r");  // goes where the sound part ends
   s.key(key::f(1)).keys("0\r");
-  const std::size_t by_number = next_key(s);
+  s.mark("by number");
   s.keys("x").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(listed).row_trimmed(2), trimmed(cell(6, "ZED") + cell(5, "ZETA")));
-  EXPECT_EQ(s.at_key(by_number).row_trimmed(1),
+  EXPECT_EQ(s.at("listed").row_trimmed(2), trimmed(cell(6, "ZED") + cell(5, "ZETA")));
+  EXPECT_EQ(s.at("by number").row_trimmed(1),
             trimmed(cell(5, "ZETA") + cell(6, "ZED") + cell(7, "ZZ")));
   Bytes expected = bytes_of({{"ZETA", 5}, {"ZED", 6}, {"ZZ", 7}}, false);
   expected.insert(expected.end(), {'Z', 'Z', 0, 1});

@@ -78,17 +78,13 @@ std::string entry_line(const std::string& type, int position, int variable, int 
   return line;
 }
 
-std::size_t next_key(Scenario& s) {
-  return s.device().keys_left();
-}
-
 TEST(StatusShow, OverlaysAreListedOnTwoLinesEach) {
   Scenario s;
   s.start().key(key::f(10)).key(key::f(0));
-  const std::size_t shown = next_key(s);
+  s.mark("shown");
   s.keys("x").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& t = s.at_key(shown);
+  const VirtualTerminal& t = s.at("shown");
   EXPECT_EQ(t.row_trimmed(1), "0:");
   EXPECT_EQ(t.row_text(2), ruler.substr(0, 80));
   EXPECT_EQ(t.row_trimmed(3), ruler.substr(80));
@@ -102,20 +98,20 @@ TEST(StatusShow, OverlaysAreListedOnTwoLinesEach) {
 TEST(StatusShow, ACommandShowsItsMarkersAndEntriesAndKeepsItsOverlay) {
   Scenario s;
   s.start().key(key::f(10)).key(key::f(1));
-  const std::size_t prompt = next_key(s);
+  s.mark("prompt");
   s.keys("1\r");
-  const std::size_t shown = next_key(s);
+  s.mark("shown");
   s.keys("x").key(key::f(1)).keys("7\r");
-  const std::size_t missing = next_key(s);
+  s.mark("missing");
   s.key(key::f(1)).keys("101\r");
-  const std::size_t too_high = next_key(s);
+  s.mark("too high");
   s.key(key::f(9));
-  const std::size_t wrong_key = next_key(s);
+  s.mark("wrong key");
   s.key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(prompt).row_trimmed(1), "Enter A Status Command Number (0-100):");
-  const VirtualTerminal& t = s.at_key(shown);
+  EXPECT_EQ(s.at("prompt").row_trimmed(1), "Enter A Status Command Number (0-100):");
+  const VirtualTerminal& t = s.at("shown");
   EXPECT_EQ(t.row_trimmed(1), "Status Command Number 1 Has 4 Entries");
   std::string marked = overlay_1;
   for (const int p : {13, 35, 51}) marked.replace(static_cast<std::size_t>(p), 5, "word ");
@@ -126,12 +122,12 @@ TEST(StatusShow, ACommandShowsItsMarkersAndEntriesAndKeepsItsOverlay) {
   EXPECT_EQ(t.row_trimmed(11), entry_line("Read Flag", 68, 33));
   EXPECT_EQ(t.row_trimmed(12), "Push Any Key To Continue");
 
-  EXPECT_EQ(s.at_key(missing).row_trimmed(1), "Status Command Number 7 Does Not Exist");
-  EXPECT_EQ(s.at_key(missing).row_trimmed(4), menu_first_row);
-  EXPECT_EQ(s.at_key(too_high).row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("missing").row_trimmed(1), "Status Command Number 7 Does Not Exist");
+  EXPECT_EQ(s.at("missing").row_trimmed(4), menu_first_row);
+  EXPECT_EQ(s.at("too high").row_trimmed(1), "Invalid Value");
   // A wrong key leaves this menu for the main menu.
-  EXPECT_EQ(s.at_key(wrong_key).row_trimmed(1), test::invalid_key);
-  EXPECT_NE(s.text_at_key(wrong_key).find(main_menu_row), std::string::npos);
+  EXPECT_EQ(s.at("wrong key").row_trimmed(1), test::invalid_key);
+  EXPECT_NE(s.text_at("wrong key").find(main_menu_row), std::string::npos);
   // Showing changed nothing, so leaving asks nothing.
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
@@ -139,35 +135,35 @@ TEST(StatusShow, ACommandShowsItsMarkersAndEntriesAndKeepsItsOverlay) {
 TEST(StatusChange, CreatingAppendsARecordAndEntriesAreAdded) {
   Scenario s;
   s.start().key(key::f(10)).key(key::f(2)).keys("5\r");
-  const std::size_t create_question = next_key(s);
+  s.mark("create question");
   s.keys("y");
-  const std::size_t overlay_question = next_key(s);
+  s.mark("overlay question");
   s.keys("n");
-  const std::size_t no_entries = next_key(s);
+  s.mark("no entries");
   s.keys("y").key(key::f(3)).keys("13\r").keys("7\r");
-  const std::size_t one_entry = next_key(s);
+  s.mark("one entry");
   s.key(key::f(7));  // beyond the entries: only the bell
-  const std::size_t after_bell = next_key(s);
+  s.mark("after bell");
   s.key(key::ret).keys("n");
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(create_question).row_trimmed(4), "Status Command Number 5 Does Not Yet Exist");
-  EXPECT_EQ(s.at_key(create_question).row_trimmed(6), "Do You Wish To Create One? (Y,N):");
-  const VirtualTerminal& o = s.at_key(overlay_question);
+  EXPECT_EQ(s.at("create question").row_trimmed(4), "Status Command Number 5 Does Not Yet Exist");
+  EXPECT_EQ(s.at("create question").row_trimmed(6), "Do You Wish To Create One? (Y,N):");
+  const VirtualTerminal& o = s.at("overlay question");
   EXPECT_EQ(o.row_trimmed(1), "Status Command Number 5 Has 0 Entries");
   EXPECT_EQ(o.row_text(3), std::string(80, ' '));
   EXPECT_EQ(o.row_trimmed(7), "Do You Wish To Change To The Overlay? <Y,N>:");
-  EXPECT_EQ(s.at_key(no_entries).row_trimmed(7), "Status Command Number 5 Has No Entries");
-  EXPECT_EQ(s.at_key(no_entries).row_trimmed(10), "Do You Wish To Add A New Entry? <Y,N>:");
-  const VirtualTerminal& e = s.at_key(one_entry);
+  EXPECT_EQ(s.at("no entries").row_trimmed(7), "Status Command Number 5 Has No Entries");
+  EXPECT_EQ(s.at("no entries").row_trimmed(10), "Do You Wish To Add A New Entry? <Y,N>:");
+  const VirtualTerminal& e = s.at("one entry");
   EXPECT_EQ(e.row_trimmed(3), std::string(13, ' ') + "word");
   EXPECT_EQ(e.row_trimmed(6), "Key  Type            Position  Variable Number");
   EXPECT_EQ(e.row_trimmed(8), entry_line("Word", 13, 7, 0));
   EXPECT_EQ(e.row_trimmed(10),
             "Push One Of The Above Function Keys To Change Or Delete An Entry Above.");
-  EXPECT_EQ(s.text_at_key(after_bell), s.text_at_key(one_entry));
-  EXPECT_EQ(s.at_key(after_bell).bell_count(), s.at_key(one_entry).bell_count() + 1);
+  EXPECT_EQ(s.text_at("after bell"), s.text_at("one entry"));
+  EXPECT_EQ(s.at("after bell").bell_count(), s.at("one entry").bell_count() + 1);
 
   auto records = delivered_records();
   records.push_back(record_of(5, std::string(80, ' '), {{4, 13, 7}}));
@@ -178,25 +174,25 @@ TEST(StatusChange, EntriesAreDeletedAndChanged) {
   Scenario s;
   s.start().key(key::f(10)).key(key::f(2)).keys("1\r").keys("n");
   s.key(key::f(0));
-  const std::size_t selected = next_key(s);
+  s.mark("selected");
   s.keys("y");
-  const std::size_t three_left = next_key(s);
+  s.mark("three left");
   s.key(key::f(1)).keys("n");
-  const std::size_t changing = next_key(s);
+  s.mark("changing");
   s.key(key::f(8)).keys("20\r").keys("200\r");
   s.key(key::f(2)).keys("n").key(key::f(2)).keys("96\r");  // out of range: nothing changes
   s.key(key::f(2)).keys("n").keys("x");                    // no type key: nothing changes
   s.key(key::ret).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(selected).row_trimmed(13), "Entry Number 0 Selected");
-  EXPECT_EQ(s.at_key(selected).row_trimmed(15), "Do You Wish To Delete This Entry? (Y,N):");
-  const VirtualTerminal& t = s.at_key(three_left);
+  EXPECT_EQ(s.at("selected").row_trimmed(13), "Entry Number 0 Selected");
+  EXPECT_EQ(s.at("selected").row_trimmed(15), "Do You Wish To Delete This Entry? (Y,N):");
+  const VirtualTerminal& t = s.at("three left");
   EXPECT_EQ(t.row_trimmed(1), "Status Command Number 1 Has 3 Entries");
   EXPECT_EQ(t.row_trimmed(8), entry_line("Word", 35, 2, 0));
   EXPECT_EQ(t.row_trimmed(10), entry_line("Read Flag", 68, 33, 2));
-  EXPECT_EQ(s.at_key(changing).row_trimmed(12), "Changing Entry Number 1");
-  EXPECT_EQ(s.at_key(changing).row_trimmed(13),
+  EXPECT_EQ(s.at("changing").row_trimmed(12), "Changing Entry Number 1");
+  EXPECT_EQ(s.at("changing").row_trimmed(13),
             "Push A Function Key Corresponding To The Status Type:");
 
   auto records = delivered_records();
@@ -207,30 +203,30 @@ TEST(StatusChange, EntriesAreDeletedAndChanged) {
 TEST(StatusOverlay, AHundredCharactersWithoutLineFeedShortenByDelete) {
   Scenario s;
   s.start().key(key::f(10)).key(key::f(2)).keys("0\r").keys("y");
-  const std::size_t start = next_key(s);
+  s.mark("start");
   s.key(key::s_home);
-  const std::size_t at_end = next_key(s);
+  s.mark("at end");
   s.keys("z").key(key::ichr);
-  const std::size_t refused = next_key(s);
+  s.mark("refused");
   s.key(key::del);
-  const std::size_t deleted = next_key(s);
+  s.mark("deleted");
   s.key(key::ret).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  const VirtualTerminal& t = s.at_key(start);
+  const VirtualTerminal& t = s.at("start");
   EXPECT_EQ(t.row_trimmed(1), "Editing Status Command Overlay Number 0");
   EXPECT_EQ(t.row_trimmed(3),
             "Use The LEFT ARROW, RIGHT ARROW, HOME, and SHIFT-HOME Keys To Move The Cursor.");
   EXPECT_EQ(t.row_text(10), ruler.substr(0, 80));
   EXPECT_EQ(t.row_trimmed(11), ruler.substr(80));
   EXPECT_EQ(t.row_trimmed(15), "Position: 1, Length: 100");
-  EXPECT_EQ(s.at_key(at_end).row_trimmed(15), "Position: 101, Length: 100");
-  EXPECT_EQ(s.at_key(at_end).cursor_row(), 11);
-  EXPECT_EQ(s.at_key(at_end).cursor_column(), 21);
-  EXPECT_EQ(s.text_at_key(refused), s.text_at_key(at_end));
-  EXPECT_EQ(s.at_key(refused).bell_count(), s.at_key(at_end).bell_count() + 2);
-  EXPECT_EQ(s.at_key(deleted).row_trimmed(15), "Position: 100, Length: 99");
-  EXPECT_EQ(s.at_key(deleted).row_trimmed(11), ruler.substr(80, 19));
+  EXPECT_EQ(s.at("at end").row_trimmed(15), "Position: 101, Length: 100");
+  EXPECT_EQ(s.at("at end").cursor_row(), 11);
+  EXPECT_EQ(s.at("at end").cursor_column(), 21);
+  EXPECT_EQ(s.text_at("refused"), s.text_at("at end"));
+  EXPECT_EQ(s.at("refused").bell_count(), s.at("at end").bell_count() + 2);
+  EXPECT_EQ(s.at("deleted").row_trimmed(15), "Position: 100, Length: 99");
+  EXPECT_EQ(s.at("deleted").row_trimmed(11), ruler.substr(80, 19));
 
   auto records = delivered_records();
   records[0] = record_of(0, ruler.substr(0, 99), {});
@@ -243,20 +239,20 @@ TEST(StatusOverlay, AnEmptyOverlayRingsForMovesAndGrowsByTyping) {
   s.write_file("EMPTY.STA", Bytes(empty.begin() + 1, empty.end()));
   s.start().key(key::f(10)).key(key::f(4)).keys("6\r").keys("empty.sta\r");
   s.key(key::f(2)).keys("6\r").keys("y");
-  const std::size_t start = next_key(s);
+  s.mark("start");
   s.key(key::right).key(key::f(1)).key(key::del);
-  const std::size_t rung = next_key(s);
+  s.mark("rung");
   s.keys("ab");
-  const std::size_t typed = next_key(s);
+  s.mark("typed");
   s.key(key::ret).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(start).row_trimmed(15), "Position: 1, Length: 0");
-  EXPECT_EQ(s.at_key(start).row_trimmed(10), "");
-  EXPECT_EQ(s.at_key(rung).bell_count(), s.at_key(start).bell_count() + 3);
-  EXPECT_EQ(s.text_at_key(rung), s.text_at_key(start));
-  EXPECT_EQ(s.at_key(typed).row_trimmed(10), "ab");
-  EXPECT_EQ(s.at_key(typed).row_trimmed(15), "Position: 3, Length: 2");
-  EXPECT_EQ(s.at_key(typed).cursor_column(), 3);
+  EXPECT_EQ(s.at("start").row_trimmed(15), "Position: 1, Length: 0");
+  EXPECT_EQ(s.at("start").row_trimmed(10), "");
+  EXPECT_EQ(s.at("rung").bell_count(), s.at("start").bell_count() + 3);
+  EXPECT_EQ(s.text_at("rung"), s.text_at("start"));
+  EXPECT_EQ(s.at("typed").row_trimmed(10), "ab");
+  EXPECT_EQ(s.at("typed").row_trimmed(15), "Position: 3, Length: 2");
+  EXPECT_EQ(s.at("typed").cursor_column(), 3);
 
   auto records = delivered_records();
   records.push_back(record_of(6, "ab", {}));
@@ -269,38 +265,38 @@ TEST(StatusOverlay, EditsAreKeptOnReturnAndDroppedOnBreak) {
   Scenario s;
   s.start().key(key::f(10)).key(key::f(2)).keys("3\r").keys("y");
   s.key(key::s_home).keys("abcdefghijklmn");  // 99 characters now
-  const std::size_t full = next_key(s);
+  s.mark("full");
   s.keys("z").key(key::ichr);
-  const std::size_t refused = next_key(s);
+  s.mark("refused");
   s.key(key::home).keys("Q").key(key::left).key(key::left);
-  const std::size_t at_one = next_key(s);
+  s.mark("at one");
   s.key(key::del).key(key::right).key(key::ichr).key(key::ret).key(key::ret).keys("n");
   // The same command again: changes abandoned with Ctrl-C stay out of the record.
   s.key(key::f(2)).keys("3\r").keys("y").keys("ZZZ");
   s.device().ctrl_c();
   s.key(key::ret).keys("n");
   s.key(key::ret).key(key::ret);
-  const std::size_t leaving = next_key(s);
+  s.mark("leaving");
   s.keys("n").key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(full).row_trimmed(15), "Position: 100, Length: 99");
-  EXPECT_EQ(s.at_key(full).row_trimmed(11), overlay_3.substr(80) + "abcdefghijklmn");
-  EXPECT_EQ(s.at_key(full).cursor_row(), 11);
-  EXPECT_EQ(s.text_at_key(refused), s.text_at_key(full));
-  EXPECT_EQ(s.at_key(at_one).row_trimmed(15), "Position: 1, Length: 99");
-  EXPECT_EQ(s.at_key(at_one).bell_count(), s.at_key(refused).bell_count() + 1);
-  EXPECT_EQ(s.at_key(leaving).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("full").row_trimmed(15), "Position: 100, Length: 99");
+  EXPECT_EQ(s.at("full").row_trimmed(11), overlay_3.substr(80) + "abcdefghijklmn");
+  EXPECT_EQ(s.at("full").cursor_row(), 11);
+  EXPECT_EQ(s.text_at("refused"), s.text_at("full"));
+  EXPECT_EQ(s.at("at one").row_trimmed(15), "Position: 1, Length: 99");
+  EXPECT_EQ(s.at("at one").bell_count(), s.at("refused").bell_count() + 1);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
 
   // An abandoned edit alone still counts as a change.
   Scenario t;
   t.start().key(key::f(10)).key(key::f(2)).keys("1\r").keys("y").keys("A");
   t.device().ctrl_c();
   t.key(key::ret).keys("n").key(key::ret).key(key::ret);
-  const std::size_t asked = next_key(t);
+  t.mark("asked");
   t.keys("y");
   EXPECT_EQ(t.run(), exit_status::normal);
-  EXPECT_EQ(t.at_key(asked).row_trimmed(1), exit_question);
+  EXPECT_EQ(t.at("asked").row_trimmed(1), exit_question);
   EXPECT_EQ(t.read_file("QV.EXE"), t.original());
 
   auto records = delivered_records();
@@ -323,41 +319,41 @@ TEST(StatusFiles, OneCommandAndTheWholeTableAreSavedAndRestored) {
   s.write_file("QVSTATUS.100", body);
   s.write_file("WRONG.STA", Bytes(130, 0));
   s.start().key(key::f(10)).key(key::f(3)).keys("1\r");
-  const std::size_t save_prompt = next_key(s);
+  s.mark("save prompt");
   s.key(key::ret).key(key::f(3)).keys("100\r");
-  const std::size_t missing = next_key(s);
+  s.mark("missing");
   s.key(key::f(4)).keys("100\r");
-  const std::size_t restore_prompt = next_key(s);
+  s.mark("restore prompt");
   s.key(key::ret).key(key::f(3)).keys("2\r");
-  const std::size_t shorter = next_key(s);
+  s.mark("shorter");
   s.key(key::ret);
   s.key(key::f(4)).keys("2\r").keys("wrong.sta\r");
-  const std::size_t wrong = next_key(s);
+  s.mark("wrong");
   s.key(key::f(2)).keys("100\r").keys("n");
-  const std::size_t ten = next_key(s);
+  s.mark("ten");
   s.key(key::ret);  // ten entries: no question about adding
-  const std::size_t back = next_key(s);
+  s.mark("back");
   s.key(key::f(5));
-  const std::size_t save_all_prompt = next_key(s);
+  s.mark("save all prompt");
   s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(save_prompt).row_trimmed(15),
+  EXPECT_EQ(s.at("save prompt").row_trimmed(15),
             "Enter File Name For Saving The Status Command: <A:QVSTATUS.1>");
   const Bytes record_1 = delivered_record(1);
   EXPECT_EQ(s.read_file("QVSTATUS.1"), Bytes(record_1.begin() + 1, record_1.end()));
-  EXPECT_EQ(s.at_key(missing).row_trimmed(1), "Status Command Number 100 Does Not Exist");
-  EXPECT_NE(s.text_at_key(restore_prompt).find("New Status Command Created"), std::string::npos);
-  EXPECT_NE(s.text_at_key(restore_prompt)
+  EXPECT_EQ(s.at("missing").row_trimmed(1), "Status Command Number 100 Does Not Exist");
+  EXPECT_NE(s.text_at("restore prompt").find("New Status Command Created"), std::string::npos);
+  EXPECT_NE(s.text_at("restore prompt")
                 .find("Enter File Name For Reading The Status Command: <A:QVSTATUS.100>"),
             std::string::npos);
   // The number fills the three extension characters and no more.
-  EXPECT_NE(s.text_at_key(shorter).find("<A:QVSTATUS.2>"), std::string::npos);
-  EXPECT_EQ(s.at_key(wrong).row_trimmed(1), "Error Restoring Status Command Buffer");
-  EXPECT_EQ(s.at_key(ten).row_trimmed(1), "Status Command Number 100 Has 10 Entries");
-  EXPECT_EQ(s.at_key(ten).row_trimmed(17), entry_line("Flag", 14, 9, 9));
-  EXPECT_EQ(s.at_key(back).row_trimmed(1), menu_first_row);
-  EXPECT_NE(s.text_at_key(save_all_prompt)
+  EXPECT_NE(s.text_at("shorter").find("<A:QVSTATUS.2>"), std::string::npos);
+  EXPECT_EQ(s.at("wrong").row_trimmed(1), "Error Restoring Status Command Buffer");
+  EXPECT_EQ(s.at("ten").row_trimmed(1), "Status Command Number 100 Has 10 Entries");
+  EXPECT_EQ(s.at("ten").row_trimmed(17), entry_line("Flag", 14, 9, 9));
+  EXPECT_EQ(s.at("back").row_trimmed(1), menu_first_row);
+  EXPECT_NE(s.text_at("save all prompt")
                 .find("Enter File Name For Saving Status Commands: <A:QVSTATUS.SAV>"),
             std::string::npos);
 
@@ -375,22 +371,22 @@ TEST(StatusFiles, FailuresAreReported) {
   s.write_file("SHORT.SAV", Bytes(100, 0));
   s.faults().read_short("SHORT.SAV", 10);
   s.start().key(key::f(10)).key(key::f(6)).keys("none.sav\r");
-  const std::size_t missing = next_key(s);
+  s.mark("missing");
   s.key(key::f(6)).keys("short.sav\r");
-  const std::size_t shortened = next_key(s);
+  s.mark("shortened");
   s.faults().fail_writes(true);
   s.key(key::f(5)).key(key::ret);
-  const std::size_t unsaved = next_key(s);
+  s.mark("unsaved");
   s.key(key::f(3)).keys("1\r").key(key::ret);
-  const std::size_t one_unsaved = next_key(s);
+  s.mark("one unsaved");
   s.key(key::ret).key(key::ret).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(missing).row_trimmed(1), "Error Restoring Status Command Buffer");
-  EXPECT_EQ(s.at_key(shortened).row_trimmed(1),
+  EXPECT_EQ(s.at("missing").row_trimmed(1), "Error Restoring Status Command Buffer");
+  EXPECT_EQ(s.at("shortened").row_trimmed(1),
             "Possibly Fatal Error Restoring Status Command Buffer");
-  EXPECT_EQ(s.at_key(unsaved).row_trimmed(1), "Error Saving Status Command Buffer");
-  EXPECT_EQ(s.at_key(one_unsaved).row_trimmed(1), "Error Saving Status Command Buffer");
-  EXPECT_EQ(s.at_key(one_unsaved).row_trimmed(4), menu_first_row);
+  EXPECT_EQ(s.at("unsaved").row_trimmed(1), "Error Saving Status Command Buffer");
+  EXPECT_EQ(s.at("one unsaved").row_trimmed(1), "Error Saving Status Command Buffer");
+  EXPECT_EQ(s.at("one unsaved").row_trimmed(4), menu_first_row);
 }
 
 TEST(StatusFiles, ADamagedTableIsShownAndChangedInsideItsBounds) {
@@ -406,24 +402,24 @@ TEST(StatusFiles, ADamagedTableIsShownAndChangedInsideItsBounds) {
   Scenario s;
   s.write_file("BAD.SAV", file);
   s.start().key(key::f(10)).key(key::f(6)).keys("bad.sav\r").key(key::f(0));
-  const std::size_t overlays = next_key(s);
+  s.mark("overlays");
   s.keys("x").key(key::f(1)).keys("1\r");
-  const std::size_t wild_shown = next_key(s);
+  s.mark("wild shown");
   s.keys("x").key(key::f(1)).keys("150\r");
-  const std::size_t high_refused = next_key(s);
+  s.mark("high refused");
   s.key(key::f(2)).keys("2\r").keys("n").key(key::f(9)).keys("y");  // delete the tenth entry
   s.key(key::ret).keys("n");
   s.key(key::f(2)).keys("3\r").keys("y").keys("n").keys("n");  // goes where the sound part ends
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(overlays).row_trimmed(7), "150:");
-  EXPECT_EQ(s.at_key(overlays).row_trimmed(10), "Push Any Key To Continue");
-  const VirtualTerminal& w = s.at_key(wild_shown);
+  EXPECT_EQ(s.at("overlays").row_trimmed(7), "150:");
+  EXPECT_EQ(s.at("overlays").row_trimmed(10), "Push Any Key To Continue");
+  const VirtualTerminal& w = s.at("wild shown");
   EXPECT_EQ(w.row_trimmed(1), "Status Command Number 1 Has 3 Entries");
   EXPECT_EQ(w.row_trimmed(3), "WILD");  // the markers lie beyond the LF or the overlay
   EXPECT_EQ(w.row_trimmed(10), std::string(17, ' ') + "    0" + std::string(9, ' ') + "0");
-  EXPECT_EQ(s.at_key(high_refused).row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("high refused").row_trimmed(1), "Invalid Value");
 
   Bytes full_after = full;
   full_after[101 + 27] = 0;
