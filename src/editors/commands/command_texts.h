@@ -35,7 +35,6 @@ inline constexpr std::string_view lower_case_refused =
     "\a\r\n\nCommand May Not Begin With A Lower Case Letter\r\n\n$";
 inline constexpr std::string_view digit_refused =
     "\a\r\n\nCommand May Not Begin With A Digit\r\n\n$";
-inline constexpr std::string_view invalid_value = "\aInvalid Value\r\n\n$";
 
 inline constexpr std::string_view save_prompt = "\r\n\nEnter File Name For Saving Commands: $";
 inline constexpr std::string_view restore_prompt =

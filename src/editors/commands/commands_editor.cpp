@@ -104,7 +104,7 @@ class CommandsEditor final : public Editor {
     con.put_text(start_number_prompt);
     const NumberResult start = read_number(con);
     if (!start.ok) {
-      con.show_error_line(invalid_value);
+      con.show_error_line(invalid_value_message);
       return;
     }
     con.clear_screen();
@@ -205,7 +205,7 @@ class CommandsEditor final : public Editor {
     const NumberResult number = read_number(con);
     if (!number.ok) {
       con.clear_screen();
-      con.show_error_line(invalid_value);
+      con.show_error_line(invalid_value_message);
       return false;
     }
     const auto bytes = image().target_span(at(number_offset), 2);

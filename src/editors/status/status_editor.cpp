@@ -103,7 +103,7 @@ class StatusEditor final : public Editor {
     const NumberResult number = read_number(con);
     if (!number.ok || number.value > highest_number) {
       con.clear_screen();
-      con.show_error_line(invalid_value);
+      con.show_error_line(invalid_value_message);
       return std::nullopt;
     }
     return static_cast<std::uint8_t>(number.value);

@@ -9,7 +9,6 @@ inline constexpr std::string_view menu_text =
     "Command\r\nF3    Save Individual Status Command In Disk File\r\nF4    Restore Individual "
     "Status Command From Disk File\r\nF5    Save All Status Commands In Disk File\r\nF6    "
     "Restore All Status Commands From Disk File\r\n\nRETURN  Return To Main Menu\r\n\r\n$";
-inline constexpr std::string_view invalid_value = "\aInvalid Value\r\n\n$";
 
 inline constexpr std::string_view number_prompt = "Enter A Status Command Number (0-100): $";
 inline constexpr std::string_view file_number_prompt =

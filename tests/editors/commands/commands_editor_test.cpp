@@ -134,7 +134,7 @@ TEST(CommandListing, NumericalFromAStartListsTiesInTableOrderAndAtMostFortyFive)
 
   EXPECT_EQ(s.at("none").row_trimmed(1), "");
   EXPECT_EQ(s.at("none").row_trimmed(3), "Push Any Key To Continue");
-  EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), test::invalid_value);
   EXPECT_EQ(s.at("refused").row_trimmed(4), menu_first_row);
 }
 
@@ -235,7 +235,7 @@ TEST(CommandChange, RefusalsChangeNothing) {
   EXPECT_EQ(s.at("digit").row_trimmed(6), menu_first_row);
   EXPECT_EQ(s.at("lower").row_trimmed(3), "Command May Not Begin With A Lower Case Letter");
   EXPECT_EQ(s.at("lower then").row_trimmed(3), "Command May Not Begin With A Lower Case Letter");
-  EXPECT_EQ(s.at("bad number").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("bad number").row_trimmed(1), test::invalid_value);
   EXPECT_EQ(s.at("bad key").row_trimmed(1), menu_first_row);
   // Nothing changed, so leaving asks nothing.
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
@@ -256,7 +256,7 @@ TEST(CommandChange, EmptyNamesAndRefusedNumbersOfNewCommandsStoreNothing) {
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at("empty find").row_trimmed(1), menu_first_row);
   EXPECT_EQ(s.at("empty rename").row_trimmed(1), menu_first_row);
-  EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), test::invalid_value);
   EXPECT_EQ(s.at("refused").row_trimmed(4), menu_first_row);
   EXPECT_EQ(test::saved_region(s), test::region_in(s, s.original()));
 }

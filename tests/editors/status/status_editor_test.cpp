@@ -124,7 +124,7 @@ TEST(StatusShow, ACommandShowsItsMarkersAndEntriesAndKeepsItsOverlay) {
 
   EXPECT_EQ(s.at("missing").row_trimmed(1), "Status Command Number 7 Does Not Exist");
   EXPECT_EQ(s.at("missing").row_trimmed(4), menu_first_row);
-  EXPECT_EQ(s.at("too high").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("too high").row_trimmed(1), test::invalid_value);
   // A wrong key leaves this menu for the main menu.
   EXPECT_EQ(s.at("wrong key").row_trimmed(1), test::invalid_key);
   EXPECT_NE(s.text_at("wrong key").find(main_menu_row), std::string::npos);
@@ -419,7 +419,7 @@ TEST(StatusFiles, ADamagedTableIsShownAndChangedInsideItsBounds) {
   EXPECT_EQ(w.row_trimmed(1), "Status Command Number 1 Has 3 Entries");
   EXPECT_EQ(w.row_trimmed(3), "WILD");  // the markers lie beyond the LF or the overlay
   EXPECT_EQ(w.row_trimmed(10), std::string(17, ' ') + "    0" + std::string(9, ' ') + "0");
-  EXPECT_EQ(s.at("high refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("high refused").row_trimmed(1), test::invalid_value);
 
   Bytes full_after = full;
   full_after[101 + 27] = 0;
