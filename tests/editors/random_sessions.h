@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -69,6 +70,12 @@ inline bool chains(const SavedRegion& r) {
   return at - edat::region == r.bytes.size();
 }
 
+// QV_RANDOM_ROUNDS, when set, gives the number of rounds for a long run.
+inline int rounds_or(int rounds) {
+  const char* text = std::getenv("QV_RANDOM_ROUNDS");
+  return text != nullptr ? std::atoi(text) : rounds;
+}
+
 // Rounds of sessions: each restores a random area through `keys_before`, then random keys, then
 // back to the main menu and F12. Every session ends normally and every saved region chains;
 // gives how many sessions saved.
@@ -77,7 +84,8 @@ int random_rounds(std::uint32_t seed, int rounds, std::size_t longest,
                   std::initializer_list<std::uint8_t> marks, int key_count, Script keys_before) {
   std::mt19937 random(seed);
   int saved = 0;
-  for (int round = 0; round < rounds; ++round) {
+  const int total = rounds_or(rounds);
+  for (int round = 0; round < total; ++round) {
     Scenario s;
     s.write_file("R.SAV", random_area(random, longest, marks));
     s.start();
