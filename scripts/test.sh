@@ -45,6 +45,12 @@ CXX=clang++ scripts/build.sh build-clang -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=O
 for binary in qvconfig make_demo_exe qv_benchmarks; do
   [[ -x build-release/$binary && -x build-clang/$binary ]] || { echo "no $binary built"; exit 1; }
 done
+# Without the tests nothing may need GoogleTest, even where its headers are installed.
+if ninja -C build-release -t deps | grep -q 'gtest/'; then
+  echo "a build without the tests reads GoogleTest's headers:"
+  ninja -C build-release -t deps | grep -B1000 'gtest/' | grep -E '^[^ ].*: #deps' | tail -3
+  exit 1
+fi
 # The demonstration builds the program and the generator only.
 rm -rf build-demo
 QV_BUILD_DIR=build-demo scripts/demo.sh --version >/dev/null
