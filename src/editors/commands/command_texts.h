@@ -47,6 +47,8 @@ inline constexpr std::string_view default_file_name = "QVCOM   SAV";
 // Names are typed and shown up to this many characters.
 inline constexpr std::size_t name_capacity = 30;
 // A listing cell: the number in 5, a blank, the name in 19, a blank; three cells to a line.
+inline constexpr std::size_t cell_width = 26;
+inline constexpr std::size_t cell_name_column = 6;
 inline constexpr std::size_t cell_name_width = 19;
 inline constexpr std::size_t cells_per_line = 3;
 inline constexpr std::size_t numeric_listing_cells = 45;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,14 +66,15 @@ class CommandsEditor final : public Editor {
     const auto bytes = area();
     std::size_t written = 0;
     for (const CommandRecord& record : listed) {
-      std::string cell(26, ' ');
+      std::string cell(cell_width, ' ');
       format_right(record.number, cell.data());
       const auto name = record.name(bytes);
       if (name.size() > cell_name_width) {
-        std::copy_n(name.begin(), cell_name_width - 1, cell.begin() + 6);
-        cell[6 + cell_name_width - 1] = '!';
+        // Cut to one less, and the mark that it was cut.
+        std::copy_n(name.begin(), cell_name_width - 1, cell.begin() + cell_name_column);
+        cell[cell_name_column + cell_name_width - 1] = '!';
       } else {
-        std::copy(name.begin(), name.end(), cell.begin() + 6);
+        std::copy(name.begin(), name.end(), cell.begin() + cell_name_column);
       }
       console().put_bytes(as_bytes(cell));
       if (++written % cells_per_line == 0) console().new_line();
@@ -160,13 +162,11 @@ class CommandsEditor final : public Editor {
       case renumber_only:
         renumber(record.number_offset());
         break;
-      case rename_and_renumber: {
-        std::uint16_t name_length = 0;
-        if (rename(record, &name_length)) {
-          renumber(static_cast<std::uint16_t>(record.offset + name_length + 1));
+      case rename_and_renumber:
+        if (const auto name_length = rename(record)) {
+          renumber(static_cast<std::uint16_t>(record.offset + *name_length + 1));
         }
         break;
-      }
       case erase:
         remove_bytes(session_.config, record.record_length(), at(record.offset));
         con.clear_screen();
@@ -177,25 +177,24 @@ class CommandsEditor final : public Editor {
     }
   }
 
-  // True when the record has its new name, whose length goes to new_length.
-  bool rename(const CommandRecord& record, std::uint16_t* new_length = nullptr) {
+  // The length of the record's new name; nothing when the name was not changed.
+  std::optional<std::uint16_t> rename(const CommandRecord& record) {
     Console& con = console();
     con.put_text(new_name_prompt);
     std::string name;
-    if (!read_name(name)) return false;
+    if (!read_name(name)) return std::nullopt;
     con.new_line();
     if (is_lower(static_cast<std::uint8_t>(name.front()))) {
       con.show_error_line(lower_case_refused);
-      return false;
+      return std::nullopt;
     }
     const auto length = static_cast<std::uint16_t>(name.size());
     if (!replace_bytes(session_.config, record.name_length, at(record.offset), length,
                        as_bytes(name))) {
       con.show_error_line(no_room_message);
-      return false;
+      return std::nullopt;
     }
-    if (new_length != nullptr) *new_length = length;
-    return true;
+    return length;
   }
 
   // True when the number at the area offset was stored; the screen is cleared then.
