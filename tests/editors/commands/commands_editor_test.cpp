@@ -291,9 +291,10 @@ TEST(CommandFiles, SaveWritesTheAreaAndRestoreResizesIt) {
   EXPECT_EQ(test::saved_region(s), test::with_area(s, commands_area, bytes_of(small)));
 }
 
-TEST(CommandFiles, FailedSaveAndShortReadAreReported) {
+TEST(CommandFiles, FailuresAreReported) {
   Scenario s;
   s.write_file("SHORT.SAV", Bytes(100, 'A'));
+  s.write_file("BIG.SAV", Bytes(30000, 'B'));
   s.faults().read_short("SHORT.SAV", 10);
   s.start().key(key::f(5));
   s.faults().fail_writes(true);
@@ -301,10 +302,13 @@ TEST(CommandFiles, FailedSaveAndShortReadAreReported) {
   s.mark("failed");
   s.key(key::f(4)).keys("short.sav\r");
   s.mark("shortened");
+  s.key(key::f(4)).keys("big.sav\r");
+  s.mark("too big");
   s.key(key::ret).key(key::ret).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at("failed").row_trimmed(1), "Error Saving Commands");
   EXPECT_EQ(s.at("shortened").row_trimmed(1), "Possibly Fatal Error Restoring Commands");
+  EXPECT_EQ(s.at("too big").row_trimmed(1), "Not Enough Room In QV.EXE For This Change");
 }
 
 TEST(CommandFiles, ADamagedTableIsUsedAsFarAsItIsSound) {
