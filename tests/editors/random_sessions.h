@@ -80,7 +80,8 @@ inline int rounds_or(int rounds) {
 
 // Rounds of sessions: each restores a random area through `keys_before`, then random keys, then
 // back to the main menu and F12. Every session ends normally and every saved region chains;
-// gives how many sessions saved.
+// gives how many sessions saved (fewer than all: random keys also leave the editor for others,
+// whose pages a few breaks may not unwind).
 template <typename Script>
 int random_rounds(std::uint32_t seed, int rounds, std::size_t longest,
                   std::initializer_list<std::uint8_t> marks, int key_count, Script keys_before) {

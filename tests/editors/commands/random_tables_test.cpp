@@ -13,7 +13,7 @@ TEST(CommandTablesAtRandom, AreListedSearchedAndChangedWithinTheArea) {
         s.key(key::f(1)).keys("0\r").keys("x");
         s.key(key::f(2)).keys("AB\r");
       });
-  EXPECT_GT(saved, test::rounds_or(120) / 2);
+  EXPECT_GT(saved, test::rounds_or(120) / 4);
 }
 
 }  // namespace

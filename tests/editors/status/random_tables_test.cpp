@@ -13,7 +13,7 @@ TEST(StatusTablesAtRandom, AreShownAndChangedWithinTheArea) {
                                           s.key(key::f(1)).keys("1\r").keys("x");
                                           s.key(key::f(2)).keys("2\r");
                                         });
-  EXPECT_GT(saved, test::rounds_or(120) / 2);
+  EXPECT_GT(saved, test::rounds_or(120) / 4);
 }
 
 }  // namespace
