@@ -113,9 +113,12 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
       {"PPage", "F2    Restore Flags From Disk File"},  // F0: the flag menu
       {"F1", "Changing Main Display Colors"},           // F1
       {"F2", "F0     Change Main Display"},             // F2
+      {"F3", "F0    Show Command Keys"},                // F3
       {"F4", "F0   Show Standard Font Table"},          // F4
       {"F5", "F0    Show Commands Alphabetically"},     // F5
       {"F6", "F0     Change Default File Name"},        // F6
+      {"F7", "F0    Change Character Parameters"},      // F7
+      {"F8", "F0    Change Standard Print Sequence"},   // F8
       {"F9", "F0     Use Internal Autoexec"},           // F9
       {"F10", "F0    Show Status Command Overlays"},    // F10
       {"M-s", "F0    Show Status Command Overlays"},    // Alt-s, the second way to F10
@@ -126,8 +129,8 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
     keys("Enter");
     EXPECT_TRUE(shows("F0     Change Flags")) << e.key << "\n" << screen();
   }
-  // The keys of entries without an editor yet; M-t is Alt-t, the second way to F11.
-  for (const char* k : {"F3", "F7", "F8", "F11", "M-t"}) {
+  // The key of the entry without an editor; M-t is Alt-t, the second way to F11.
+  for (const char* k : {"F11", "M-t"}) {
     keys(k);
     EXPECT_TRUE(shows("F0     Change Flags")) << k << "\n" << screen();
     EXPECT_EQ(screen().find("Invalid Key"), std::string::npos) << k << "\n" << screen();
