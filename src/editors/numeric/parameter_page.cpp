@@ -32,8 +32,8 @@ void set_field_value(ConfigImage& image, const ParameterPage& page, std::size_t 
 std::string page_text(const ConfigImage& image, const ParameterPage& page) {
   std::string text;
   for (std::size_t k = 0; k < page.names.size(); ++k) {
-    // Appended rather than concatenated: g++ 12 at -O3 misreads "F" + std::string as overlapping.
-    std::string label(1, 'F');
+    // Appended, not concatenated: g++ 12 at -O3 misreads "F" + a temporary string (-Wrestrict).
+    std::string label = "F";
     label += std::to_string(k);
     label.resize(label_width, ' ');
     text += label;
