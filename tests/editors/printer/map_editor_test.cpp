@@ -242,5 +242,19 @@ TEST(MapRestored, UnmappingTakesOnlyWholeEntries) {
   EXPECT_EQ(saved_region(s).area(maps_area), (Bytes{7, 4, 0, 'c', 9, 'z', 0xFF}));
 }
 
+// An empty replacement takes every entry of the character, not only the first, and the buffer
+// with the last of them; other characters stay.
+TEST(MapRestored, AnEmptyReplacementTakesEveryEntryOfTheCharacter) {
+  Scenario s;
+  s.write_file("TWICE.SAV", {3, 10, 0, 'c', 1, 'a', 'd', 1, 'b', 'c', 2, 'x', 'y',  //
+                             4, 5,  0, 'c', 1, 'p', 'c', 0, 0xFF});
+  to_printer_menu(s).key(key::f(7)).key(key::f(5)).keys("TWICE\r").key(key::ret);
+  s.key(key::f(4)).keys("3\r").key('c').key(key::ret);
+  s.key(key::f(4)).keys("4\r").key('c').key(key::ret);
+  save_and_leave(s);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(saved_region(s).area(maps_area), (Bytes{3, 3, 0, 'd', 1, 'b', 0xFF}));
+}
+
 }  // namespace
 }  // namespace qv::printer_test
