@@ -22,7 +22,8 @@ enum Option : int {
   drive,
   keys,
   screenshot,
-  help_keys
+  help_keys,
+  backup
 };
 
 bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
@@ -45,11 +46,12 @@ bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 8> options = {{
+  static const std::array<option, 9> options = {{
       {"terminal", required_argument, nullptr, Option::terminal},
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
       {"screenshot", required_argument, nullptr, Option::screenshot},
+      {"backup", no_argument, nullptr, Option::backup},
       {"help", no_argument, nullptr, Option::help},
       {"help-keys", no_argument, nullptr, Option::help_keys},
       {"version", no_argument, nullptr, Option::version},
@@ -83,6 +85,9 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         break;
       case Option::screenshot:
         line.screenshot = optarg;
+        break;
+      case Option::backup:
+        line.backup = true;
         break;
       case Option::help:
         line.help = true;
@@ -121,9 +126,9 @@ std::string usage_text() {
          "  --keys FILE                type the keys of a script file, each when the\n"
          "                             program waits for a key; end with the script\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
+         "  --backup                   keep QV.EXE as loaded in QV.BAK at the first save\n"
          "  -h, --help                 show this text\n"
-         "      --help-keys            show every key of the PC and H19 keyboards and\n"
-         "                             the notation of key scripts\n"
+         "      --help-keys            show the keys of both keyboards and of scripts\n"
          "  -V, --version              show the version\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK, and Alt-g to Alt-u\n"

@@ -15,6 +15,7 @@ struct CommandLine {
   std::vector<std::pair<char, std::filesystem::path>> drives;
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> screenshot;
+  bool backup = false;
   bool help = false;
   bool help_keys = false;
   bool version = false;

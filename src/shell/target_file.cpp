@@ -49,6 +49,23 @@ bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) 
   return out.write(std::span(image.tail_image).first(image.write_length));
 }
 
+// Keeps the executable as it was loaded under the backup name; an existing backup is never
+// replaced, since it may be the only copy of an older state.
+bool make_backup(FileSystem& files, TargetFile& target) {
+  const std::uint8_t drive = target.current_fcb().drive;
+  const FcbName name = backup_name(target);
+  if (files.open(drive, name) || files.is_same_file(*target.file, drive, name)) {
+    target.backup = BackupState::existing_kept;
+    return true;
+  }
+  OpenFile& loaded = *target.file;
+  std::vector<std::uint8_t> bytes(loaded.size());
+  if (loaded.read(0, bytes) != bytes.size()) return false;
+  if (!files.write_file(drive, name, bytes)) return false;
+  target.backup = BackupState::made;
+  return true;
+}
+
 void fail_with(Console& console, std::string text) {
   text.insert(text.begin(), static_cast<char>(BEL));
   text += "\r\n$";
@@ -148,12 +165,17 @@ bool save_target(Session& session) {
   TargetFile& target = session.target;
   const ConfigImage& image = session.config.image;
   if (!target.file) return false;
+  if (target.backup == BackupState::pending && !make_backup(session.files, target)) return false;
   OpenFile& old = *target.file;
   const bool saved = session.files.replace_contents(
       old, [&old, &image](FileWriter& out) { return write_executable(old, image, out); });
   if (!saved) return false;
   session.config.config_modified = false;
   return true;
+}
+
+FcbName backup_name(const TargetFile& target) {
+  return FcbName::from(target.demo ? "QVDEMO  BAK" : "QV      BAK");
 }
 
 }  // namespace qv

@@ -10,12 +10,21 @@ namespace qv {
 
 struct Session;
 
+// What became of the copy of the executable kept before the first save (--backup).
+enum class BackupState : std::uint8_t {
+  not_wanted,
+  pending,        // wanted, and nothing saved yet
+  made,           // QV.BAK holds the executable as it was loaded
+  existing_kept,  // QV.BAK was there already; it is left as it was and no new copy made
+};
+
 // The executable being configured: QV.EXE or, after "^" at the drive prompt, QVDEMO.EXE.
 struct TargetFile {
   Fcb target_fcb{0, FcbName::from("QV      EXE")};
   Fcb demo_fcb{0, FcbName::from("QVDEMO  EXE")};
   bool demo = false;  // current_fcb is demo_fcb
   std::unique_ptr<OpenFile> file;
+  BackupState backup = BackupState::not_wanted;
 
   Fcb& current_fcb() { return demo ? demo_fcb : target_fcb; }
 };
@@ -32,7 +41,11 @@ LoadStatus load_target(Session& session);
 bool check_version(const Session& session);
 // Checks that the area table describes the region as the variable-area rules require.
 bool check_area_table(const Session& session);
+// Writes the configuration back. When a backup is pending it is made first, and a backup that
+// cannot be written stops the save.
 bool save_target(Session& session);
+// The backup's name beside the executable: QV.BAK, or QVDEMO.BAK for QVDEMO.EXE.
+FcbName backup_name(const TargetFile& target);
 
 inline constexpr const char* incorrect_version_message = "\aIncorrect Version Of Quorvel\r\n$";
 inline constexpr const char* damaged_area_table_message = "\aInvalid Area Table In QV.EXE\r\n$";
