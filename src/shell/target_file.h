@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/os/fcb.h"
 #include "platform/os/file_system.h"
+#include "shell/image/config_image.h"
 
 namespace qv {
 
@@ -38,6 +41,13 @@ enum class LoadStatus : std::uint8_t {
 };
 
 LoadStatus load_target(Session& session);
+// Reads the header and the tail of an opened executable and finds EDAT in it; the failure's
+// message text when it is not one the program can edit.
+std::optional<std::string_view> read_image(OpenFile& file, ConfigImage& image);
+bool image_version_matches(const ConfigImage& image);
+// Replaces the file with the image's header and tail around its own unchanged middle, whole or
+// not at all.
+bool write_image(FileSystem& files, OpenFile& file, const ConfigImage& image);
 bool check_version(const Session& session);
 // Checks that the area table describes the region as the variable-area rules require.
 bool check_area_table(const Session& session);
