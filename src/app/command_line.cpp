@@ -23,8 +23,45 @@ enum Option : int {
   keys,
   screenshot,
   help_keys,
-  backup
+  backup,
+  dump,
+  diff,
+  apply
 };
+
+bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
+  if (line.command != FileCommand::none) {
+    error.message = "--dump, --diff and --apply go one at a time";
+    return false;
+  }
+  line.command = command;
+  return true;
+}
+
+// How many files each command takes.
+bool check_files(const CommandLine& line, CommandLineError& error) {
+  const std::size_t count = line.files.size();
+  switch (line.command) {
+    case FileCommand::none:
+      if (count == 0) return true;
+      error.message = "unexpected argument \"" + line.files.front().string() + "\"";
+      return false;
+    case FileCommand::dump:
+    case FileCommand::dump_json:
+      if (count == 1) return true;
+      error.message = "--dump wants one executable, as in --dump QV.EXE";
+      return false;
+    case FileCommand::diff:
+      if (count == 2) return true;
+      error.message = "--diff wants two executables, as in --diff OLD.EXE QV.EXE";
+      return false;
+    case FileCommand::apply:
+      if (count >= 1) return true;
+      error.message = "--apply wants a text and one executable or more, as in --apply TEXT QV.EXE";
+      return false;
+  }
+  return false;
+}
 
 bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
   const std::string arg = text;
@@ -46,7 +83,10 @@ bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 9> options = {{
+  static const std::array<option, 12> options = {{
+      {"dump", optional_argument, nullptr, Option::dump},
+      {"diff", no_argument, nullptr, Option::diff},
+      {"apply", required_argument, nullptr, Option::apply},
       {"terminal", required_argument, nullptr, Option::terminal},
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
@@ -86,6 +126,24 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       case Option::screenshot:
         line.screenshot = optarg;
         break;
+      case Option::dump: {
+        const bool json = optarg != nullptr && std::strcmp(optarg, "json") == 0;
+        if (optarg != nullptr && !json && std::strcmp(optarg, "text") != 0) {
+          error.message = std::string("--dump= takes text or json, not \"") + optarg + "\"";
+          return std::nullopt;
+        }
+        if (!set_command(line, json ? FileCommand::dump_json : FileCommand::dump, error)) {
+          return std::nullopt;
+        }
+        break;
+      }
+      case Option::diff:
+        if (!set_command(line, FileCommand::diff, error)) return std::nullopt;
+        break;
+      case Option::apply:
+        if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
+        line.apply_text = optarg;
+        break;
       case Option::backup:
         line.backup = true;
         break;
@@ -106,10 +164,8 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         return std::nullopt;
     }
   }
-  if (optind < argc) {
-    error.message = std::string("unexpected argument \"") + argv[optind] + "\"";
-    return std::nullopt;
-  }
+  for (int i = optind; i < argc; ++i) line.files.emplace_back(argv[i]);
+  if (!check_files(line, error)) return std::nullopt;
   return line;
 }
 

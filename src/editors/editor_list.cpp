@@ -3,17 +3,19 @@
 #include <vector>
 
 #include "editors/autoexec/autoexec_editor.h"
+#include "editors/colours/colour_fields.h"
 #include "editors/colours/colours_editor.h"
 #include "editors/disk/disk_editor.h"
 #include "editors/display/display_editor.h"
+#include "editors/flags/flag_fields.h"
 #include "editors/flags/flags_editor.h"
 
 namespace qv {
 
 std::span<const EditorEntry> editor_list() {
   static const std::vector<EditorEntry> editors = {
-      {0, make_flags_editor},
-      {1, make_colours_editor},
+      {0, make_flags_editor, flag_fields},
+      {1, make_colours_editor, colour_fields},
       {2, make_display_editor},
       {6, make_disk_editor},
       {9, make_autoexec_editor},

@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
+
+#include "shell/config_fields.h"
 
 namespace qv {
 
@@ -19,6 +22,8 @@ class Editor {
 struct EditorEntry {
   int entry = 0;  // the main-menu entry: F0 is 0, up to F10
   std::function<std::unique_ptr<Editor>(Session&)> make;
+  // The editor's fields as text (--dump, --diff, --apply); an editor without them has none yet.
+  std::function<ConfigSection()> fields;
 };
 
 }  // namespace qv
