@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/terminal/ram_font.h"
+#include "program_folder.h"
 #include "support/png_reader.h"
 #include "support/process.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::run_process;
+using CommandLine = test::ProgramFolder;
 
 template <std::size_t N>
 std::string bytes(const char (&text)[N]) {
@@ -33,33 +35,6 @@ const std::string menu =
     "F8     Configure Printer\r\nF9     Create New Internal AUTOEXEC.MAC\r\n"
     "F10    Change Status Commands\r\n\r\nF12    Save New Configuration\r\n\n"
     "RETURN Exit Configuration Program\r\n";
-
-class CommandLine : public ::testing::Test {
- protected:
-  CommandLine() {
-    std::string pattern = (fs::temp_directory_path() / "qvcli-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    const auto made = run_process({MAKE_DEMO_EXE, "QV.EXE"}, "", folder);
-    EXPECT_EQ(made.status, 0) << made.err;
-    original = read("QV.EXE");
-  }
-  ~CommandLine() override { fs::remove_all(folder); }
-
-  std::string read(const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder / name, std::ios::binary) << text;
-  }
-  test::ProcessResult qvconfig(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), QVCONFIG_BINARY);
-    return run_process(args, input, folder);
-  }
-
-  fs::path folder;
-  std::string original;
-};
 
 TEST_F(CommandLine, KeyScriptSessionByteForByte) {
   write("keys.txt", "CR   # the drive prompt\nF12 RETURN\n");

@@ -63,7 +63,9 @@ ConfigField pair_field(std::string field_name, std::uint16_t offset, int entry) 
   };
   field.apply = [offset, entry](Configuration& config,
                                 std::string_view text) -> std::optional<std::string> {
-    const std::size_t on = text.find(" on ");
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t on = lower.find(" on ");
     const auto fore = on == std::string_view::npos ? std::nullopt : colour_code(text.substr(0, on));
     const auto back =
         on == std::string_view::npos ? std::nullopt : colour_code(text.substr(on + 4));
