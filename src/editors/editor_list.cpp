@@ -9,14 +9,17 @@
 #include "editors/display/display_editor.h"
 #include "editors/flags/flag_fields.h"
 #include "editors/flags/flags_editor.h"
+#include "editors/fonts/fonts_editor.h"
 
 namespace qv {
 
 std::span<const EditorEntry> editor_list() {
   static const std::vector<EditorEntry> editors = {
+      // The main-menu entry, the editor, and the fields it describes for the dump.
       {0, make_flags_editor, flag_fields},
       {1, make_colours_editor, colour_fields},
       {2, make_display_editor},
+      {4, make_fonts_editor},
       {6, make_disk_editor},
       {9, make_autoexec_editor},
   };

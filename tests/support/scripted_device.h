@@ -52,6 +52,10 @@ class ScriptedDevice final : public ConsoleDevice {
   std::size_t screens_kept() const { return screens_.size(); }
   // Long benchmark scripts need not keep a screen per key.
   void keep_screens(bool keep) { keep_screens_ = keep; }
+  // The display planes as they were when the program asked for scripted key n, kept only once
+  // asked for (each copy is large).
+  void keep_displays(bool keep) { keep_displays_ = keep; }
+  const DisplayMemory& display_at_key(std::size_t n) const;
 
  private:
   DisplayMemory display_;
@@ -65,7 +69,9 @@ class ScriptedDevice final : public ConsoleDevice {
   std::vector<std::uint8_t> output_;
   int reads_after_end_ = 0;
   bool keep_screens_ = true;
+  bool keep_displays_ = false;
   std::vector<VirtualTerminal> screens_;
+  std::vector<DisplayMemory> displays_;
 };
 
 }  // namespace qv::test
