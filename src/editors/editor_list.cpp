@@ -7,6 +7,7 @@
 #include "editors/colours/colours_editor.h"
 #include "editors/disk/disk_editor.h"
 #include "editors/display/display_editor.h"
+#include "editors/display/display_fields.h"
 #include "editors/flags/flag_fields.h"
 #include "editors/flags/flags_editor.h"
 #include "editors/fonts/fonts_editor.h"
@@ -18,7 +19,7 @@ std::span<const EditorEntry> editor_list() {
       // The main-menu entry, the editor, and the fields it describes for the dump.
       {0, make_flags_editor, flag_fields},
       {1, make_colours_editor, colour_fields},
-      {2, make_display_editor},
+      {2, make_display_editor, display_fields},
       {4, make_fonts_editor},
       {6, make_disk_editor},
       {9, make_autoexec_editor},

@@ -17,6 +17,9 @@ const std::string tab_flag_on = "CR F0 F0 F3 RETURN RETURN RETURN RETURN RETURN 
 // F1 colours, F3 the error message colour: foreground 2 (Red), background 7 (White).
 const std::string error_colour_red_on_white = "CR F1 F3 2 7 RETURN F12 RETURN";
 
+// F2 display, F0 the main screen, F2 its error line: 5.
+const std::string error_line_five = "CR F2 F0 F2 5 CR RETURN RETURN F12 RETURN";
+
 // Dump, then apply the unchanged dump: no byte changes and the file is not even rewritten; the
 // dump says how many bytes it does not show and that they are kept.
 TEST_F(ConfigText, TheUnchangedDumpAppliedChangesNoByte) {
@@ -50,6 +53,8 @@ TEST_F(ConfigText, AnEditorsChangeIsTheDiffAndApplyingItGivesTheSameBytes) {
       {tab_flag_on, "[flags]\n-Tab Character Display = Off\n+Tab Character Display = On\n"},
       {error_colour_red_on_white,
        "[colours]\n-Error Message Color = White on Red\n+Error Message Color = Red on White\n"},
+      {error_line_five,
+       "[display]\n-Main Screen Error Line Position = 12\n+Main Screen Error Line Position = 5\n"},
   };
   for (const Case& c : cases) {
     write("QV.EXE", original);
@@ -107,6 +112,15 @@ TEST_F(ConfigText, FaultsAreToldByLineAndNothingIsWritten) {
       {"[colours]\nError Line Color = Red on Red\n", "bad.txt:2: expected a pair this entry takes"},
       {"[colours]\nError Line Color = Red\n",
        "bad.txt:2: expected a foreground and a background colour"},
+      // The display pages' rules: lines 1 to 25, and Off only for the single lines.
+      {"[display]\nMain Screen Error Line Position = 26\n",
+       "bad.txt:2: expected a line 1 to 25, or Off (0), not \"26\""},
+      {"[display]\nSPLIT Screen 2 First Line Number = Off\n",
+       "bad.txt:2: expected a number 1 to 25"},
+      {"[display]\nSPLIT Screen 2 Number of Display Lines = 0\n",
+       "bad.txt:2: expected a number 1 to 25"},
+      {"[display]\nSPLIT Screen 2 Number of Display Lines = 3x\n",
+       "bad.txt:2: expected a number 1 to 25"},
   };
   write("OTHER.EXE", original);
   for (const Case& c : cases) {
@@ -119,7 +133,9 @@ TEST_F(ConfigText, FaultsAreToldByLineAndNothingIsWritten) {
     EXPECT_EQ(read("OTHER.EXE"), original) << c.text;
   }
   // A pair the rules allow, with names in any case, and a file that is no executable.
-  write("good.txt", "[colours]\nStatus Color = yellow ON red\nError Line Color = Red on Black\n");
+  write("good.txt",
+        "[colours]\nStatus Color = yellow ON red\nError Line Color = Red on Black\n"
+        "[display]\nMain Screen Separator 1 Position = 0\nMain Screen Separator 3 Position = 25\n");
   write("NOTES.TXT", "not an executable");
   EXPECT_EQ(qvconfig({"--apply", "good.txt", "QV.EXE", "NOTES.TXT"}).status, 1);
   EXPECT_EQ(read("QV.EXE"), original);
@@ -127,6 +143,8 @@ TEST_F(ConfigText, FaultsAreToldByLineAndNothingIsWritten) {
   const auto dump = qvconfig({"--dump", "OTHER.EXE"}).out;
   EXPECT_TRUE(test::contains(dump, "\nStatus Color = Yellow on Red\n")) << dump;
   EXPECT_TRUE(test::contains(dump, "\nError Line Color = Red on Black\n")) << dump;
+  EXPECT_TRUE(test::contains(dump, "\nMain Screen Separator 1 Position = Off\n")) << dump;
+  EXPECT_TRUE(test::contains(dump, "\nMain Screen Separator 3 Position = 25\n")) << dump;
   EXPECT_EQ(read("QV.EXE"), read("OTHER.EXE"));
 }
 
