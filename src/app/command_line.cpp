@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "app/key_script.h"
@@ -127,14 +128,17 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         line.screenshot = optarg;
         break;
       case Option::dump: {
-        const bool json = optarg != nullptr && std::strcmp(optarg, "json") == 0;
-        if (optarg != nullptr && !json && std::strcmp(optarg, "text") != 0) {
-          error.message = std::string("--dump= takes text or json, not \"") + optarg + "\"";
+        // The optional value is read from the argument itself ("--dump" or "--dump=json").
+        const std::string_view given = argv[optind - 1];
+        const std::size_t equals = given.find('=');
+        const std::string_view format =
+            equals == std::string_view::npos ? "text" : given.substr(equals + 1);
+        if (format != "text" && format != "json") {
+          error.message = "--dump= takes text or json, not \"" + std::string(format) + "\"";
           return std::nullopt;
         }
-        if (!set_command(line, json ? FileCommand::dump_json : FileCommand::dump, error)) {
-          return std::nullopt;
-        }
+        const FileCommand command = format == "json" ? FileCommand::dump_json : FileCommand::dump;
+        if (!set_command(line, command, error)) return std::nullopt;
         break;
       }
       case Option::diff:
