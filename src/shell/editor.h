@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "shell/config_fields.h"
 
@@ -20,10 +21,16 @@ class Editor {
 };
 
 struct EditorEntry {
+  using Maker = std::function<std::unique_ptr<Editor>(Session&)>;
+  using Fields = std::function<ConfigSection()>;
+  // An editor without fields for the text of the configuration lists only its entry and maker.
+  EditorEntry(int entry_in, Maker make_in, Fields fields_in = {})
+      : entry(entry_in), make(std::move(make_in)), fields(std::move(fields_in)) {}
+
   int entry = 0;  // the main-menu entry: F0 is 0, up to F10
-  std::function<std::unique_ptr<Editor>(Session&)> make;
-  // The editor's fields as text (--dump, --diff, --apply); an editor without them has none yet.
-  std::function<ConfigSection()> fields;
+  Maker make;
+  // The editor's fields as text (--dump, --diff, --apply); none for an editor without them yet.
+  Fields fields;
 };
 
 }  // namespace qv
