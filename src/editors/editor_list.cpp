@@ -11,6 +11,9 @@
 #include "editors/flags/flag_fields.h"
 #include "editors/flags/flags_editor.h"
 #include "editors/fonts/fonts_editor.h"
+#include "editors/keyboard/keyboard_editor.h"
+#include "editors/numeric/numeric_editor.h"
+#include "editors/printer/printer_editor.h"
 
 namespace qv {
 
@@ -20,8 +23,11 @@ std::span<const EditorEntry> editor_list() {
       {0, make_flags_editor, flag_fields},
       {1, make_colours_editor, colour_fields},
       {2, make_display_editor, display_fields},
+      {3, make_keyboard_editor},
       {4, make_fonts_editor},
       {6, make_disk_editor},
+      {7, make_numeric_editor},
+      {8, make_printer_editor},
       {9, make_autoexec_editor},
   };
   return editors;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/flags/flag_block.h"
 #include "editors/flags/flag_texts.h"
+#include "shell/image/flag_block.h"
 
 namespace qv {
 
