@@ -54,6 +54,15 @@ std::string json_string(std::string_view text) {
   return out + "\"";
 }
 
+// "[name]". Built by appending: g++ 12 at -O3 misreads a one-character literal concatenated in
+// front of a string (-Wrestrict).
+std::string section_line(std::string_view name) {
+  std::string line(1, '[');
+  line += name;
+  line += ']';
+  return line;
+}
+
 std::string section_names(std::span<const ConfigSection> sections) {
   std::string names;
   for (const ConfigSection& section : sections) {
@@ -84,7 +93,9 @@ std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage
   text += "# " + std::to_string(unowned_bytes(sections, image)) +
           " bytes of EDAT belong to no field below; they are kept as they are.\n";
   for (const ConfigSection& section : sections) {
-    text += "\n[" + std::string(section.name) + "]\n";
+    text += '\n';
+    text += section_line(section.name);
+    text += '\n';
     for (const ConfigField& field : section.fields) {
       text += field.name + " = " + field.show(image) + "\n";
     }
@@ -124,7 +135,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     if (line.empty() || line.front() == '#') continue;
     if (line.front() == '[') {
       const auto found = std::find_if(sections.begin(), sections.end(), [line](const auto& s) {
-        return line == "[" + std::string(s.name) + "]";
+        return line == section_line(s.name);
       });
       if (found == sections.end()) {
         return ConfigTextError{line_number,
@@ -186,10 +197,18 @@ std::string config_differences(std::span<const ConfigSection> sections, const Co
       const std::string left = field.show(a);
       const std::string right = field.show(b);
       if (left == right) continue;
-      lines += "-" + field.name + " = " + left + "\n";
-      lines += "+" + field.name + " = " + right + "\n";
+      for (const auto& [sign, value] : {std::pair{'-', &left}, std::pair{'+', &right}}) {
+        lines += sign;
+        lines += field.name;
+        lines += " = ";
+        lines += *value;
+        lines += '\n';
+      }
     }
-    if (!lines.empty()) text += "[" + std::string(section.name) + "]\n" + lines;
+    if (lines.empty()) continue;
+    text += section_line(section.name);
+    text += '\n';
+    text += lines;
   }
   const std::size_t extent = std::max(edat_extent(a), edat_extent(b));
   const std::vector<bool> owned = owned_mask(sections, extent);
