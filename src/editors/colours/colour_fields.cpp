@@ -91,14 +91,14 @@ ConfigField pair_field(std::string field_name, std::uint16_t offset, int entry) 
 
 ConfigSection colour_fields() {
   ConfigSection section{"colours", {}};
-  const std::vector<std::string> names = entry_names();
-  for (int k = 0; k < static_cast<int>(names.size()); ++k) {
-    section.fields.push_back(pair_field(names[static_cast<std::size_t>(k)],
+  const std::vector<std::string> entries = entry_names();
+  for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
+    section.fields.push_back(pair_field(entries[static_cast<std::size_t>(k)],
                                         static_cast<std::uint16_t>(main_colors_offset + k), k));
   }
   section.fields.push_back(on_off_field("Use Display Color On Entry", use_entry_colors_offset));
-  for (int k = 0; k < static_cast<int>(names.size()); ++k) {
-    section.fields.push_back(pair_field("Second Screen " + names[static_cast<std::size_t>(k)],
+  for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
+    section.fields.push_back(pair_field("Second Screen " + entries[static_cast<std::size_t>(k)],
                                         static_cast<std::uint16_t>(second_screen_colors_offset + k),
                                         k));
   }
