@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice, once plain and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then checks src/ with clang-tidy. Fails on any failure.
+# UndefinedBehaviorSanitizer, runs each fuzz target briefly, then checks src/ with clang-tidy.
+# Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
@@ -14,6 +15,9 @@ echo "== sanitizer build"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz targets, a few seconds each"
+scripts/fuzz.sh 6
 
 echo "== clang-tidy"
 mapfile -t sources < <(find src -name '*.cpp' | sort)

@@ -48,6 +48,7 @@ bool RegionFiles::save_region(FcbName& default_name, TargetAddr region, std::uin
     save_fcb.name = default_name;
     return true;
   }
+  if (is_target && is_target(save_fcb.drive, save_fcb.name)) return false;
   const auto bytes = config_.image.target_span(region, length);
   if (bytes.size() != length) return false;
   if (!files_.write_file(save_fcb.drive, save_fcb.name, bytes)) return false;

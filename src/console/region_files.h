@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "console/console.h"
 #include "platform/fcb.h"
@@ -44,6 +45,10 @@ class RegionFiles {
                                std::uint16_t expected_length, std::uint16_t current_length);
 
   Fcb save_fcb;
+
+  // Names the executable being configured. A save never writes over it: a region file under
+  // that name would destroy the executable and, with it, every change not yet saved.
+  std::function<bool(std::uint8_t drive, const FcbName& name)> is_target;
 
  private:
   Console& console_;

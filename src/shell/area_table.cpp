@@ -139,7 +139,12 @@ bool can_insert(const ConfigImage& image, std::uint16_t count, TargetAddr positi
   const std::size_t region_end_addr =
       value_of(image.index_to_target(region_index(image))) + std::size_t{region_length(image)};
   if (region_end_addr + count > 0xFFFF) return false;
-  return growth_for(image, count).write_length <= tail_capacity;
+  // What a save writes must hold the whole region, and the tail of the longer file that the next
+  // load reads (its last tail_length bytes) must still begin at or before EDAT. The header's size
+  // fields may disagree with the file, so both are checked, not inferred from the page count.
+  const std::size_t write_length = growth_for(image, count).write_length;
+  return write_length <= tail_capacity && end + count <= write_length &&
+         write_length - tail_length <= image.edat_index;
 }
 
 bool insert_bytes(Configuration& config, std::uint16_t count, TargetAddr position) {

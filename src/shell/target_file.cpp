@@ -101,13 +101,20 @@ LoadStatus load_target(Session& session) {
     fail_with(console, "Incorrect Version of Quorvel");
     return LoadStatus::failed;
   }
-  image.edat_index = *found;
-  image.target_delta = static_cast<std::uint16_t>(image.word(edat::self_addr) - image.edat_index);
-  image.set_byte(edat::configured_flag, 1);
   image.write_length = tail_length;
   if (image.file_size % 512 != 0) {
     image.write_length = static_cast<std::uint16_t>(tail_length + 512 - image.file_size % 512);
   }
+  // A save pads the file to a whole page, and the next load reads the last tail_length bytes of
+  // the longer file: an EDAT that starts inside the padding's length would not be in that tail,
+  // and the saved file could never be loaded again.
+  if (*found < image.write_length - tail_length) {
+    fail_with(console, "Incorrect Version of Quorvel");
+    return LoadStatus::failed;
+  }
+  image.edat_index = *found;
+  image.target_delta = static_cast<std::uint16_t>(image.word(edat::self_addr) - image.edat_index);
+  image.set_byte(edat::configured_flag, 1);
   return LoadStatus::ok;
 }
 

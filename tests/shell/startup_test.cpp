@@ -196,7 +196,7 @@ TEST(Startup, EarlierOfTwoSignaturesIsUsed) {
   EXPECT_EQ(s.run(), exit_status::normal);
 
   demo::Options earlier;
-  earlier.second_signature_index = 100;
+  earlier.second_signature_index = 500;  // behind the 412 bytes a save pads
   Scenario t(earlier);
   t.start().key(key::ret);
   EXPECT_EQ(t.run(), exit_status::not_loaded);

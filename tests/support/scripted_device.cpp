@@ -51,6 +51,7 @@ const VirtualTerminal& ScriptedDevice::screen_at_key(std::size_t n) const {
 }
 
 void ScriptedDevice::put_byte(std::uint8_t byte) {
+  if (discard_output_) return;
   output_.push_back(byte);
   terminal_.feed(byte);
 }
@@ -65,6 +66,10 @@ std::optional<InputEvent> ScriptedDevice::poll_input() {
 InputEvent ScriptedDevice::wait_input() {
   if (!ahead_.empty()) return *poll_input();
   if (keep_screens_ && reads_after_end_ == 0) screens_.push_back(terminal_);
+  if (script_.empty() && source_ && reads_after_end_ == 0) {
+    const InputEvent event = source_();
+    if (event.kind != InputKind::End) return event;
+  }
   if (script_.empty()) {
     if (++reads_after_end_ > stuck_limit) {
       std::fputs("ScriptedDevice: the program keeps reading after the end of input\n", stderr);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ class ScriptedDevice final : public ConsoleDevice {
   std::size_t screens_kept() const { return screens_.size(); }
   // Long benchmark scripts need not keep a screen per key.
   void keep_screens(bool keep) { keep_screens_ = keep; }
+  // Runs that look at no screen (fuzzing) need not paint the terminal or keep the bytes.
+  void discard_output(bool discard) { discard_output_ = discard; }
+  // Once the script has run out, each wait for a key asks this instead; it may look at the
+  // screen and at the program's state to choose, and ends the input by giving the end.
+  void continue_with(std::function<InputEvent()> source) { source_ = std::move(source); }
 
  private:
   DisplayMemory display_;
@@ -65,6 +71,8 @@ class ScriptedDevice final : public ConsoleDevice {
   std::vector<std::uint8_t> output_;
   int reads_after_end_ = 0;
   bool keep_screens_ = true;
+  std::function<InputEvent()> source_;
+  bool discard_output_ = false;
   std::vector<VirtualTerminal> screens_;
 };
 

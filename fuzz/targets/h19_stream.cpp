@@ -1,0 +1,26 @@
+// Any bytes as the program's output stream into the virtual H19 terminal.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "harness/program_driver.h"
+#include "platform/display_memory.h"
+#include "platform/virtual_terminal.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace qv;
+  DisplayMemory display;
+  VirtualTerminal terminal(&display);
+  terminal.feed(std::span(data, size));
+  if (terminal.cursor_row() < 1 || terminal.cursor_row() > VirtualTerminal::rows ||
+      terminal.cursor_column() < 1 || terminal.cursor_column() > VirtualTerminal::columns) {
+    fuzz::fail("cursor off the screen");
+  }
+  (void)terminal.screen_text();
+  for (int row = 1; row <= VirtualTerminal::rows; ++row) {
+    if (terminal.row_text(row).size() != VirtualTerminal::columns) fuzz::fail("short row");
+    (void)terminal.row_attributes(row);
+  }
+  (void)terminal.take_changed_rows();
+  return 0;
+}
