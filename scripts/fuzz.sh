@@ -26,9 +26,7 @@ fi
 for name in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$name" build-fuzz/findings
   log=build-fuzz/fuzz-$name.log
-  # Short streams keep the terminal fast enough to try many of them; longer ones add nothing new.
-  limits=""
-  [[ $name == h19_stream ]] && limits="-max_len=256"
+  limits=$(cat "fuzz/targets/$name.options" 2>/dev/null || true)
   # shellcheck disable=SC2086
   if ! "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix=build-fuzz/findings/ $limits ${FUZZ_OPTIONS:-} \

@@ -129,17 +129,6 @@ std::vector<Visit> tour_of_every_editor() {
   return visits;
 }
 
-std::vector<std::uint8_t> saved_file(const Configuration& config,
-                                     std::span<const std::uint8_t> original) {
-  const ConfigImage& image = config.image;
-  std::vector<std::uint8_t> bytes(image.tail_offset + std::size_t{image.write_length});
-  std::copy_n(original.begin(), std::min(original.size(), bytes.size()), bytes.begin());
-  std::copy(image.header_image.begin(), image.header_image.end(), bytes.begin());
-  std::copy_n(image.tail_image.begin(), image.write_length,
-              bytes.begin() + static_cast<std::ptrdiff_t>(image.tail_offset));
-  return bytes;
-}
-
 InputEvent key_of_byte(std::uint8_t byte) {
   return byte == 0x03 ? InputEvent::brk() : InputEvent::key(byte);
 }

@@ -46,10 +46,6 @@ class ProgramDriver {
 // then each with RETURN alone (which takes each save and restore prompt's default).
 std::vector<Visit> tour_of_every_editor();
 
-// The executable as a save would write it from this image over the original file.
-std::vector<std::uint8_t> saved_file(const Configuration& config,
-                                     std::span<const std::uint8_t> original);
-
 // Input bytes as keys: 0x03 is the break, every other byte the key of that code.
 InputEvent key_of_byte(std::uint8_t byte);
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // does not fit into the executable: no restore would leave this
   }
   ProgramDriver driver;
-  driver.files().put("QV.EXE", saved_file(config, demo));
+  driver.files().put("QV.EXE", test::saved_file(config, demo));
   std::vector<Visit> visits;
   for (const int entry : editors_of_area(area)) {
     Visit visit{entry, {}};

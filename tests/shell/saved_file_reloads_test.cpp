@@ -18,16 +18,6 @@ namespace {
 
 using test::Scenario;
 
-// The bytes a save writes from this image over the file it was loaded from.
-std::vector<std::uint8_t> saved(const Configuration& config, std::vector<std::uint8_t> file) {
-  const ConfigImage& image = config.image;
-  file.resize(image.tail_offset + std::size_t{image.write_length});
-  std::copy(image.header_image.begin(), image.header_image.end(), file.begin());
-  std::copy_n(image.tail_image.begin(), image.write_length,
-              file.begin() + static_cast<std::ptrdiff_t>(image.tail_offset));
-  return file;
-}
-
 TEST(SavedFileReloads, EdatInsideThePaddingIsRefusedAtLoad) {
   // 181 pages and 100 bytes: a save adds 412 bytes, so the next tail starts at index 412.
   for (const std::uint16_t index : {0, 300, 411}) {
@@ -57,7 +47,7 @@ TEST(SavedFileReloads, GrowthStopsBeforeTheTailWouldLeaveEdat) {
   Configuration config = test::load_image(options);
   const TargetAddr at = area_start(config.image, edat::Area::autoexec);
   ASSERT_TRUE(insert_bytes(config, 512, at));
-  EXPECT_TRUE(test::loads_again(saved(config, demo::make_demo_exe(options))));
+  EXPECT_TRUE(test::loads_again(test::saved_file(config, demo::make_demo_exe(options))));
   const ConfigImage before = config.image;
   EXPECT_FALSE(can_insert(config.image, 1, at));
   EXPECT_FALSE(insert_bytes(config, 1, at));
@@ -76,7 +66,7 @@ TEST(SavedFileReloads, GrowthNeverCarriesTheRegionPastWhatASaveWrites) {
   const TargetAddr at = area_start(config.image, edat::Area::autoexec);
   EXPECT_FALSE(can_insert(config.image, 413, at));
   ASSERT_TRUE(insert_bytes(config, 412, at));
-  EXPECT_TRUE(test::loads_again(saved(config, demo::make_demo_exe(options))));
+  EXPECT_TRUE(test::loads_again(test::saved_file(config, demo::make_demo_exe(options))));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ class TrackedEditors::Tracked final : public Editor {
   void run() override {
     owner_.running_ = entry_;
     ++owner_.runs_;
+    ++owner_.runs_by_entry_[entry_];
     inner_->run();
     owner_.running_ = -1;
   }

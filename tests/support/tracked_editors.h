@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <span>
 #include <vector>
 
@@ -20,12 +21,18 @@ class TrackedEditors {
   int running() const { return running_; }
   // How often any editor has been entered.
   int runs() const { return runs_; }
+  // How often the editor of this main-menu entry has been entered.
+  int runs_of(int entry) const {
+    const auto it = runs_by_entry_.find(entry);
+    return it == runs_by_entry_.end() ? 0 : it->second;
+  }
 
  private:
   class Tracked;
   std::vector<EditorEntry> entries_;
   int running_ = -1;
   int runs_ = 0;
+  std::map<int, int> runs_by_entry_;
 };
 
 }  // namespace qv::test
