@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 #include "support/image_fixture.h"
 #include "support/scenario.h"
 

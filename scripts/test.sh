@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
 jobs=$(nproc)
 
+echo "== layers"
+scripts/check_layers.sh
+
 echo "== plain build"
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"

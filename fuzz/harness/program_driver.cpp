@@ -6,8 +6,8 @@
 
 #include "editors/editor_fields.h"
 #include "editors/editor_list.h"
-#include "platform/key_codes.h"
-#include "platform/pause.h"
+#include "platform/device/key_codes.h"
+#include "platform/os/pause.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/image_checks.h"

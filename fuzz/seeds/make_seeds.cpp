@@ -12,8 +12,8 @@
 #include "editors/editor_list.h"
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
-#include "platform/key_codes.h"
-#include "shell/area_table.h"
+#include "platform/device/key_codes.h"
+#include "shell/image/area_table.h"
 #include "support/image_fixture.h"
 
 namespace {

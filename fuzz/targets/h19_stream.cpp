@@ -4,8 +4,8 @@
 #include <span>
 
 #include "harness/program_driver.h"
-#include "platform/display_memory.h"
-#include "platform/virtual_terminal.h"
+#include "platform/terminal/display_memory.h"
+#include "platform/terminal/virtual_terminal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qv;

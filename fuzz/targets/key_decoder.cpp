@@ -8,7 +8,8 @@
 
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/host_key_tables.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

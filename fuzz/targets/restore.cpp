@@ -11,7 +11,7 @@
 #include "editors/editor_list.h"
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
-#include "platform/key_codes.h"
+#include "platform/device/key_codes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qv;

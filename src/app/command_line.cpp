@@ -8,7 +8,7 @@
 
 #include "app/key_script.h"
 #include "console/key_name_table.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/host_key_tables.h"
 
 namespace qv {
 

@@ -9,14 +9,15 @@
 #include <cstring>
 
 #include "console/key_name_table.h"
-#include "platform/host_console.h"
-#include "platform/host_key_feed.h"
-#include "platform/screen_recorder.h"
-#include "platform/screenshot.h"
-#include "platform/stdin_feed.h"
-#include "platform/terminal_mode.h"
-#include "platform/terminal_painter.h"
-#include "platform/terminfo_caps.h"
+#include "platform/device/host_console.h"
+#include "platform/os/stdin_feed.h"
+#include "platform/os/terminal_mode.h"
+#include "platform/terminal/host_key_feed.h"
+#include "platform/terminal/host_key_tables.h"
+#include "platform/terminal/screen_recorder.h"
+#include "platform/terminal/screenshot.h"
+#include "platform/terminal/terminal_painter.h"
+#include "platform/terminal/terminfo_caps.h"
 
 namespace qv {
 
@@ -69,7 +70,7 @@ class Backend final : public ConsoleBackend {
     const BackendKind kind = choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
 
     keys_ = std::move(script);
-    if (!keys_) terminal_mode_.enter_raw(STDIN_FILENO);
+    if (!keys_) ProcessTerminal::enter_raw(STDIN_FILENO);
 
     OutputSink* out = &fd_output_;
     if (kind == BackendKind::translating) {
@@ -82,7 +83,7 @@ class Backend final : public ConsoleBackend {
       options.utf8 = locale_is_utf8();
       painter_ = std::make_unique<TerminalPainter>(fd_output_, *caps_, display_, options);
       painter_->set_leave_hook(
-          [this](const std::string& s) { terminal_mode_.set_leave_sequence(s); });
+          [](const std::string& s) { ProcessTerminal::set_leave_sequence(s); });
       out = painter_.get();
       if (!keys_) {
         auto feed = std::make_unique<HostKeyFeed>(
@@ -129,7 +130,7 @@ class Backend final : public ConsoleBackend {
   bool finish() override {
     device_->flush_output();
     fd_output_.flush();
-    terminal_mode_.restore();
+    ProcessTerminal::restore();
     if (!screenshot_) return true;
     return write_screenshot_png(recorder_->last_screen(), recorder_->last_display(),
                                 screenshot_->string());
@@ -138,7 +139,7 @@ class Backend final : public ConsoleBackend {
  private:
   DisplayMemory& display_;
   std::optional<std::filesystem::path> screenshot_;
-  TerminalMode terminal_mode_;
+  ProcessTerminal::RestoreGuard terminal_restore_;
   FdOutput fd_output_{STDOUT_FILENO};
   std::unique_ptr<TerminfoCaps> caps_;
   std::unique_ptr<TerminalPainter> painter_;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "platform/console_device.h"
-#include "platform/display_memory.h"
-#include "platform/key_feed.h"
-#include "platform/output_sink.h"
+#include "platform/device/console_device.h"
+#include "platform/device/key_feed.h"
+#include "platform/device/output_sink.h"
+#include "platform/terminal/display_memory.h"
 
 namespace qv {
 

@@ -1,10 +1,8 @@
 #include "console/console.h"
 
-namespace qv {
+#include "console/common_texts.h"
 
-namespace {
-constexpr std::string_view invalid_key_message = "\a Invalid Key, Try Again \r\n$";
-}
+namespace qv {
 
 void Console::take(const InputEvent& event) {
   switch (event.kind) {

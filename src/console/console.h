@@ -7,10 +7,10 @@
 #include <span>
 #include <string_view>
 
-#include "platform/console_device.h"
-#include "platform/display_memory.h"
-#include "platform/key_codes.h"
-#include "platform/pause.h"
+#include "platform/device/console_device.h"
+#include "platform/device/key_codes.h"
+#include "platform/os/pause.h"
+#include "platform/terminal/display_memory.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/area_table.h"
+#include "shell/image/area_table.h"
 
 namespace qv {
 

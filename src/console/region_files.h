@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "console/console.h"
-#include "platform/fcb.h"
-#include "platform/file_system.h"
-#include "shell/config_image.h"
+#include "platform/os/fcb.h"
+#include "platform/os/file_system.h"
+#include "shell/image/config_image.h"
 
 namespace qv {
 

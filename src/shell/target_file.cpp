@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/area_table.h"
 #include "shell/banner.h"
-#include "shell/edat_map.h"
+#include "shell/image/area_table.h"
+#include "shell/image/edat_map.h"
 #include "shell/session.h"
 
 namespace qv {
@@ -101,10 +101,7 @@ LoadStatus load_target(Session& session) {
     fail_with(console, "Incorrect Version of Quorvel");
     return LoadStatus::failed;
   }
-  image.write_length = tail_length;
-  if (image.file_size % 512 != 0) {
-    image.write_length = static_cast<std::uint16_t>(tail_length + 512 - image.file_size % 512);
-  }
+  image.write_length = write_length_for(image.file_size);
   // A save pads the file to a whole page, and the next load reads the last tail_length bytes of
   // the longer file: an EDAT that starts inside the padding's length would not be in that tail,
   // and the saved file could never be loaded again.

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/fcb.h"
-#include "platform/file_system.h"
+#include "platform/os/fcb.h"
+#include "platform/os/file_system.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 
 #include "console/key_name_table.h"
 #include "console/sequence_name_table.h"
-#include "platform/pause.h"
+#include "platform/os/pause.h"
 #include "support/scripted_device.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/pause.h"
+#include "platform/os/pause.h"
 #include "support/scripted_device.h"
 
 namespace qv {

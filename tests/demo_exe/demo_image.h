@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "demo_exe/demo_exe.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
+#include "support/little_endian.h"
 
 namespace qv::test {
 
@@ -63,9 +64,5 @@ class DemoImage {
   demo::Options options_;
   std::vector<std::uint8_t> file_;
 };
-
-inline std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
 
 }  // namespace qv::test

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
 
 namespace qv {
 namespace {
 
+using test::exit_question;
 using test::Scenario;
 
 // An entry that changes one byte of EDAT, standing in for an editor.
@@ -31,8 +33,6 @@ class Poke final : public Editor {
 
 const std::vector<EditorEntry> poke_at_f0 = {
     {0, [](Session& s) { return std::make_unique<Poke>(s); }}};
-
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
 
 std::string saved_with_flag(const Scenario& s) {
   std::vector<std::uint8_t> expected = s.original();
@@ -62,8 +62,9 @@ TEST(MainMenu, SaveOfAnOddSizedFilePadsToAPage) {
   const std::string expected = saved_with_flag(s);
   EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<long>(odd.file_size)), expected);
   // The added bytes are what the image holds behind the loaded tail: nothing was put there.
-  EXPECT_EQ(std::vector<std::uint8_t>(saved.begin() + static_cast<long>(odd.file_size), saved.end()),
-            std::vector<std::uint8_t>(412, 0));
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(saved.begin() + static_cast<long>(odd.file_size), saved.end()),
+      std::vector<std::uint8_t>(412, 0));
 }
 
 TEST(MainMenu, ChangesAskBeforeLeaving) {

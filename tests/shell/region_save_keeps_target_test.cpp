@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "platform/device/key_codes.h"
 #include "shell/program.h"
 #include "support/scenario.h"
 

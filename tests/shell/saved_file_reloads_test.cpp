@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
-#include "shell/area_table.h"
-#include "shell/edat_map.h"
+#include "platform/device/key_codes.h"
+#include "shell/image/area_table.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
 #include "support/image_fixture.h"
 #include "support/reload.h"

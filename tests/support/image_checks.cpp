@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/area_table.h"
-#include "shell/edat_map.h"
+#include "shell/image/area_table.h"
+#include "shell/image/edat_map.h"
 
 namespace qv::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editors/editor_fields.h"
-#include "shell/config_image.h"
+#include "shell/image/config_image.h"
 
 namespace qv::test {
 

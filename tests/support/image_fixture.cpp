@@ -14,10 +14,7 @@ Configuration load_image(const demo::Options& options) {
   std::copy_n(exe.begin() + image.tail_offset, tail_length, image.tail_image.begin());
   image.edat_index = options.edat_index;
   image.target_delta = static_cast<std::uint16_t>(options.self_addr - options.edat_index);
-  image.write_length = tail_length;
-  if (image.file_size % 512 != 0) {
-    image.write_length = static_cast<std::uint16_t>(tail_length + 512 - image.file_size % 512);
-  }
+  image.write_length = write_length_for(image.file_size);
   return config;
 }
 

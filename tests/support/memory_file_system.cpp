@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/host_file_system.h"
+#include "platform/os/host_file_system.h"
 
 namespace qv::test {
 

@@ -1,7 +1,7 @@
 #include "support/reload.h"
 
 #include "console/console.h"
-#include "platform/pause.h"
+#include "platform/os/pause.h"
 #include "shell/session.h"
 #include "shell/target_file.h"
 #include "support/memory_file_system.h"

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "editors/editor_list.h"
-#include "platform/pause.h"
+#include "platform/os/pause.h"
 #include "shell/program.h"
 #include "shell/session.h"
 

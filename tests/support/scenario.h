@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo_exe/demo_exe.h"
-#include "platform/host_file_system.h"
+#include "platform/os/host_file_system.h"
 #include "shell/editor.h"
 #include "support/faulty_file_system.h"
 #include "support/scripted_device.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_device.h"
-#include "platform/display_memory.h"
-#include "platform/virtual_terminal.h"
+#include "platform/device/console_device.h"
+#include "platform/terminal/display_memory.h"
+#include "platform/terminal/virtual_terminal.h"
 
 namespace qv::test {
 

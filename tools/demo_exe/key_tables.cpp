@@ -2,7 +2,7 @@
 #include <span>
 
 #include "demo_exe/edat_contents.h"
-#include "platform/key_codes.h"
+#include "platform/device/key_codes.h"
 
 namespace qv::demo {
 namespace {

@@ -2,11 +2,12 @@
 
 #include <array>
 
+#include "console/common_texts.h"
 #include "console/region_files.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
-#include "platform/fcb.h"
-#include "shell/area_table.h"
+#include "platform/os/fcb.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {
@@ -39,7 +40,7 @@ class AutoexecEditor final : public Editor {
       const KeyResult choice = console.read_menu_key(static_cast<int>(keys.size()));
       if (!choice.ok) {
         console.clear_screen();
-        if (choice.value != key::ret) console.put_text(invalid_key);
+        if (choice.value != key::ret) console.put_text(invalid_key_message);
         return;
       }
       switch (keys[choice.value]) {

@@ -21,6 +21,5 @@ inline constexpr std::string_view menu_present_inhibited =
 inline constexpr std::string_view file_prompt = "\r\nEnter File Name of Autoexec Macro: $";
 inline constexpr std::string_view read_failed = "Error Reading Autoexec File\r\n\n$";
 // Written plainly, not on the error line, before the main menu comes back below it.
-inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n$";
 
 }  // namespace qv::autoexec

@@ -62,6 +62,5 @@ inline constexpr std::string_view full_foregrounds =
 extern const std::array<std::string_view, 8> restricted_backgrounds;
 extern const std::array<std::string_view, 8> full_backgrounds;
 
-inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n$";
 
 }  // namespace qv::colours

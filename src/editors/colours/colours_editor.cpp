@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "console/common_texts.h"
 #include "editors/colours/colour_pair.h"
 #include "editors/colours/colour_texts.h"
 #include "shell/session.h"
@@ -111,7 +112,7 @@ class ColoursEditor final : public Editor {
 
   // A refusal leaves the message on the top line and the page is drawn again below it.
   Page refuse(Page page) {
-    session_.console.show_error_line(invalid_key);
+    session_.console.show_error_line(invalid_key_message);
     return page;
   }
 

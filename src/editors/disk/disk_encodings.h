@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fcb.h"
+#include "platform/os/fcb.h"
 
 // How the editor turns the stored disk parameters into screen text and typed text into them.
 namespace qv::disk {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "editors/display/display_layout.h"
 #include "editors/display/display_texts.h"
@@ -69,7 +70,7 @@ class DisplayEditor final : public Editor {
         continue;
       }
       console.clear_screen();
-      console.show_error_line(invalid_key);
+      console.show_error_line(invalid_key_message);
     }
   }
 
@@ -103,7 +104,7 @@ class DisplayEditor final : public Editor {
           continue;
         }
         console.clear_screen();
-        console.show_error_line(invalid_key);
+        console.show_error_line(invalid_key_message);
       }
     }
   }

@@ -60,7 +60,6 @@ inline constexpr std::array<ValueEntry, 8> value_entries = {{
 }};
 inline constexpr std::string_view off_prompt_tail = " Or Enter 0 To Turn Display Off: $";
 
-inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n$";
 inline constexpr std::string_view invalid_number = "\a Invalid Number, Try Again \r\n$";
 
 }  // namespace qv::display

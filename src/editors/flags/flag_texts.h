@@ -28,7 +28,6 @@ inline constexpr std::string_view save_prompt = "\r\n\nEnter File Name For Savin
 inline constexpr std::string_view restore_prompt = "\r\n\nEnter File Name For Restoring Flags: $";
 inline constexpr std::string_view save_failed = "Error Saving Flags\r\n\n$";
 inline constexpr std::string_view restore_failed = "Error Restoring Flags\r\n\n$";
-inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n$";
 inline constexpr std::string_view default_file_name = "QVFLAGS SAV";
 
 }  // namespace qv::flags

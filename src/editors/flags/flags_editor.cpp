@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "console/common_texts.h"
 #include "console/region_files.h"
 #include "editors/flags/flag_block.h"
 #include "editors/flags/flag_texts.h"
-#include "platform/fcb.h"
-#include "shell/area_table.h"
+#include "platform/os/fcb.h"
+#include "shell/image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {
@@ -77,7 +78,7 @@ class FlagsEditor final : public Editor {
         console.clear_screen();
         continue;
       }
-      console.show_error_line(flags::invalid_key);
+      console.show_error_line(invalid_key_message);
     }
   }
 

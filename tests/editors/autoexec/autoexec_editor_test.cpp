@@ -7,17 +7,25 @@
 
 #include "console/console.h"
 #include "editors/autoexec/autoexec_area.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
+#include "support/edat_file.h"
+#include "support/program_texts.h"
+#include "support/saved_region.h"
 #include "support/scenario.h"
+#include "support/text.h"
 
 namespace qv {
 namespace {
 
+using test::contains;
+using test::exit_question;
+using test::region_in;
+using test::SavedRegion;
 using test::Scenario;
+using test::word_at;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
 constexpr std::size_t autoexec_area = 14;
 
 const char* const menu_absent_searching =
@@ -33,39 +41,6 @@ const char* const menu_present_inhibited =
     "F0     Do Not Use Internal Autoexec\nF1     Change Internal Autoexec\nF2     Search For "
     "External Autoexec\n\nRETURN  Return To Main Menu";
 
-std::uint16_t word_at(const Bytes& file, std::size_t at) {
-  return static_cast<std::uint16_t>(file.at(at) | file.at(at + 1) << 8);
-}
-
-// The area table and the variable region of the EDAT inside a QV.EXE file.
-struct Region {
-  std::vector<std::uint16_t> starts;  // as EDAT offsets
-  std::vector<std::uint16_t> lengths;
-  Bytes bytes;  // the whole variable region
-
-  Bytes area(std::size_t i) const {
-    const std::size_t from = starts[i] - edat::region;
-    return {bytes.begin() + static_cast<long>(from),
-            bytes.begin() + static_cast<long>(from + lengths[i])};
-  }
-  bool operator==(const Region&) const = default;
-};
-
-Region region_in(const Scenario& s, const Bytes& file) {
-  const auto at = [&](std::uint16_t offset) { return test::edat_file_index(s.options(), offset); };
-  Region r;
-  for (std::size_t i = 0; i < edat::areas; ++i) {
-    const auto offset = static_cast<std::uint16_t>(2 * i);
-    r.starts.push_back(static_cast<std::uint16_t>(word_at(file, at(edat::area_start + offset)) -
-                                                  s.options().self_addr));
-    r.lengths.push_back(word_at(file, at(edat::area_length + offset)));
-  }
-  const std::size_t from = at(edat::region);
-  r.bytes.assign(file.begin() + static_cast<long>(from),
-                 file.begin() + static_cast<long>(from + word_at(file, at(edat::region_length))));
-  return r;
-}
-
 // A recognisable prefix, so that a test sees it is never touched.
 Bytes marked_prefix() {
   Bytes prefix(autoexec::prefix_length);
@@ -76,7 +51,7 @@ Bytes marked_prefix() {
 // QV.EXE with a marked prefix; returns the file the program will load.
 Bytes mark_prefix(Scenario& s) {
   auto file = s.read_file("QV.EXE");
-  const Region r = region_in(s, file);
+  const SavedRegion r = region_in(s, file);
   const auto prefix = marked_prefix();
   std::copy(prefix.begin(), prefix.end(),
             file.begin() +
@@ -92,8 +67,8 @@ Bytes macro_file(std::size_t length, std::uint8_t seed) {
 }
 
 // The region of `before` with the internal macro replaced by `macro`.
-Region with_macro(const Scenario& s, const Bytes& before, const Bytes& macro) {
-  Region r = region_in(s, before);
+SavedRegion with_macro(const Scenario& s, const Bytes& before, const Bytes& macro) {
+  SavedRegion r = region_in(s, before);
   const std::size_t macro_at = r.starts[autoexec_area] - edat::region + autoexec::prefix_length;
   const std::size_t old_length = r.lengths[autoexec_area] - autoexec::prefix_length;
   r.bytes.erase(r.bytes.begin() + static_cast<long>(macro_at),
@@ -103,10 +78,6 @@ Region with_macro(const Scenario& s, const Bytes& before, const Bytes& macro) {
   r.lengths[autoexec_area] = static_cast<std::uint16_t>(r.lengths[autoexec_area] + delta);
   r.starts[15] = static_cast<std::uint16_t>(r.starts[15] + delta);
   return r;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 std::uint8_t saved_inhibit(const Scenario& s) {
@@ -164,7 +135,7 @@ TEST(AutoexecMacro, ReadingAFileAppendsItBehindThePrefix) {
   EXPECT_EQ(s.text_at_key(5), menu_present_inhibited);
   EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
 
-  const Region saved = region_in(s, s.read_file("QV.EXE"));
+  const SavedRegion saved = region_in(s, s.read_file("QV.EXE"));
   EXPECT_EQ(saved.lengths[autoexec_area], 352);
   EXPECT_EQ(saved, with_macro(s, before, macro));
   Bytes area = marked_prefix();
@@ -197,7 +168,7 @@ TEST(AutoexecMacro, DoNotUseLeavesExactlyThePrefix) {
   t.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(0));
   t.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(t.run(), exit_status::normal);
-  const Region saved = region_in(t, t.read_file("QV.EXE"));
+  const SavedRegion saved = region_in(t, t.read_file("QV.EXE"));
   EXPECT_EQ(saved.lengths[autoexec_area], autoexec::prefix_length);
   EXPECT_EQ(saved, region_in(t, loaded));
 }
@@ -218,7 +189,7 @@ TEST(AutoexecMacro, ChangingToAShorterFileShrinksTheMacroAndKeepsItsName) {
   EXPECT_EQ(s.at_key(16).row_trimmed(7), "Enter File Name of Autoexec Macro: <A:SHORT.MAC>");
   EXPECT_EQ(s.text_at_key(17), menu_present_searching);
 
-  const Region saved = region_in(s, s.read_file("QV.EXE"));
+  const SavedRegion saved = region_in(s, s.read_file("QV.EXE"));
   EXPECT_EQ(saved.lengths[autoexec_area], 152);
   EXPECT_EQ(saved, with_macro(s, before, shorter));
 }
@@ -233,7 +204,7 @@ TEST(AutoexecMacro, ALongFileGrowsTheExecutable) {
   EXPECT_EQ(s.run(), exit_status::normal);
 
   const Bytes saved_file = s.read_file("QV.EXE");
-  const Region saved = region_in(s, saved_file);
+  const SavedRegion saved = region_in(s, saved_file);
   EXPECT_EQ(saved.lengths[autoexec_area], 7052);
   EXPECT_EQ(saved, with_macro(s, before, macro));
   // The header counts the 7000 bytes more, and the file holds them in whole pages.

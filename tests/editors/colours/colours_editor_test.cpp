@@ -10,33 +10,24 @@
 #include "console/console.h"
 #include "editors/colours/colour_pair.h"
 #include "shell/program.h"
+#include "support/edat_file.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
+#include "support/text.h"
 
 namespace qv {
 namespace {
 
+using test::contains;
+using test::edat_byte;
+using test::exit_question;
+using test::invalid_key;
+using test::poke;
 using test::Scenario;
 
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
-constexpr const char* invalid_key = " Invalid Key, Try Again";
 const std::string main_title = std::string(24, ' ') + "Changing Main Display Colors";
 const std::string second_title = std::string(24, ' ') + "Changing Second Display Colors";
 const std::string main_menu_title = std::string(24, ' ') + "Quorvel Version 2.03 Configuration";
-
-void poke(Scenario& s, std::uint16_t offset, std::uint8_t value) {
-  auto bytes = s.read_file("QV.EXE");
-  bytes.at(test::edat_file_index(s.options(), offset)) = value;
-  s.write_file("QV.EXE", bytes);
-}
-
-std::uint8_t byte_in(const Scenario& s, const std::vector<std::uint8_t>& file,
-                     std::uint16_t offset) {
-  return file.at(test::edat_file_index(s.options(), offset));
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 const char* const main_page =
     "                        Changing Main Display Colors\n"
@@ -122,10 +113,10 @@ TEST_P(ColourPairChoice, StoresTheChosenPairOrRefusesIt) {
   const auto saved = s.read_file("QV.EXE");
   const std::size_t after = 3 + std::string(c.digits).size();
   if (c.stored) {
-    EXPECT_EQ(byte_in(s, saved, offset), *c.stored);
+    EXPECT_EQ(edat_byte(s, saved, offset), *c.stored);
     EXPECT_EQ(s.at_key(after).row_trimmed(1), main_title);
   } else {
-    EXPECT_EQ(byte_in(s, saved, offset), byte_in(s, s.original(), offset));
+    EXPECT_EQ(edat_byte(s, saved, offset), edat_byte(s, s.original(), offset));
     EXPECT_EQ(s.at_key(after).row_trimmed(1), invalid_key);
     EXPECT_EQ(s.at_key(after).row_trimmed(3), main_title);
   }
@@ -208,7 +199,7 @@ TEST(ColourPages, StoredUnusedBitsAreIgnoredAndCleared) {
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at_key(2).row_trimmed(8), "F3   Green   Black    Error Message Color");
   EXPECT_EQ(s.at_key(5).row_trimmed(8), "F3   Blue    Red      Error Message Color");
-  EXPECT_EQ(byte_in(s, s.read_file("QV.EXE"), colours::main_colors_offset + 3), 0x21);
+  EXPECT_EQ(edat_byte(s, s.read_file("QV.EXE"), colours::main_colors_offset + 3), 0x21);
 }
 
 TEST(ColourSwitches, EntryColoursQuestionNoLeavesAtOnce) {
@@ -229,7 +220,7 @@ TEST(ColourSwitches, EntryColoursQuestionYesClearsTheSwitch) {
   EXPECT_EQ(s.run(), exit_status::normal);
   EXPECT_EQ(s.at_key(3).row_trimmed(1), main_title);
   EXPECT_EQ(s.at_key(5).row_trimmed(1), exit_question);
-  EXPECT_EQ(byte_in(s, s.read_file("QV.EXE"), colours::use_entry_colors_offset), 0);
+  EXPECT_EQ(edat_byte(s, s.read_file("QV.EXE"), colours::use_entry_colors_offset), 0);
 }
 
 TEST(ColourSwitches, F8SetsEntryColoursAndLeaves) {
@@ -241,7 +232,7 @@ TEST(ColourSwitches, F8SetsEntryColoursAndLeaves) {
   EXPECT_EQ(s.at_key(4).row_trimmed(1), exit_question);
   EXPECT_EQ(s.at_key(6).row_trimmed(1), "Using Entry Colors, Change This? <Y,N>");
   EXPECT_EQ(s.at_key(7).row_trimmed(1), main_menu_title);
-  EXPECT_EQ(byte_in(s, s.read_file("QV.EXE"), colours::use_entry_colors_offset), 1);
+  EXPECT_EQ(edat_byte(s, s.read_file("QV.EXE"), colours::use_entry_colors_offset), 1);
 }
 
 TEST(ColourSwitches, SecondScreenPageAndBackThroughF8) {
@@ -273,14 +264,14 @@ TEST(ColourSwitches, SecondScreenPageAndBackThroughF8) {
                        "Return to Main Menu\r\n"));
 
   const auto saved = s.read_file("QV.EXE");
-  EXPECT_EQ(byte_in(s, saved, colours::split_same_colors_offset), 1);
-  EXPECT_EQ(byte_in(s, saved, colours::second_screen_colors_offset), 0x04);
+  EXPECT_EQ(edat_byte(s, saved, colours::split_same_colors_offset), 1);
+  EXPECT_EQ(edat_byte(s, saved, colours::second_screen_colors_offset), 0x04);
   for (std::uint16_t k = 1; k < colours::entry_count; ++k) {
     const auto offset = static_cast<std::uint16_t>(colours::second_screen_colors_offset + k);
-    EXPECT_EQ(byte_in(s, saved, offset), byte_in(s, s.original(), offset)) << k;
+    EXPECT_EQ(edat_byte(s, saved, offset), edat_byte(s, s.original(), offset)) << k;
   }
-  EXPECT_EQ(byte_in(s, saved, colours::main_colors_offset),
-            byte_in(s, s.original(), colours::main_colors_offset));
+  EXPECT_EQ(edat_byte(s, saved, colours::main_colors_offset),
+            edat_byte(s, s.original(), colours::main_colors_offset));
 }
 
 TEST(ColourSwitches, OwnSecondColoursNeedNoQuestionAndReturnLeaves) {

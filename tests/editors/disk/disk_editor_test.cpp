@@ -8,14 +8,22 @@
 #include "console/console.h"
 #include "editors/disk/disk_fields.h"
 #include "shell/program.h"
+#include "support/edat_file.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
+#include "support/text.h"
 
 namespace qv {
 namespace {
 
+using test::contains;
+using test::edat_bytes;
+using test::exit_question;
+using test::expect_saved_with;
+using test::original_edat;
+using test::poke;
+using test::saved_edat;
 using test::Scenario;
-
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
 
 const char* const disk_menu =
     "F0     Change Default File Name\n"
@@ -24,42 +32,6 @@ const char* const disk_menu =
     "F3     Change MACRO Default Path\n"
     "\n"
     "RETURN  Return To Main Menu";
-
-void poke(Scenario& s, std::uint16_t offset, std::string_view bytes) {
-  auto file = s.read_file("QV.EXE");
-  const std::size_t at = test::edat_file_index(s.options(), offset);
-  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(at));
-  s.write_file("QV.EXE", file);
-}
-
-// EDAT bytes as they lie in a QV.EXE file.
-std::string edat_bytes(const Scenario& s, const std::vector<std::uint8_t>& file,
-                       std::uint16_t offset, std::size_t length) {
-  const std::size_t at = test::edat_file_index(s.options(), offset);
-  return {file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + length)};
-}
-std::string saved_edat(const Scenario& s, std::uint16_t offset, std::size_t length) {
-  return edat_bytes(s, s.read_file("QV.EXE"), offset, length);
-}
-std::string original_edat(const Scenario& s, std::uint16_t offset, std::size_t length) {
-  return edat_bytes(s, s.original(), offset, length);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-// The saved QV.EXE differs from the original only in the given EDAT bytes (and the configured
-// flag that every save sets).
-void expect_saved_with(const Scenario& s, std::uint16_t offset, std::string_view bytes) {
-  auto expected = s.original();
-  expected[test::edat_file_index(s.options(), 0x0F6)] = 1;
-  const std::size_t at = test::edat_file_index(s.options(), offset);
-  std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<long>(at));
-  const auto saved = s.read_file("QV.EXE");
-  ASSERT_GE(saved.size(), expected.size());
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), saved.begin()));
-}
 
 TEST(DiskMenu, ShowsItsEntriesAndRefusesOtherKeys) {
   Scenario s;

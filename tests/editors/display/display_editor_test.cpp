@@ -7,18 +7,18 @@
 
 #include "console/console.h"
 #include "editors/display/display_layout.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
 
 namespace qv {
 namespace {
 
+using test::exit_question;
+using test::invalid_key;
+using test::invalid_number;
 using test::Scenario;
-
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
-constexpr const char* invalid_key = " Invalid Key, Try Again";
-constexpr const char* invalid_number = " Invalid Number, Try Again";
 
 // The index of the next key the script will hold: the screen at it shows what the keys so far
 // have done.

@@ -7,34 +7,27 @@
 
 #include "console/console.h"
 #include "editors/flags/flag_block.h"
-#include "shell/edat_map.h"
+#include "shell/image/edat_map.h"
 #include "shell/program.h"
+#include "support/edat_file.h"
+#include "support/program_texts.h"
 #include "support/scenario.h"
+#include "support/text.h"
 
 namespace qv {
 namespace {
 
+using test::contains;
+using test::exit_question;
+using test::invalid_key;
+using test::poke;
 using test::Scenario;
-
-constexpr const char* exit_question = "Exit Without Saving Any Changes?";
-constexpr const char* invalid_key = " Invalid Key, Try Again";
-
-// Changes one EDAT byte of the QV.EXE the program will load.
-void poke(Scenario& s, std::uint16_t offset, std::uint8_t value) {
-  auto bytes = s.read_file("QV.EXE");
-  bytes.at(test::edat_file_index(s.options(), offset)) = value;
-  s.write_file("QV.EXE", bytes);
-}
 
 // The FlagBlock as it lies in a QV.EXE file.
 std::vector<std::uint8_t> block_in(const Scenario& s, const std::vector<std::uint8_t>& file) {
   const std::size_t at = test::edat_file_index(s.options(), flags::block_offset);
   return {file.begin() + static_cast<long>(at),
           file.begin() + static_cast<long>(at + flags::block_length)};
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // Main menu F0, then the flag menu's F0: the next key is read on page 1.

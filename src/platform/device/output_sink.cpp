@@ -1,0 +1,29 @@
+#include "platform/device/output_sink.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qv {
+
+namespace {
+constexpr std::size_t block = 4096;
+}
+
+void FdOutput::put_byte(std::uint8_t byte) {
+  buffer_.push_back(byte);
+  if (buffer_.size() >= block) flush();
+}
+
+void FdOutput::flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the terminal is gone; nothing more can be shown
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+}  // namespace qv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/os/file_system.h"
+
+namespace qv {
+
+// Drive letters mapped to host folders. Drive A is the working directory unless mapped
+// otherwise, and the current drive. A name is found in its folder without regard to case; a new
+// file is created with the upper-case name. A name never reaches outside its folder.
+class HostFileSystem final : public FileSystem {
+ public:
+  HostFileSystem();
+
+  // Maps drive letter 'A' to 'Z' to a folder; false for a letter outside that range.
+  bool map_drive(char letter, const std::filesystem::path& folder);
+  std::optional<std::filesystem::path> folder_of(std::uint8_t drive) const;
+
+  std::uint8_t current_drive() const override { return 0; }
+  std::unique_ptr<OpenFile> open(std::uint8_t drive, const FcbName& name) override;
+  bool write_file(std::uint8_t drive, const FcbName& name,
+                  std::span<const std::uint8_t> bytes) override;
+  bool replace_contents(OpenFile& file, std::span<const std::uint8_t> bytes) override;
+
+  // Whether an 8 + 3 name can name a host file at all: no wildcards, no path characters,
+  // a name part that is not empty.
+  static bool is_valid_name(const FcbName& name);
+
+ private:
+  std::optional<std::filesystem::path> find_existing(std::uint8_t drive, const FcbName& name) const;
+  std::map<char, std::filesystem::path> drives_;
+};
+
+// Writes bytes to path through a temporary file in the same folder and a rename, so that the
+// old file stays whole until the new one is complete. Keeps the old file's permissions.
+bool replace_file_atomically(const std::filesystem::path& path,
+                             std::span<const std::uint8_t> bytes);
+
+}  // namespace qv

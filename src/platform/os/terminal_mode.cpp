@@ -1,0 +1,93 @@
+#include "platform/os/terminal_mode.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+// A signal handler can reach only process-wide state; this is all it needs.
+struct Saved {
+  std::atomic<bool> active{false};
+  int fd = -1;
+  termios mode{};
+  std::array<char, 256> leave{};
+  std::atomic<std::size_t> leave_length{0};
+  bool hooks_installed = false;  // never touched by a handler
+};
+Saved saved;
+// The one record of the process's terminal. The handlers read it through lock-free atomics,
+// which are safe in a handler; the mode and the bytes are written before what shows them.
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+
+constexpr std::array<int, 8> fatal_signals = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                              SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
+
+// Async-signal-safe: write() and tcsetattr() only.
+void give_back() {
+  if (!saved.active.exchange(false)) return;
+  const std::size_t leave_length = saved.leave_length.load();
+  if (leave_length > 0) {
+    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, saved.leave.data(), leave_length);
+  }
+  ::tcsetattr(saved.fd, TCSAFLUSH, &saved.mode);
+}
+
+extern "C" void on_fatal_signal(int signal) {
+  give_back();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+extern "C" void on_exit_hook() {
+  give_back();
+}
+
+}  // namespace
+
+bool ProcessTerminal::enter_raw(int fd) {
+  if (::isatty(fd) == 0) return false;
+  termios mode{};
+  if (::tcgetattr(fd, &mode) != 0) return false;
+  saved.fd = fd;
+  saved.mode = mode;
+  if (!saved.hooks_installed) {
+    saved.hooks_installed = true;
+    std::atexit(on_exit_hook);
+    for (const int signal : fatal_signals) {
+      struct sigaction action {};
+      action.sa_handler = on_fatal_signal;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(signal, &action, nullptr);
+    }
+  }
+  cfmakeraw(&mode);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSAFLUSH, &mode) != 0) return false;
+  saved.active.store(true);
+  return true;
+}
+
+void ProcessTerminal::set_leave_sequence(const std::string& bytes) {
+  // Hidden from the handlers while it changes.
+  saved.leave_length.store(0);
+  const std::size_t length = std::min(bytes.size(), saved.leave.size());
+  std::memcpy(saved.leave.data(), bytes.data(), length);
+  saved.leave_length.store(length);
+}
+
+void ProcessTerminal::restore() {
+  give_back();
+}
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// The terminal on standard input, of which a process has one: it is put into raw mode (every
+// byte as typed, Ctrl-C a byte, output unchanged) and given back as it was on every way out: a
+// normal end, exit(), and the signals that end a process. The signal handlers can reach only
+// process-wide state, so this is one process-wide record with static operations, not objects.
+// Does nothing when standard input is no terminal.
+class ProcessTerminal {
+ public:
+  ProcessTerminal() = delete;
+
+  static bool enter_raw(int fd);
+  // Bytes written to standard output before the terminal is given back (leaving an alternate
+  // screen, showing the cursor); sent on every way out, signals included.
+  static void set_leave_sequence(const std::string& bytes);
+  // Gives the terminal back now, if it is in raw mode; later calls do nothing.
+  static void restore();
+
+  // Gives the terminal back when it goes out of scope.
+  class RestoreGuard {
+   public:
+    RestoreGuard() = default;
+    ~RestoreGuard() { restore(); }
+    RestoreGuard(const RestoreGuard&) = delete;
+    RestoreGuard& operator=(const RestoreGuard&) = delete;
+  };
+};
+
+}  // namespace qv

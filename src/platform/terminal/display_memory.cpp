@@ -1,0 +1,68 @@
+#include "platform/terminal/display_memory.h"
+
+namespace qv {
+
+void DisplayMemory::write(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  const int plane = plane_of_segment(segment);
+  if (plane < 0) return;
+  auto& slot = planes_[static_cast<std::size_t>(plane)][offset];
+  if (slot != value) {
+    slot = value;
+    ++generation_;
+  }
+  if (value != 0) lit_.set(cell_index(offset));
+}
+
+std::uint8_t DisplayMemory::read(std::uint16_t segment, std::uint16_t offset) const {
+  const int plane = plane_of_segment(segment);
+  if (plane < 0) return 0;
+  return planes_[static_cast<std::size_t>(plane)][offset];
+}
+
+std::uint8_t DisplayMemory::plane_byte(std::size_t plane, std::size_t offset) const {
+  if (plane >= plane_count || offset >= plane_size) return 0;
+  return planes_[plane][offset];
+}
+
+void DisplayMemory::write_port(std::uint16_t port, std::uint8_t value) {
+  if (port == video_control_port && value == video_control_value) video_enabled_ = true;
+}
+
+std::uint8_t DisplayMemory::cell_row(std::size_t plane, std::size_t line, std::size_t column,
+                                     std::size_t scan) const {
+  return plane_byte(plane, line * line_stride + scan * scan_stride + column);
+}
+
+bool DisplayMemory::cell_has_pixels(std::size_t line, std::size_t column) const {
+  if (line >= lines || column >= scan_stride || !lit_.test(line * scan_stride + column)) {
+    return false;
+  }
+  for (std::size_t plane = 0; plane < plane_count; ++plane) {
+    for (std::size_t scan = 0; scan < 16; ++scan) {
+      if (cell_row(plane, line, column, scan) != 0) return true;
+    }
+  }
+  return false;
+}
+
+void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
+  if (line >= lines || column >= scan_stride || !lit_.test(line * scan_stride + column)) return;
+  lit_.reset(line * scan_stride + column);
+  for (auto& plane : planes_) {
+    for (std::size_t scan = 0; scan < 16; ++scan) {
+      const std::size_t offset = line * line_stride + scan * scan_stride + column;
+      if (offset < plane_size && plane[offset] != 0) {
+        plane[offset] = 0;
+        ++generation_;
+      }
+    }
+  }
+}
+
+void DisplayMemory::clear_all() {
+  for (auto& plane : planes_) plane.fill(0);
+  lit_.reset();
+  ++generation_;
+}
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/device/key_feed.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace qv {
+
+// Keys from a host terminal's keyboard: its bytes go through a decoder that knows the
+// terminal's key sequences, and a lone ESC is told from a sequence by a short wait. Replies to
+// the backend's own queries never become keys: they go to on_reply. A window-size change wakes
+// a waiting read and goes to on_resize, so the screen can be repainted while the program waits.
+class HostKeyFeed final : public KeyFeed {
+ public:
+  HostKeyFeed(int fd, KeyMap map);
+
+  std::function<void(const std::string& reply)> on_reply;
+  std::function<void()> on_resize;
+
+  std::optional<InputEvent> poll() override;
+  InputEvent wait() override;
+
+ private:
+  // Reads what is there; with block, waits for a byte, a break, a resize or the ESC timeout.
+  void fill(bool block);
+  void drain_decoder();
+  std::optional<InputEvent> next();
+
+  int fd_;
+  int break_fd_;
+  int resize_fd_;
+  KeyDecoder decoder_;
+  bool ended_ = false;
+  std::deque<InputEvent> events_;
+};
+
+}  // namespace qv

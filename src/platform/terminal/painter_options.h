@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// The keys a PC keyboard does not label, for the rows below the H19 screen.
+std::vector<std::string> default_key_legend();
+
+struct PainterOptions {
+  int rows = 24;  // the host window, in character cells
+  int columns = 80;
+  bool utf8 = false;    // the host locale is UTF-8: graphics characters go out as Unicode
+  bool sixel = false;   // the host draws sixel pictures: glyph pixels go out as pictures
+  int cell_width = 10;  // pixels of one host character cell, for the pictures
+  int cell_height = 20;
+  // Shown from host row legend_top on, as many lines as fit, each cut at 80 columns.
+  std::vector<std::string> legend = default_key_legend();
+};
+
+}  // namespace qv

@@ -1,0 +1,361 @@
+#include "platform/terminal/terminal_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/terminal/glyph_text.h"
+#include "platform/terminal/host_text.h"
+#include "platform/terminal/paint_pass.h"
+#include "platform/terminal/ram_font.h"
+
+namespace qv {
+namespace {
+
+using HostCell = TerminalPainter::HostCell;
+using HostScreen = TerminalPainter::HostScreen;
+
+constexpr int kScreenColumns = VirtualTerminal::columns;
+constexpr int kPageRows = 24;
+constexpr int kStatusRow = 25;
+constexpr int kMaxBells = 4;        // per flush: a burst of bells is one alarm, not a concert
+constexpr int kClearTrialRows = 3;  // from this many changed rows a fresh paint may be shorter
+constexpr int kSmallestWindow = 1;
+constexpr int kLargestWindow = 1000;
+
+constexpr const HostCell& kBlank = blank_host_cell;
+
+std::size_t row_start(int row, int columns) {
+  return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns);
+}
+
+}  // namespace
+
+std::vector<std::string> default_key_legend() {
+  return {
+      "PgUp F0   PgDn HELP   Ins ICHR   Del DCHR   Ctrl-Ins INSLINE   Ctrl-Del DELLINE",
+      "End BREAK   Shift with these: their S- keys   Backspace DELETE   Ctrl-C cancels",
+  };
+}
+
+TerminalPainter::TerminalPainter(OutputSink& host, const TerminfoCaps& caps, DisplayMemory& display,
+                                 PainterOptions options)
+    : host_(host),
+      caps_(caps),
+      display_(display),
+      terminal_(&display),
+      options_(std::move(options)) {
+  options_.rows = std::clamp(options_.rows, kSmallestWindow, kLargestWindow);
+  options_.columns = std::clamp(options_.columns, kSmallestWindow, kLargestWindow);
+  shape_screen();
+}
+
+void TerminalPainter::put_byte(std::uint8_t byte) {
+  terminal_.feed(byte);
+  ++program_bytes_;
+}
+
+void TerminalPainter::flush() {
+  const int bells = terminal_.bell_count() - seen_bells_;
+  seen_bells_ = terminal_.bell_count();
+  for (int k = 0; k < std::min(bells, kMaxBells); ++k) out_ += caps_.str(Cap::bel);
+  if (terminal_.session_ends() > seen_ends_) {
+    seen_ends_ = terminal_.session_ends();
+    if (inside_) leave();
+    out_ += final_text();
+  }
+  if (!inside_ && terminal_.session_starts() > terminal_.session_ends()) enter();
+  if (inside_) paint();
+  send();
+}
+
+void TerminalPainter::resize(int rows, int columns) {
+  options_.rows = std::clamp(rows, kSmallestWindow, kLargestWindow);
+  options_.columns = std::clamp(columns, kSmallestWindow, kLargestWindow);
+  shape_screen();
+  repaint();
+}
+
+void TerminalPainter::repaint() {
+  full_ = true;
+  notice_.clear();
+  if (!inside_) return;
+  paint();
+  send();
+}
+
+void TerminalPainter::set_legend(std::vector<std::string> legend) {
+  options_.legend = std::move(legend);
+  shape_screen();
+  full_ = true;
+}
+
+void TerminalPainter::enable_sixel(int cell_width_px, int cell_height_px) {
+  const int width = std::clamp(cell_width_px, 1, kLargestWindow);
+  const int height = std::clamp(cell_height_px, 1, kLargestWindow);
+  if (options_.sixel && options_.cell_width == width && options_.cell_height == height) return;
+  options_.sixel = true;
+  options_.cell_width = width;
+  options_.cell_height = height;
+  // Pictures of the old size must all be drawn again; characters become pictures.
+  for (HostCell& cell : shown_.cells) {
+    if (cell.image) cell.code = 0;
+  }
+  all_rows_ = true;
+  if (!inside_) return;
+  paint();
+  send();
+}
+
+std::string TerminalPainter::leave_sequence() const {
+  if (!inside_) return {};
+  return plain_attributes() + caps_.str(Cap::cnorm) + caps_.str(Cap::rmkx) + caps_.str(Cap::rmcup);
+}
+
+void TerminalPainter::set_leave_hook(std::function<void(const std::string&)> hook) {
+  leave_hook_ = std::move(hook);
+  if (leave_hook_) leave_hook_(leave_sequence());
+}
+
+void TerminalPainter::send() {
+  for (const char c : out_) host_.put_byte(static_cast<std::uint8_t>(c));
+  host_.flush();
+  host_bytes_ += out_.size();
+  out_.clear();
+}
+
+void TerminalPainter::enter() {
+  out_ += caps_.str(Cap::smcup) + caps_.str(Cap::smkx) + caps_.str(Cap::enacs) + plain_attributes();
+  inside_ = true;
+  full_ = true;
+  notice_.clear();
+  shown_.reverse = false;
+  shown_.acs.reset();
+  shown_.cursor_visible.reset();
+  shown_.cursor_row = 0;
+  set_leave(leave_sequence());
+}
+
+void TerminalPainter::leave() {
+  out_ += leave_sequence();
+  inside_ = false;
+  set_leave({});
+}
+
+std::string TerminalPainter::plain_attributes() const {
+  // A terminal without sgr0 (the H19 itself) still has its way out of reverse video.
+  const std::string& reset = caps_.has(Cap::sgr0) ? caps_.str(Cap::sgr0) : caps_.reverse_off();
+  return reset + caps_.str(Cap::rmacs);
+}
+
+void TerminalPainter::set_leave(const std::string& sequence) {
+  if (leave_hook_) leave_hook_(sequence);
+}
+
+void TerminalPainter::shape_screen() {
+  const int wanted_rows =
+      std::max(kStatusRow, legend_top - 1 + static_cast<int>(options_.legend.size()));
+  shown_.rows = std::min(options_.rows, wanted_rows);
+  shown_.columns = std::min(options_.columns, kScreenColumns);
+  shown_.cells.assign(
+      static_cast<std::size_t>(shown_.rows) * static_cast<std::size_t>(shown_.columns), kBlank);
+  shown_.cursor_row = 0;
+  wanted_ = shown_.cells;
+}
+
+TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) const {
+  HostCell cell;
+  if (row == kStatusRow && !terminal_.line25_enabled()) return cell;
+  const auto line = static_cast<std::size_t>(row - 1);
+  const auto byte_column = static_cast<std::size_t>(column - 1);
+  if (display_.video_enabled() && display_.cell_has_pixels(line, byte_column)) {
+    CellPlanes planes{};
+    Glyph lit{};
+    bool any = false;
+    for (std::size_t plane = 0; plane < planes.size(); ++plane) {
+      for (std::size_t scan = 0; scan < lit.size(); ++scan) {
+        const std::uint8_t bits = display_.cell_row(plane, line, byte_column, scan);
+        planes[plane][scan] = bits;
+        lit[scan] |= bits;
+        any = any || bits != 0;
+      }
+    }
+    if (any) {
+      if (options_.sixel && row < options_.rows) {
+        cell.image = true;
+        cell.planes = planes;
+      } else {
+        cell.code = glyph_text(lit, options_.utf8);
+      }
+      return cell;
+    }
+  }
+  const Cell& source = terminal_.cell(row, column);
+  cell.reverse = source.reverse;
+  if (!source.graphics) {
+    cell.code = source.ch;
+    return cell;
+  }
+  const GraphicsChar& g = graphics_char(source.ch);
+  if (options_.utf8) {
+    cell.code = g.unicode;
+    return cell;
+  }
+  for (const char* name = g.acs; *name != '\0'; ++name) {
+    if (const auto shown = caps_.acs(*name)) {
+      cell.code = static_cast<unsigned char>(*shown);
+      cell.acs = true;
+      return cell;
+    }
+  }
+  cell.code = static_cast<unsigned char>(g.ascii);
+  return cell;
+}
+
+void TerminalPainter::compute_row(int row) {
+  HostCell* cells = &wanted_[row_start(row, shown_.columns)];
+  if (row <= kStatusRow) {
+    for (int c = 1; c <= shown_.columns; ++c) cells[c - 1] = h19_cell(row, c);
+    return;
+  }
+  std::fill(cells, cells + shown_.columns, kBlank);
+  const auto index = static_cast<std::size_t>(row - legend_top);
+  if (index >= options_.legend.size()) return;
+  const std::vector<char32_t> codes = legend_codes(options_.legend[index], options_.utf8);
+  for (std::size_t c = 0; c < codes.size() && c < static_cast<std::size_t>(shown_.columns); ++c) {
+    cells[c].code = codes[c];
+  }
+}
+
+void TerminalPainter::paint() {
+  const int needed_rows = terminal_.line25_enabled() ? kStatusRow : kPageRows;
+  if (options_.rows < needed_rows || options_.columns < kScreenColumns) {
+    terminal_.take_changed_rows();
+    paint_notice(needed_rows);
+    return;
+  }
+  notice_.clear();
+  const std::bitset<VirtualTerminal::rows> changed = terminal_.take_changed_rows();
+  const bool pixels = display_.generation() != seen_generation_;
+  seen_generation_ = display_.generation();
+
+  std::vector<int> rows;
+  for (int row = 1; row <= shown_.rows; ++row) {
+    const bool h19_row = row <= kStatusRow;
+    if (full_ ||
+        (h19_row && (all_rows_ || pixels || changed.test(static_cast<std::size_t>(row - 1))))) {
+      rows.push_back(row);
+    }
+  }
+  const bool try_clear = !full_ && static_cast<int>(rows.size()) >= kClearTrialRows;
+  if (try_clear) {
+    rows.clear();
+    for (int row = 1; row <= shown_.rows; ++row) rows.push_back(row);
+  }
+  for (const int row : rows) compute_row(row);
+
+  const auto run = [&](HostScreen& screen, std::string& out, bool clear) {
+    PaintPass pass(caps_, options_, screen, out);
+    if (clear) pass.clear();
+    for (const int row : rows) {
+      pass.update_row(row, &wanted_[row_start(row, screen.columns)]);
+    }
+    pass.place_cursor(terminal_.cursor_row(), terminal_.cursor_column(),
+                      terminal_.cursor_visible());
+  };
+
+  if (try_clear) {
+    HostScreen kept = shown_;
+    std::string kept_out;
+    run(kept, kept_out, false);
+    HostScreen fresh = shown_;
+    std::string fresh_out;
+    run(fresh, fresh_out, true);
+    const bool fresh_wins = fresh_out.size() < kept_out.size();
+    shown_ = std::move(fresh_wins ? fresh : kept);
+    out_ += fresh_wins ? fresh_out : kept_out;
+  } else {
+    run(shown_, out_, full_);
+  }
+  full_ = false;
+  all_rows_ = false;
+}
+
+void TerminalPainter::paint_notice(int needed_rows) {
+  const std::vector<std::string> words = {
+      "Window",
+      "too",
+      "small:",
+      std::to_string(options_.columns) + " x " + std::to_string(options_.rows) + ".",
+      "Please",
+      "enlarge",
+      "it",
+      "to",
+      std::to_string(kScreenColumns) + " x " + std::to_string(needed_rows) + ".",
+  };
+  // Word-wrapped to the window; a word longer than the window is cut.
+  std::vector<std::string> lines(1);
+  for (const std::string& word : words) {
+    const std::string piece = word.substr(0, static_cast<std::size_t>(options_.columns));
+    if (!lines.back().empty() &&
+        lines.back().size() + 1 + piece.size() > static_cast<std::size_t>(options_.columns)) {
+      lines.emplace_back();
+    }
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += piece;
+  }
+  if (static_cast<int>(lines.size()) > options_.rows) {
+    lines.resize(static_cast<std::size_t>(options_.rows));
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  if (text == notice_) return;
+  notice_ = text;
+  full_ = true;
+
+  PaintPass pass(caps_, options_, shown_, out_);
+  pass.clear();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    std::string line = lines[i];
+    // The last cell of the last row may scroll the window; the notice never needs it.
+    if (row == options_.rows && line.size() >= static_cast<std::size_t>(options_.columns)) {
+      line.pop_back();
+    }
+    out_ += caps_.cup(row, 1) + line;
+  }
+  shown_.cursor_row = 0;
+}
+
+std::string TerminalPainter::final_text() const {
+  const int last_row = terminal_.line25_enabled() ? kStatusRow : kPageRows;
+  std::vector<std::string> lines;
+  for (int row = 1; row <= last_row; ++row) {
+    std::string line;
+    std::size_t kept = 0;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = terminal_.cell(row, column);
+      if (cell.graphics) {
+        const GraphicsChar& g = graphics_char(cell.ch);
+        if (options_.utf8) {
+          append_code(line, g.unicode);
+        } else {
+          line += g.ascii;
+        }
+      } else {
+        line += static_cast<char>(cell.ch);
+      }
+      if (cell.ch != ' ') kept = line.size();
+    }
+    line.resize(kept);
+    lines.push_back(std::move(line));
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) ++first;
+  std::string text;
+  for (std::size_t i = first; i < lines.size(); ++i) text += lines[i] + "\r\n";
+  return text;
+}
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+#include "platform/os/host_file_system.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostFileSystemTest : public ::testing::Test {
+ protected:
+  HostFileSystemTest() {
+    std::string pattern = (fs::temp_directory_path() / "qvhost-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    files.map_drive('A', folder);
+  }
+  ~HostFileSystemTest() override { fs::remove_all(folder); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / name, std::ios::binary) << text;
+  }
+  std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::span<const std::uint8_t> bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+  }
+
+  fs::path folder;
+  HostFileSystem files;
+};
+
+TEST_F(HostFileSystemTest, FindsANameWithoutRegardToCase) {
+  write("qv.exe", "hello");
+  auto file = files.open(1, FcbName::from("QV      EXE"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->size(), 5U);
+  std::array<std::uint8_t, 10> buffer{};
+  EXPECT_EQ(file->read(1, buffer), 4U);
+  EXPECT_EQ(buffer[0], 'e');
+  // Drive 0 is the current drive, A.
+  EXPECT_NE(files.open(0, FcbName::from("QV      EXE")), nullptr);
+}
+
+TEST_F(HostFileSystemTest, UnmappedDrivesAndBadNamesOpenNothing) {
+  write("QV.EXE", "x");
+  EXPECT_EQ(files.open(2, FcbName::from("QV      EXE")), nullptr);
+  EXPECT_EQ(files.open(0xD1, FcbName::from("QV      EXE")), nullptr);
+  EXPECT_FALSE(files.write_file(2, FcbName::from("NEW     SAV"), bytes("x")));
+  for (const char* bad : {"????????SAV", "..         ", "A/B     SAV", "           "}) {
+    EXPECT_FALSE(HostFileSystem::is_valid_name(FcbName::from(bad))) << bad;
+    EXPECT_FALSE(files.write_file(1, FcbName::from(bad), bytes("x"))) << bad;
+  }
+  fs::create_directory(folder / "DIR.SAV");
+  EXPECT_EQ(files.open(1, FcbName::from("DIR     SAV")), nullptr);
+}
+
+TEST_F(HostFileSystemTest, NewFilesGetUpperCaseNamesAndOldOnesKeepTheirs) {
+  ASSERT_TRUE(files.write_file(1, FcbName::from("QVFLAGS SAV"), bytes("abc")));
+  EXPECT_EQ(read(folder / "QVFLAGS.SAV"), "abc");
+  write("qvcom.sav", "old");
+  ASSERT_TRUE(files.write_file(1, FcbName::from("QVCOM   SAV"), bytes("new")));
+  EXPECT_EQ(read(folder / "qvcom.sav"), "new");
+  EXPECT_FALSE(fs::exists(folder / "QVCOM.SAV"));
+}
+
+TEST_F(HostFileSystemTest, ReplacingContentsKeepsModeAndTheOpenFilesOldBytes) {
+  write("QV.EXE", "old contents");
+  ::chmod((folder / "QV.EXE").c_str(), 0640);
+  auto file = files.open(1, FcbName::from("QV      EXE"));
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(files.replace_contents(*file, bytes("new")));
+  EXPECT_EQ(read(folder / "QV.EXE"), "new");
+  struct stat st {};
+  ::stat((folder / "QV.EXE").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640U);
+  std::array<std::uint8_t, 3> buffer{};
+  EXPECT_EQ(file->read(0, buffer), 3U);
+  EXPECT_EQ(buffer[0], 'o');
+}
+
+TEST_F(HostFileSystemTest, AFailedReplaceLeavesTheFileWhole) {
+  write("QV.EXE", "keep me");
+  auto file = files.open(1, FcbName::from("QV      EXE"));
+  ASSERT_NE(file, nullptr);
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(files.replace_contents(*file, bytes("lost")));
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(read(folder / "QV.EXE"), "keep me");
+}
+
+}  // namespace
+}  // namespace qv
