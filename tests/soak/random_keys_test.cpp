@@ -42,9 +42,7 @@ class KeyMix {
   explicit KeyMix(std::uint32_t seed) : random_(seed) {}
 
   // At the main menu mostly its entries, or nearly every run would end at once.
-  InputEvent at_main_menu() {
-    return pick(10) < 9 ? InputEvent::key(key::f(pick(13))) : next();
-  }
+  InputEvent at_main_menu() { return pick(10) < 9 ? InputEvent::key(key::f(pick(13))) : next(); }
 
   InputEvent next() {
     const int kind = pick(100);
