@@ -41,7 +41,7 @@ DriveResult ProgramDriver::run(std::span<const Visit> visits, bool keep_output) 
   NoPause pauser;
   Console console(device, device.display(), pauser);
   Session session(console, files_);
-  test::OwnedFieldGuard guard(editor_fields());
+  test::OwnedFieldGuard guard(editor_fields(), editor_list());
 
   DriveResult result;
   files_.on_write([&result](const std::string& name, const test::MemoryFileSystem::Bytes& bytes) {

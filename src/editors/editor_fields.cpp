@@ -25,6 +25,27 @@ std::span<const EditorField> editor_fields() {
       EditorField::fixed(6, disk::macro_path_offset, disk::path_field_length),
       EditorField::fixed(9, autoexec::inhibit_external_offset, 1),
       EditorField::whole(9, edat::Area::autoexec),
+      // The editors still to come, by the EDAT map; each checks its own list when it is built.
+      EditorField::whole(3, edat::Area::command_keys),
+      EditorField::whole(3, edat::Area::screen_keys),
+      EditorField::whole(3, edat::Area::esc_screen_keys),
+      EditorField::whole(3, edat::Area::esc_command_keys),
+      EditorField::whole(3, edat::Area::user_keys),
+      EditorField::fixed(3, 0x380, 60),  // user key slots
+      EditorField::whole(4, edat::Area::font_replacements),
+      EditorField::whole(4, edat::Area::large_fonts),
+      EditorField::whole(4, edat::Area::auxiliary_fonts),
+      EditorField::fixed(4, 0xA80, 256),   // font attribute table
+      EditorField::fixed(4, 0x12B0, 80),   // small font table
+      EditorField::fixed(4, 0x1493, 135),  // special fonts
+      EditorField::whole(5, edat::Area::commands),
+      EditorField::fixed(7, 0x010, 40),  // word parameters
+      EditorField::fixed(7, 0x07C, 75),  // the byte and character file, main colours included
+      EditorField::whole(8, edat::Area::user_print_sequences),
+      EditorField::whole(8, edat::Area::standard_print_sequences),
+      EditorField::whole(8, edat::Area::printer_maps),
+      EditorField::fixed(8, flags::hardware_underline_offset, 1),
+      EditorField::whole(10, edat::Area::status_commands),
   };
   return fields;
 }

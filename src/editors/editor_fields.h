@@ -11,7 +11,8 @@ namespace qv {
 // What the editors of the main menu may change in the image: runs of EDAT's fixed part, and
 // whole variable areas. Everything else travels unchanged from load to save (the area
 // operations move the areas and keep the table and the header's size fields). An editor added
-// to the list lists its fields here too; the random-key soak holds every editor to this map.
+// to the list lists its fields here too; the random-key soak holds the listed editors to this
+// map, and the fields of an entry without an editor count for nothing.
 struct EditorField {
   int entry = 0;  // the main-menu entry of the editor that changes it
   std::optional<edat::Area> area;

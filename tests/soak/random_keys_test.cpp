@@ -86,7 +86,7 @@ bool soak_run(MemoryFileSystem& files, KeyMix& mix, std::size_t budget, Figures&
   NoPause pauser;
   Console console(device, device.display(), pauser);
   Session session(console, files);
-  test::OwnedFieldGuard guard(editor_fields());
+  test::OwnedFieldGuard guard(editor_fields(), editor_list());
 
   bool sound = true;
   files.on_write([&](const std::string& name, const MemoryFileSystem::Bytes& bytes) {

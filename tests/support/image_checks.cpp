@@ -30,9 +30,13 @@ std::string area_table_fault(const ConfigImage& image) {
   return {};
 }
 
-OwnedFieldGuard::OwnedFieldGuard(std::span<const EditorField> fields)
+OwnedFieldGuard::OwnedFieldGuard(std::span<const EditorField> fields,
+                                 std::span<const EditorEntry> editors)
     : owned_fixed_(edat::region, false) {
   for (const EditorField& field : fields) {
+    const bool listed = std::any_of(editors.begin(), editors.end(),
+                                    [&](const EditorEntry& e) { return e.entry == field.entry; });
+    if (!listed) continue;
     if (field.area) {
       owned_area_.at(static_cast<std::size_t>(*field.area)) = true;
       continue;

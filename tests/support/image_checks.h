@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editors/editor_fields.h"
+#include "shell/editor.h"
 #include "shell/image/config_image.h"
 
 namespace qv::test {
@@ -21,7 +22,8 @@ std::string area_table_fault(const ConfigImage& image);
 // areas that no editor owns must keep their bytes wherever they have moved.
 class OwnedFieldGuard {
  public:
-  explicit OwnedFieldGuard(std::span<const EditorField> fields);
+  // Only the fields of the editors given count.
+  OwnedFieldGuard(std::span<const EditorField> fields, std::span<const EditorEntry> editors);
 
   void remember(const Configuration& config);
   // Empty when every change lies in an owned field and a change set config_modified.
