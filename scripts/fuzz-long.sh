@@ -12,6 +12,7 @@ total=${3:-10000000}
 mkdir -p build-fuzz/long "build-fuzz/corpus/$name" build-fuzz/findings
 # A copy, so that a rebuild during the run does not change the binary under it.
 binary=build-fuzz/long/fuzz_$name
+rm -f "$binary"
 cp "build-fuzz/fuzz/fuzz_$name" "$binary"
 log=build-fuzz/long-$name.log
 limits=$(cat "fuzz/targets/$name.options" 2>/dev/null || true)

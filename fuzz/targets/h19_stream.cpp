@@ -4,13 +4,14 @@
 #include <span>
 
 #include "harness/program_driver.h"
-#include "platform/terminal/display_memory.h"
 #include "platform/terminal/virtual_terminal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qv;
-  DisplayMemory display;
-  VirtualTerminal terminal(&display);
+  // The display memory's planes are left out: with them every scroll and line insertion moves
+  // pixels cell by cell, which makes each input a hundred times slower without reaching any
+  // more of the parser.
+  VirtualTerminal terminal(nullptr);
   terminal.feed(std::span(data, size));
   if (terminal.cursor_row() < 1 || terminal.cursor_row() > VirtualTerminal::rows ||
       terminal.cursor_column() < 1 || terminal.cursor_column() > VirtualTerminal::columns) {
