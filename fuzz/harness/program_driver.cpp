@@ -135,8 +135,15 @@ InputEvent key_of_byte(std::uint8_t byte) {
 
 std::vector<int> editors_of_area(std::size_t area) {
   std::vector<int> entries;
+  const auto listed = [](int entry) {
+    const auto editors = editor_list();
+    return std::any_of(editors.begin(), editors.end(),
+                       [entry](const EditorEntry& e) { return e.entry == entry; });
+  };
   for (const EditorField& field : editor_fields()) {
-    if (field.area && static_cast<std::size_t>(*field.area) == area) entries.push_back(field.entry);
+    if (field.area && static_cast<std::size_t>(*field.area) == area && listed(field.entry)) {
+      entries.push_back(field.entry);
+    }
   }
   if (entries.empty()) {
     for (const EditorEntry& editor : editor_list()) entries.push_back(editor.entry);

@@ -49,7 +49,7 @@ std::vector<Visit> tour_of_every_editor();
 // Input bytes as keys: 0x03 is the break, every other byte the key of that code.
 InputEvent key_of_byte(std::uint8_t byte);
 
-// The editors whose fields include a variable area; every editor when none owns it.
+// The listed editors whose fields include a variable area; every editor when none of them owns it.
 std::vector<int> editors_of_area(std::size_t area);
 
 }  // namespace qv::fuzz
