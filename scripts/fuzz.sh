@@ -12,7 +12,7 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON -DQV_TESTS=OFF \
-  -DQV_BENCHMARKS=OFF
+  -DQV_BENCHMARKS=OFF -DQV_WERROR=ON
 # Made afresh under the same names each time, so a long run reading them keeps finding them.
 build-fuzz/fuzz/fuzz_seeds build-fuzz/seeds
 

@@ -3,7 +3,7 @@
 # with its runtime libraries (libclang-rt-dev: libFuzzer and the sanitizers) builds the fuzz targets.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-dev clang-tidy clang-format pkg-config
+packages=(cmake ninja-build g++ clang libclang-rt-dev clang-tidy clang-format pkg-config strace
           libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev tmux)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice, once plain and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs each fuzz target briefly, then checks src/ with clang-tidy.
-# Fails on any failure.
+# UndefinedBehaviorSanitizer, runs each fuzz target briefly, then checks src/ with clang-tidy, then
+# builds what a user may choose (a g++ Release and a clang Release without the tests, the
+# demonstration's build). Its own builds make warnings errors. Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
@@ -11,11 +12,19 @@ echo "== layers"
 scripts/check_layers.sh
 
 echo "== plain build"
-scripts/build.sh build
+scripts/build.sh build -DQV_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== test names"
+# Every ctest name is readable and the same on every build: no parameter dumps, no numbers alone.
+if ctest --test-dir build -N | grep -E 'GetParam|object <|/[0-9]+$'; then
+  echo "test names above carry parameter values or bare numbers"
+  exit 1
+fi
+
 echo "== sanitizer build"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCHMARKS=OFF \
+  -DQV_WERROR=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
@@ -30,3 +39,20 @@ run-clang-tidy -quiet -p build -j "$jobs" "${sources[@]}" >build/clang-tidy.log 
   exit 1
 }
 echo "clang-tidy: no findings"
+
+echo "== builds a user may choose"
+# A user's build: g++, Release, no tests, the project's warnings not made errors.
+scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WERROR=OFF
+# clang, Release, no tests, every warning an error.
+CXX=clang++ scripts/build.sh build-clang -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WERROR=ON
+for binary in qvconfig make_demo_exe qv_benchmarks; do
+  [[ -x build-release/$binary && -x build-clang/$binary ]] || { echo "no $binary built"; exit 1; }
+done
+# The demonstration builds the program and the generator only.
+rm -rf build-demo
+QV_BUILD_DIR=build-demo scripts/demo.sh --version >/dev/null
+if [[ -e build-demo/qv_benchmarks ]] || compgen -G 'build-demo/tests/*_tests' >/dev/null; then
+  echo "scripts/demo.sh built more than the demonstration needs"
+  exit 1
+fi
+echo "user builds: fine"

@@ -3,13 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "app/console_backend.h"
 #include "app/key_script.h"
+#include "app/script_file.h"
 #include "console/console.h"
 #include "editors/editor_list.h"
 #include "platform/device/key_feed.h"
@@ -25,14 +23,13 @@ namespace {
 
 // Reads and checks the whole key script before anything runs.
 bool load_script(const std::filesystem::path& path, std::vector<InputEvent>& events) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "qvconfig: cannot read key script %s\n", path.c_str());
+  const ScriptFileText file = read_script_file(path);
+  if (!file.ok) {
+    std::fprintf(stderr, "qvconfig: cannot use key script %s: %s\n", path.c_str(),
+                 file.error.c_str());
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = parse_key_script(text.str());
+  auto parsed = parse_key_script(file.text);
   if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
     std::fprintf(stderr, "qvconfig: %s\n", format_key_script_error(path.string(), *error).c_str());
     return false;

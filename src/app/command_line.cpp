@@ -14,7 +14,16 @@ namespace qv {
 
 namespace {
 
-enum Option : int { terminal = 1000, drive, keys, screenshot, help, version };
+// The short options are their own letters.
+enum Option : int {
+  help = 'h',
+  version = 'V',
+  terminal = 1000,
+  drive,
+  keys,
+  screenshot,
+  help_keys
+};
 
 bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
   const std::string arg = text;
@@ -36,12 +45,13 @@ bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 7> options = {{
+  static const std::array<option, 8> options = {{
       {"terminal", required_argument, nullptr, Option::terminal},
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
       {"screenshot", required_argument, nullptr, Option::screenshot},
       {"help", no_argument, nullptr, Option::help},
+      {"help-keys", no_argument, nullptr, Option::help_keys},
       {"version", no_argument, nullptr, Option::version},
       {nullptr, 0, nullptr, 0},
   }};
@@ -49,7 +59,7 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
   optind = 1;
   opterr = 0;
   for (;;) {
-    const int c = ::getopt_long(argc, argv, ":", options.data(), nullptr);
+    const int c = ::getopt_long(argc, argv, ":hV", options.data(), nullptr);
     if (c == -1) break;
     switch (c) {
       case Option::terminal:
@@ -77,6 +87,9 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       case Option::help:
         line.help = true;
         break;
+      case Option::help_keys:
+        line.help_keys = true;
+        break;
       case Option::version:
         line.version = true;
         break;
@@ -96,32 +109,40 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
 }
 
 std::string usage_text() {
-  std::string text =
-      "Usage: qvconfig [OPTION]...\n"
-      "Edits the configuration kept inside the word processor's executable QV.EXE.\n"
-      "With no options it asks for the drive that holds QV.EXE; drive A is the working folder.\n"
-      "\n"
-      "  --terminal=auto|h19|xterm  auto (the default) translates for the terminal on standard\n"
-      "                             output, or passes the raw console byte stream when standard\n"
-      "                             output is no terminal; h19 always passes the raw stream\n"
-      "                             (one byte per key in, H19 sequences out); xterm always\n"
-      "                             translates\n"
-      "  --drive X=DIR              maps drive letter X to folder DIR (repeatable)\n"
-      "  --keys FILE                types the keys of a script file, each when the program waits\n"
-      "                             for a key; the program ends at the end of the script\n"
-      "  --screenshot=FILE.png      writes the last screen as a PNG picture at the end\n"
-      "  --help                     shows this text\n"
-      "  --version                  shows the version\n"
-      "\n"
-      "Exit status: 0 normal end; 1 QV.EXE not loaded or refused; 2 bad command line;\n"
-      "3 input ended with unsaved changes thrown away; 130 Ctrl-C at the drive prompt.\n"
-      "\n";
-  text += key_script_help();
+  return "Usage: qvconfig [OPTION]...\n"
+         "Edits the configuration kept inside the word processor's executable QV.EXE. With\n"
+         "no options it asks for the drive holding QV.EXE; drive A is the working folder.\n"
+         "\n"
+         "  --terminal=auto|h19|xterm  auto (the default): translate for the terminal on\n"
+         "                             standard output, or pass the raw H19 byte stream\n"
+         "                             when that is no terminal; h19: always pass it (one\n"
+         "                             byte per key in); xterm: always translate\n"
+         "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
+         "  --keys FILE                type the keys of a script file, each when the\n"
+         "                             program waits for a key; end with the script\n"
+         "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
+         "  -h, --help                 show this text\n"
+         "      --help-keys            show every key of the PC and H19 keyboards and\n"
+         "                             the notation of key scripts\n"
+         "  -V, --version              show the version\n"
+         "\n"
+         "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK, and Alt-g to Alt-u\n"
+         "are F0 to F12 too. Alt-? shows the whole key map while the program runs.\n"
+         "\n"
+         "Exit status: 0 normal end; 1 QV.EXE not loaded or refused; 2 bad command line;\n"
+         "3 input ended with unsaved changes thrown away; 4 out of memory; 130 Ctrl-C at\n"
+         "the drive prompt or during a key script.\n";
+}
+
+std::string key_help_text() {
   const auto name_of = [](std::uint8_t code) { return std::string(key_name(code)); };
-  text += "\nKeys on a PC keyboard (xterm-like terminals), and what the program gets:\n";
+  std::string text = "Keys on a PC keyboard (xterm-like terminals), and what the program gets:\n";
   for (const std::string& row : key_map_help_lines(HostKeyboard::Pc, name_of)) text += row + "\n";
+  text += "  Alt-? or Alt-/    shows this map over the screen until the next key\n";
   text += "\nKeys on an H19 keyboard (TERM names an H19):\n";
   for (const std::string& row : key_map_help_lines(HostKeyboard::H19, name_of)) text += row + "\n";
+  text += "\n";
+  text += key_script_help();
   return text;
 }
 

@@ -16,6 +16,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> screenshot;
   bool help = false;
+  bool help_keys = false;
   bool version = false;
 };
 
@@ -26,6 +27,9 @@ struct CommandLineError {
 // Reads the arguments; a bad one gives the message to show.
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error);
 
+// One screen of usage.
 std::string usage_text();
+// Every key of both keyboards, and the key-script notation.
+std::string key_help_text();
 
 }  // namespace qv

@@ -61,6 +61,18 @@ bool reply_says_sixel(const std::string& reply) {
   return false;
 }
 
+// Short enough for tmux's status line, which shows 21 characters of it.
+constexpr const char* window_title = "qvconfig - Alt-? keys";
+
+// Terminals known to take a window title (OSC 2); others (the Linux console) may print it.
+bool has_window_title(const std::string& term) {
+  for (const char* prefix : {"xterm", "tmux", "screen", "rxvt", "foot", "alacritty", "kitty",
+                             "wezterm", "konsole", "gnome", "vte", "mlterm", "putty", "contour"}) {
+    if (term.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 class Backend final : public ConsoleBackend {
  public:
   Backend(const CommandLine& line, DisplayMemory& display, std::unique_ptr<KeyFeed> script)
@@ -70,7 +82,11 @@ class Backend final : public ConsoleBackend {
     const BackendKind kind = choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
 
     keys_ = std::move(script);
-    if (!keys_) ProcessTerminal::enter_raw(STDIN_FILENO);
+    if (!keys_) {
+      ProcessTerminal::enter_raw(STDIN_FILENO);
+    } else if (kind != BackendKind::raw) {
+      ProcessTerminal::guard(STDIN_FILENO);
+    }
 
     OutputSink* out = &fd_output_;
     if (kind == BackendKind::translating) {
@@ -81,6 +97,8 @@ class Backend final : public ConsoleBackend {
       options.rows = size.rows;
       options.columns = size.columns;
       options.utf8 = locale_is_utf8();
+      if (has_window_title(term)) options.title = window_title;
+      options.meta_sends_escape = term.rfind("xterm", 0) == 0;
       painter_ = std::make_unique<TerminalPainter>(fd_output_, *caps_, display_, options);
       painter_->set_leave_hook(
           [](const std::string& s) { ProcessTerminal::set_leave_sequence(s); });
@@ -102,6 +120,15 @@ class Backend final : public ConsoleBackend {
             painter_->enable_sixel(10, 20);
           }
         };
+        feed->on_key_map = [this](bool shown) {
+          if (shown) {
+            painter_->show_overlay(
+                pc_key_map_screen([](std::uint8_t code) { return std::string(key_name(code)); }));
+          } else {
+            painter_->hide_overlay();
+          }
+          fd_output_.flush();
+        };
         keys_ = std::move(feed);
         // Asks whether the terminal draws sixel; the answer comes with the keys.
         static constexpr char query[] = "\x1b[c";
@@ -118,11 +145,14 @@ class Backend final : public ConsoleBackend {
     } else if (!keys_) {
       keys_ = std::make_unique<StdinFeed>(STDIN_FILENO);
     }
+    KeyFeed* keys = keys_.get();
     if (screenshot_) {
       recorder_ = std::make_unique<ScreenRecorder>(*out, display_);
       out = recorder_.get();
+      recording_keys_ = std::make_unique<RecordingKeyFeed>(*keys_, *recorder_);
+      keys = recording_keys_.get();
     }
-    device_ = std::make_unique<HostConsole>(*out, *keys_);
+    device_ = std::make_unique<HostConsole>(*out, *keys);
   }
 
   ConsoleDevice& device() override { return *device_; }
@@ -145,6 +175,7 @@ class Backend final : public ConsoleBackend {
   std::unique_ptr<TerminalPainter> painter_;
   std::unique_ptr<ScreenRecorder> recorder_;
   std::unique_ptr<KeyFeed> keys_;
+  std::unique_ptr<RecordingKeyFeed> recording_keys_;
   std::unique_ptr<HostConsole> device_;
 };
 

@@ -1,6 +1,8 @@
 #include "app/key_script.h"
 
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "console/key_name_table.h"
 
@@ -34,15 +36,6 @@ constexpr std::string_view help_text =
     "\n"
     "A single # or \" is written as \"#\" and \"\\\"\" (or 0x23 and 0x22).\n";
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::optional<unsigned> hex_value(char c) {
   if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
   if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
@@ -72,17 +65,56 @@ std::string shown(std::string_view item) {
   return text;
 }
 
-// The name of a code as a script writes it: the table's name without its blanks. Codes that have
-// no word for a name (single characters, the "XX Hex" codes) give nothing.
-std::string script_name(std::uint8_t code) {
-  std::string_view name = key_name(code);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  if (name.size() <= 1 || name.ends_with(" Hex")) return {};
-  std::string compact;
-  for (const char c : name) {
-    if (c != ' ') compact += c;
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// The names of the codes as a script writes them: the table's names without their blanks, in
+// lower case. Codes that have no word for a name (single characters, the "XX Hex" codes) have
+// none here. Made once and sorted, because every item of a long script is looked up in it.
+class ScriptNames {
+ public:
+  ScriptNames() {
+    for (unsigned code = 0; code <= 0xFF; ++code) {
+      std::string_view name = key_name(static_cast<std::uint8_t>(code));
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      if (name.size() <= 1 || name.ends_with(" Hex")) continue;
+      std::string compact;
+      for (const char c : name) {
+        if (c != ' ') compact += lower(c);
+      }
+      entries_.push_back({std::move(compact), static_cast<std::uint8_t>(code)});
+    }
+    entries_.push_back({"return", 0x0D});  // the screens call it CR, the keyboard RETURN
+    // Where two codes had one name, the lower code is the one found.
+    std::sort(entries_.begin(), entries_.end());
   }
-  return compact;
+
+  std::optional<std::uint8_t> find(std::string_view item) const {
+    if (item.size() > key_name_width) return std::nullopt;
+    std::string lowered(item);
+    for (char& c : lowered) c = lower(c);
+    const auto at = std::lower_bound(
+        entries_.begin(), entries_.end(), lowered,
+        [](const Entry& entry, const std::string& name) { return entry.name < name; });
+    if (at == entries_.end() || at->name != lowered) return std::nullopt;
+    return at->code;
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::uint8_t code;
+    bool operator<(const Entry& other) const {
+      return std::tie(name, code) < std::tie(other.name, other.code);
+    }
+  };
+  std::vector<Entry> entries_;
+};
+
+const ScriptNames& script_names() {
+  static const ScriptNames names;
+  return names;
 }
 
 struct LineParser {
@@ -105,20 +137,14 @@ struct LineParser {
       hex(item);
       return;
     }
-    if (equal_ignoring_case(item, "RETURN")) {
-      keys.push_back({false, 0x0D});
-      return;
+    const auto code = script_names().find(item);
+    if (!code) {
+      fail("unknown key name " + shown(item));
+    } else if (*code == ctrl_c) {
+      fail(shown(item) + " is the break, never a key: write ^C");
+    } else {
+      keys.push_back({false, *code});
     }
-    for (unsigned code = 0; code <= 0xFF; ++code) {
-      if (!equal_ignoring_case(item, script_name(static_cast<std::uint8_t>(code)))) continue;
-      if (code == ctrl_c) {
-        fail(shown(item) + " is the break, never a key: write ^C");
-        return;
-      }
-      keys.push_back({false, static_cast<std::uint8_t>(code)});
-      return;
-    }
-    fail("unknown key name " + shown(item));
   }
 
   void hex(std::string_view item) {

@@ -48,9 +48,11 @@ bool RegionFiles::save_region(FcbName& default_name, TargetAddr region, std::uin
     save_fcb.name = default_name;
     return true;
   }
-  if (is_target && is_target(save_fcb.drive, save_fcb.name)) return false;
   const auto bytes = config_.image.target_span(region, length);
   if (bytes.size() != length) return false;
+  if (executable_ && files_.is_same_file(*executable_, save_fcb.drive, save_fcb.name)) {
+    return false;
+  }
   if (!files_.write_file(save_fcb.drive, save_fcb.name, bytes)) return false;
   default_name = save_fcb.name;
   return true;

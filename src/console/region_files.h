@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 #include "console/console.h"
 #include "platform/os/fcb.h"
@@ -30,13 +30,16 @@ struct RestoreResult {
 // any prompt becomes the default of every later one.
 class RegionFiles {
  public:
-  RegionFiles(Console& console, FileSystem& files, Configuration& config)
-      : console_(console), files_(files), config_(config) {}
+  // The executable open for editing, which no save may write over; empty while none is open.
+  RegionFiles(Console& console, FileSystem& files, Configuration& config,
+              const std::unique_ptr<OpenFile>& executable)
+      : console_(console), files_(files), config_(config), executable_(executable) {}
 
   // The prompt's default and the typed name, into save_fcb. False when cancelled.
   bool ask_file_name();
 
   // Writes length bytes at region into a file the user names. Ok also when the user cancels.
+  // Fails, writing nothing, when the name is the open executable or a read-only file.
   bool save_region(FcbName& default_name, TargetAddr region, std::uint16_t length);
 
   // Reads a file into the region, first giving the region the file's length. An expected
@@ -46,14 +49,11 @@ class RegionFiles {
 
   Fcb save_fcb;
 
-  // Names the executable being configured. A save never writes over it: a region file under
-  // that name would destroy the executable and, with it, every change not yet saved.
-  std::function<bool(std::uint8_t drive, const FcbName& name)> is_target;
-
  private:
   Console& console_;
   FileSystem& files_;
   Configuration& config_;
+  const std::unique_ptr<OpenFile>& executable_;
 };
 
 // The TargetAddr of the field at an EDAT offset, for regions of the fixed part.

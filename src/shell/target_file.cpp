@@ -31,6 +31,24 @@ std::optional<std::uint16_t> find_edat(const ConfigImage& image) {
   return static_cast<std::uint16_t>(found - begin);
 }
 
+constexpr std::size_t copy_chunk = 64 * 1024;
+
+// The new file: the header, the old file's bytes between header and tail, then write_length
+// bytes of tail. In a file so short that the tail overlaps the header, the tail wins. The middle
+// is copied from file to file a piece at a time, so memory does not grow with the file.
+bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) {
+  const std::uint32_t tail_at = image.tail_offset;
+  const std::size_t head = std::min<std::size_t>(header_length, tail_at);
+  if (!out.write(std::span(image.header_image).first(head))) return false;
+  std::vector<std::uint8_t> chunk(std::min<std::size_t>(copy_chunk, tail_at));
+  for (std::uint32_t at = static_cast<std::uint32_t>(head); at < tail_at;) {
+    const auto piece = std::span(chunk).first(std::min<std::size_t>(chunk.size(), tail_at - at));
+    if (old.read(at, piece) != piece.size() || !out.write(piece)) return false;
+    at += static_cast<std::uint32_t>(piece.size());
+  }
+  return out.write(std::span(image.tail_image).first(image.write_length));
+}
+
 void fail_with(Console& console, std::string text) {
   text.insert(text.begin(), static_cast<char>(BEL));
   text += "\r\n$";
@@ -83,6 +101,10 @@ LoadStatus load_target(Session& session) {
   }
 
   image.file_size = target.file->size();
+  if (image.file_size > max_executable_size) {
+    fail_with(console, "QV.EXE Is Larger Than Any Executable Can Be");
+    return LoadStatus::failed;
+  }
   if (target.file->read(0, image.header_image) != header_length || image.file_size < tail_length) {
     fail_with(console, "Error Reading QV.EXE");
     return LoadStatus::failed;
@@ -101,17 +123,13 @@ LoadStatus load_target(Session& session) {
     fail_with(console, "Incorrect Version of Quorvel");
     return LoadStatus::failed;
   }
-  image.write_length = write_length_for(image.file_size);
-  // A save pads the file to a whole page, and the next load reads the last tail_length bytes of
-  // the longer file: an EDAT that starts inside the padding's length would not be in that tail,
-  // and the saved file could never be loaded again.
-  if (*found < image.write_length - tail_length) {
-    fail_with(console, "Incorrect Version of Quorvel");
-    return LoadStatus::failed;
-  }
   image.edat_index = *found;
   image.target_delta = static_cast<std::uint16_t>(image.word(edat::self_addr) - image.edat_index);
   image.set_byte(edat::configured_flag, 1);
+  // A save pads the file to a whole page, unless that would carry EDAT out of the tail the next
+  // load reads.
+  image.write_length = write_length_for(image.file_size);
+  if (!next_load_finds_edat(image, image.write_length)) image.write_length = tail_length;
   return LoadStatus::ok;
 }
 
@@ -130,16 +148,10 @@ bool save_target(Session& session) {
   TargetFile& target = session.target;
   const ConfigImage& image = session.config.image;
   if (!target.file) return false;
-
-  // The whole new file is made first and then takes the old one's place in one step, so that a
-  // failure at any point leaves the old executable whole.
-  std::vector<std::uint8_t> bytes(image.tail_offset + std::size_t{image.write_length});
-  const std::size_t keep = std::min<std::size_t>(image.file_size, bytes.size());
-  if (target.file->read(0, std::span(bytes).first(keep)) != keep) return false;
-  std::copy(image.header_image.begin(), image.header_image.end(), bytes.begin());
-  std::copy_n(image.tail_image.begin(), image.write_length,
-              bytes.begin() + static_cast<std::ptrdiff_t>(image.tail_offset));
-  if (!session.files.replace_contents(*target.file, bytes)) return false;
+  OpenFile& old = *target.file;
+  const bool saved = session.files.replace_contents(
+      old, [&old, &image](FileWriter& out) { return write_executable(old, image, out); });
+  if (!saved) return false;
   session.config.config_modified = false;
   return true;
 }

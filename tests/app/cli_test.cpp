@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/terminal/ram_font.h"
+#include "support/png_reader.h"
 #include "support/process.h"
 
 namespace qv {
@@ -137,28 +141,128 @@ TEST_F(CommandLine, BadCommandLinesAreRefused) {
   EXPECT_EQ(read("QV.EXE"), original);
 }
 
-TEST_F(CommandLine, ScreenshotOfTheLastScreen) {
-  write("keys.txt", "CR F11 RETURN\n");
-  const auto r = qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=menu.png"});
+// The README's key-script example does what the README says it does.
+TEST_F(CommandLine, TheReadmeKeyScriptTurnsTheTabFlagOn) {
+  std::ifstream in(QV_README);
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t section = readme.find("### Key scripts");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t start = readme.find("```\n", section);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("```\n", start + 4);
+  ASSERT_NE(end, std::string::npos);
+  write("tab-on.txt", readme.substr(start + 4, end - start - 4));
+  write("look.txt", "CR F0 F0");
+
+  const std::string off = "F3   Off   Tab Character Display";
+  const std::string on = "F3   On    Tab Character Display";
+  EXPECT_NE(qvconfig({"--terminal=h19", "--keys", "look.txt"}).out.find(off), std::string::npos);
+  const auto r = qvconfig({"--terminal=h19", "--keys", "tab-on.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string png = read("menu.png");
-  ASSERT_GT(png.size(), 24U);
-  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_NE(read("QV.EXE"), original);
+  EXPECT_NE(qvconfig({"--terminal=h19", "--keys", "look.txt"}).out.find(on), std::string::npos);
+  EXPECT_NE(readme.find(on, end), std::string::npos) << "the README says what it changed";
+}
+
+// What is not a script is refused before anything runs, without reading it: /dev/zero never ends,
+// a pipe without a writer never answers.
+TEST_F(CommandLine, KeyScriptsThatAreNoFilesOrTooLargeAreRefused) {
+  fs::create_directory(folder / "folder");
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  write("huge.txt", "");
+  fs::resize_file(folder / "huge.txt", (std::uintmax_t{4} << 20) + 1);
+  const struct {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"}, {"folder", "a folder, not a file"},
+      {"pipe", "not a regular file"},      {"huge.txt", "larger than 4 MiB"},
+      {"missing.txt", "No such file"},
+  };
+  for (const auto& c : cases) {
+    const auto r = qvconfig({"--terminal=h19", "--keys", c.script}, "\r\r");
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.err.find(std::string("key script ") + c.script), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.script;
+  }
+  // Just within the bound, a script runs: 4 MiB of blanks and a comment end it at the drive
+  // prompt.
+  write("large.txt", std::string((std::size_t{4} << 20) - 7, ' ') + "\n# end");
+  const auto r = qvconfig({"--terminal=h19", "--keys", "large.txt"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_EQ(read("QV.EXE"), original);
+}
+
+// The screenshot shows the screen in front of the user when the program last waited for a key:
+// the main menu, whether it ends by RETURN there or by a drive's CR and then RETURN, never the
+// clear screen of the way out. Its first line is the menu's title, in the program's font.
+TEST_F(CommandLine, ScreenshotOfTheLastScreen) {
+  const std::string title = "Quorvel Version 2.03 Configuration";
+  for (const char* script : {"CR RETURN", "CR F11 RETURN"}) {
+    write("keys.txt", script);
+    fs::remove(folder / "menu.png");
+    const auto r = qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=menu.png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto picture = test::read_png(folder / "menu.png");
+    ASSERT_TRUE(picture) << script;
+    ASSERT_EQ(picture->width, 640);
+    ASSERT_EQ(picture->height, 400);
+    // Three tabs put the title at column 25 of row 1; cells are 8 x 16 pixels.
+    for (std::size_t i = 0; i < title.size(); ++i) {
+      const CellGlyph glyph = text_cell_glyph(static_cast<std::uint8_t>(title[i]));
+      const int left = (24 + static_cast<int>(i)) * 8;
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const bool font = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+          ASSERT_EQ(picture->lit(left + x, y), font)
+              << script << ": '" << title[i] << "' at pixel " << x << "," << y;
+        }
+      }
+    }
+    // Nothing left of the title, and the first entry below it.
+    for (int x = 0; x < 24 * 8; ++x) ASSERT_FALSE(picture->lit(x, 5)) << x;
+    bool entry = false;
+    for (int x = 0; x < 8 && !entry; ++x) {
+      for (int y = 2 * 16; y < 3 * 16; ++y) entry = entry || picture->lit(x, y);
+    }
+    EXPECT_TRUE(entry) << "no \"F0     Change Flags\" on row 3";
+  }
   const auto failed =
       qvconfig({"--terminal=h19", "--keys", "keys.txt", "--screenshot=/no/such/folder/x.png"});
   EXPECT_NE(failed.err.find("cannot write the screenshot"), std::string::npos);
 }
 
+// --help fits one screen of 80 x 24 with the prompt after it; the full key maps and the script
+// notation are behind --help-keys.
 TEST_F(CommandLine, HelpAndVersion) {
   const auto help = qvconfig({"--help"});
   EXPECT_EQ(help.status, 0);
+  std::size_t lines = 0;
+  for (std::size_t at = 0, end; (end = help.out.find('\n', at)) != std::string::npos;
+       at = end + 1) {
+    ++lines;
+    EXPECT_LE(end - at, 80U) << help.out.substr(at, end - at);
+  }
+  EXPECT_LE(lines, 23U) << help.out;
   EXPECT_NE(help.out.find("--keys FILE"), std::string::npos);
-  EXPECT_NE(help.out.find("^C"), std::string::npos);
-  EXPECT_NE(help.out.find("Page Up         F0"), std::string::npos);
-  EXPECT_NE(help.out.find("ESC v           HELP"), std::string::npos);
+  EXPECT_NE(help.out.find("--help-keys"), std::string::npos);
+  EXPECT_NE(help.out.find("Alt-?"), std::string::npos);
+  EXPECT_EQ(qvconfig({"-h"}).out, help.out);
+
+  const auto keys = qvconfig({"--help-keys"});
+  EXPECT_EQ(keys.status, 0);
+  EXPECT_NE(keys.out.find("^C"), std::string::npos);
+  EXPECT_NE(keys.out.find("Page Up         F0"), std::string::npos);
+  EXPECT_NE(keys.out.find("ESC v           HELP"), std::string::npos);
+  EXPECT_NE(keys.out.find("Alt-?"), std::string::npos);
+
   const auto version = qvconfig({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("2.03"), std::string::npos);
+  EXPECT_EQ(qvconfig({"-V"}).out, version.out);
+  EXPECT_EQ(qvconfig({"-x"}).status, 2);
 }
 
 }  // namespace

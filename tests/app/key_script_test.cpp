@@ -1,7 +1,10 @@
 #include "app/key_script.h"
 
+#include "console/key_name_table.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,11 @@ ScriptKey k(std::uint8_t code) {
   return {false, code};
 }
 const ScriptKey brk{true, 0};
+
+std::string lower_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 std::vector<ScriptKey> text_keys(std::string_view text) {
   std::vector<ScriptKey> keys;
@@ -47,6 +55,26 @@ TEST(KeyScript, ParsesGoodScripts) {
     ASSERT_TRUE(std::holds_alternative<std::vector<ScriptKey>>(result)) << c.script;
     EXPECT_EQ(std::get<std::vector<ScriptKey>>(result), c.keys) << c.script;
   }
+}
+
+// Every name the screens show in words is a script name for its own code, in any case.
+TEST(KeyScript, EveryWordNameOfTheTableTypesItsCode) {
+  int named = 0;
+  for (unsigned code = 0; code <= 0xFF; ++code) {
+    std::string name;
+    for (const char c : key_name(static_cast<std::uint8_t>(code))) {
+      if (c != ' ') name += c;
+    }
+    if (name.size() <= 1 || name.ends_with("Hex") || code == 0x03) continue;
+    ++named;
+    for (const std::string& written : {name, lower_case(name)}) {
+      const auto result = parse_key_script(written);
+      ASSERT_TRUE(std::holds_alternative<std::vector<ScriptKey>>(result)) << written;
+      EXPECT_EQ(std::get<std::vector<ScriptKey>>(result), std::vector{k(code)}) << written;
+    }
+  }
+  // Null, CTRL-A to ESC without Ctrl-C; Blank, DELETE; F0 to S-F12; Key 0 to S-Key 9; the rest.
+  EXPECT_EQ(named, 27 + 2 + 26 + 20 + 24);
 }
 
 TEST(KeyScript, QuotedTextIsTypedCharacterByCharacter) {

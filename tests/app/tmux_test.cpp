@@ -43,10 +43,12 @@ class Tmux : public ::testing::Test {
   }
   // Starts the program in a window of the given size; the shell around it notes the terminal
   // settings before and after, and the exit status.
-  void start(int columns, int rows) {
-    const std::string command = "stty -g > before.stty; TERM=xterm-256color LANG=C.UTF-8 " +
-                                std::string(QVCONFIG_BINARY) +
-                                "; echo EXIT=$? > status; stty -g > after.stty; sleep 60";
+  void start(int columns, int rows, const std::string& arguments = "") {
+    // The shell catches Ctrl-C for itself, so that it stays to note what the program left.
+    const std::string command =
+        "trap true INT; stty -g > before.stty; TERM=xterm-256color LANG=C.UTF-8 " +
+        std::string(QVCONFIG_BINARY) + arguments +
+        "; echo EXIT=$? > status; stty -g > after.stty; sleep 60";
     tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
           "qv", "sh", "-c", command});
   }
@@ -60,6 +62,11 @@ class Tmux : public ::testing::Test {
       at = end + 1;
     }
     tmux(args);
+  }
+  // Ends the program in the window (the shell's child) with a signal.
+  void signal_program(const std::string& signal) {
+    const std::string shell = tmux({"display-message", "-p", "-t", "qv", "#{pane_pid}"}).out;
+    run_process({"/usr/bin/pkill", signal, "-P", shell.substr(0, shell.size() - 1)}, "", folder);
   }
   std::string screen() { return tmux({"capture-pane", "-p", "-t", "qv"}).out; }
   // Waits until the screen shows the text (or says it never did). A loaded machine running
@@ -194,12 +201,71 @@ TEST_F(Tmux, TerminationGivesTheTerminalBack) {
     ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
     keys("Enter");
     ASSERT_TRUE(shows("F0     Change Flags"));
-    const std::string shell = tmux({"display-message", "-p", "-t", "qv", "#{pane_pid}"}).out;
-    run_process({"/usr/bin/pkill", signal, "-P", shell.substr(0, shell.size() - 1)}, "", folder);
+    signal_program(signal);
     ASSERT_TRUE(wait_for_file("after.stty")) << signal;
     EXPECT_NE(read("status"), "EXIT=0\n") << signal;
     EXPECT_EQ(read("before.stty"), read("after.stty")) << signal;
     EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, "0\n") << signal;
+    EXPECT_EQ(read("QV.EXE"), original);
+  }
+}
+
+// At 80 x 24 the program's screen takes every row: the window title names the key that shows
+// the key map, and the map stays over the screen until the next key, which does nothing else.
+TEST_F(Tmux, TheKeyMapAt80x24) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{pane_title}"}).out,
+            "qvconfig - Alt-? keys\n");
+  keys("M-?");
+  ASSERT_TRUE(shows("Keys of a PC keyboard")) << screen();
+  EXPECT_TRUE(shows(" Page Up            F0 ")) << screen();
+  EXPECT_TRUE(shows("F0     Change Flags", false));
+  keys("Home");  // in the main menu an invalid key, but here it only takes the map away
+  EXPECT_TRUE(shows("F0     Change Flags")) << screen();
+  EXPECT_TRUE(shows("Keys of a PC keyboard", false));
+  EXPECT_EQ(screen().find("Invalid Key"), std::string::npos) << screen();
+  keys("Enter");
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=0\n");
+}
+
+// A key script paints the terminal as the keyboard does and must give it back the same way, on a
+// signal and on Ctrl-C, which ends a script's run (nothing reads the terminal's keys then).
+TEST_F(Tmux, AKeyScriptRunGivesTheTerminalBackOnEveryWayOut) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  // Long enough to be still running when it is stopped: a million redraws of the main menu.
+  {
+    std::ofstream script(folder / "keys.txt");
+    script << "CR\n";
+    for (int i = 0; i < 100000; ++i) script << "F11 F11 F11 F11 F11 F11 F11 F11 F11 F11\n";
+  }
+  const std::string base = socket;
+  const struct {
+    const char* way_out;
+    const char* status;
+  } cases[] = {{"-TERM", "EXIT=143\n"}, {"-HUP", "EXIT=129\n"}, {"C-c", "EXIT=130\n"}};
+  for (const auto& c : cases) {
+    fs::remove(folder / "status");
+    fs::remove(folder / "after.stty");
+    tmux({"kill-server"});
+    socket = base + c.way_out;
+    start(80, 24, " --keys keys.txt");
+    ASSERT_TRUE(shows("F0     Change Flags")) << c.way_out;
+    ASSERT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, "1\n");
+    if (c.way_out[0] == '-') {
+      signal_program(c.way_out);
+    } else {
+      keys(c.way_out);
+    }
+    ASSERT_TRUE(wait_for_file("after.stty")) << c.way_out;
+    EXPECT_EQ(read("status"), c.status) << c.way_out;
+    EXPECT_EQ(read("before.stty"), read("after.stty")) << c.way_out;
+    EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, "0\n")
+        << c.way_out;
     EXPECT_EQ(read("QV.EXE"), original);
   }
 }

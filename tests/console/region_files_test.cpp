@@ -48,7 +48,8 @@ class RegionFilesTest : public ::testing::Test {
   NoPause pauser;
   Console console{device, device.display(), pauser};
   Configuration config = test::load_image();
-  RegionFiles regions{console, files, config};
+  std::unique_ptr<OpenFile> executable;
+  RegionFiles regions{console, files, config, executable};
   FcbName flags_name = FcbName::from("QVFLAGS SAV");
 };
 

@@ -70,9 +70,8 @@ TEST(MainMenu, SaveOfAnOddSizedFilePadsToAPage) {
 TEST(MainMenu, ChangesAskBeforeLeaving) {
   // n, RETURN and Ctrl-C all bring the menu back; y ends and nothing is written.
   Scenario s;
-  s.start().key(key::f(0)).key(key::ret).keys("n").key(key::ret).key(key::ret).key(key::ret);
-  s.device().ctrl_c();
-  s.key(key::ret).keys("y");
+  s.start().key(key::f(0)).key(key::ret).mark("asked").keys("n").key(key::ret).key(key::ret);
+  s.key(key::ret).ctrl_c().key(key::ret).keys("y");
   EXPECT_EQ(s.run(poke_at_f0), exit_status::normal);
   const std::string out = s.device().output_text();
   std::size_t questions = 0;
@@ -83,7 +82,7 @@ TEST(MainMenu, ChangesAskBeforeLeaving) {
   EXPECT_EQ(questions, 4U);
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
   // The question stands on the top line of a cleared screen.
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("asked").row_trimmed(1), exit_question);
 }
 
 TEST(MainMenu, SaveClearsTheChangeUntilTheNextOne) {
@@ -105,9 +104,9 @@ TEST(MainMenu, SaveClearsTheChangeUntilTheNextOne) {
 TEST(MainMenu, FailedSaveKeepsTheOldFileAndTheChange) {
   Scenario s;
   s.faults().fail_writes(true);
-  s.start().key(key::f(0)).key(key::f(12)).key(key::ret).keys("y");
+  s.start().key(key::f(0)).key(key::f(12)).mark("save failed").key(key::ret).keys("y");
   EXPECT_EQ(s.run(poke_at_f0), exit_status::normal);
-  const VirtualTerminal& after = s.at_key(3);
+  const VirtualTerminal& after = s.at("save failed");
   EXPECT_EQ(after.row_trimmed(1), " Error Writing QV.EXE");
   EXPECT_EQ(after.row_attributes(1).substr(0, 22), std::string(22, 'r'));
   EXPECT_EQ(after.row_trimmed(3), "                        Quorvel Version 2.03 Configuration");
@@ -133,15 +132,15 @@ TEST(MainMenu, SaveKeepsThePermissionsOfTheFile) {
 
 TEST(MainMenu, HiddenF11RedrawsAndOtherKeysAreInvalid) {
   Scenario s;
-  s.start().key(key::f(11)).key(key::ichr).key(key::help).key('x').key(key::ret);
+  s.start().key(key::f(11)).mark("redrawn").key(key::ichr).mark("after ICHR");
+  s.key(key::help).mark("after HELP").key('x').mark("after x").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(2).row_trimmed(1),
+  EXPECT_EQ(s.at("redrawn").row_trimmed(1),
             "                        Quorvel Version 2.03 Configuration");
-  for (std::size_t k : {3U, 4U, 5U}) {
-    EXPECT_EQ(s.at_key(k).row_text(1).substr(0, 25), " Invalid Key, Try Again  ") << k;
-    EXPECT_EQ(s.at_key(k).row_attributes(1).substr(0, 25), std::string(24, 'r') + " ") << k;
-    EXPECT_EQ(s.at_key(k).row_trimmed(3),
-              "                        Quorvel Version 2.03 Configuration");
+  for (const char* k : {"after ICHR", "after HELP", "after x"}) {
+    EXPECT_EQ(s.at(k).row_text(1).substr(0, 25), " Invalid Key, Try Again  ") << k;
+    EXPECT_EQ(s.at(k).row_attributes(1).substr(0, 25), std::string(24, 'r') + " ") << k;
+    EXPECT_EQ(s.at(k).row_trimmed(3), "                        Quorvel Version 2.03 Configuration");
   }
 }
 

@@ -57,9 +57,9 @@ TEST(Startup, BannerPromptAndMainMenuByteForByte) {
 
 TEST(Startup, MainMenuOnTheScreen) {
   Scenario s;
-  s.start().key(key::ret);
+  s.start().mark("main menu").key(key::ret);
   s.run();
-  const VirtualTerminal& menu = s.at_key(1);
+  const VirtualTerminal& menu = s.at("main menu");
   EXPECT_EQ(menu.row_trimmed(1), "                        Quorvel Version 2.03 Configuration");
   EXPECT_EQ(menu.row_trimmed(3), "F0     Change Flags");
   EXPECT_EQ(menu.row_trimmed(13), "F10    Change Status Commands");
@@ -196,7 +196,7 @@ TEST(Startup, EarlierOfTwoSignaturesIsUsed) {
   EXPECT_EQ(s.run(), exit_status::normal);
 
   demo::Options earlier;
-  earlier.second_signature_index = 500;  // behind the 412 bytes a save pads
+  earlier.second_signature_index = 100;
   Scenario t(earlier);
   t.start().key(key::ret);
   EXPECT_EQ(t.run(), exit_status::not_loaded);

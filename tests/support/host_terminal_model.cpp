@@ -109,6 +109,17 @@ void HostModel::byte(unsigned char b) {
       }
       picture("\x1bP" + sequence_ + "\x1b\\");
       return;
+    case State::Osc:
+      if (b != 0x07) {
+        sequence_ += static_cast<char>(b);
+      } else if (sequence_.starts_with("2;")) {
+        state_ = State::Ground;
+        title_ = sequence_.substr(2);
+      } else {
+        state_ = State::Ground;
+        unknown_.push_back("OSC " + sequence_);
+      }
+      return;
     case State::Utf8:
       code_ = (code_ << 6) | (b & 0x3F);
       if (--utf8_left_ == 0) {
@@ -174,6 +185,10 @@ void HostModel::escape(unsigned char b) {
       break;
     case 'P':
       state_ = State::Dcs;
+      sequence_.clear();
+      break;
+    case ']':
+      state_ = State::Osc;
       sequence_.clear();
       break;
     case '7':
@@ -257,9 +272,25 @@ void HostModel::csi(unsigned char b) {
       for (const int v : p) {
         if (v == 25) cursor_visible_ = b == 'h';
         if (v == 1049) switch_screen(b == 'h');
+        if (v == 1036) meta_sends_escape_ = b == 'h';
+      }
+      return;
+    case 's':  // xterm's save and restore of private modes
+    case 'r':
+      if (!private_mode || p != std::vector<int>{1036}) break;
+      if (b == 's') {
+        saved_meta_.push_back(meta_sends_escape_);
+      } else if (!saved_meta_.empty()) {
+        meta_sends_escape_ = saved_meta_.back();
+        saved_meta_.pop_back();
       }
       return;
     case 't':
+      if (p == std::vector<int>{22, 0}) titles_.push_back(title_);
+      if (p == std::vector<int>{23, 0} && !titles_.empty()) {
+        title_ = titles_.back();
+        titles_.pop_back();
+      }
       return;
     default:
       break;

@@ -70,9 +70,12 @@ class HostModel {
   int scrolls() const { return scrolls_; }
   const std::vector<std::string>& unknown() const { return unknown_; }
   const std::vector<SixelImage>& images() const { return images_; }
+  // The window title (OSC 2, with xterm's title stack) and xterm's meta-sends-escape mode.
+  const std::string& title() const { return title_; }
+  bool meta_sends_escape() const { return meta_sends_escape_; }
 
  private:
-  enum class State { Ground, Escape, Csi, Charset, Dcs, DcsEscape, Utf8 };
+  enum class State { Ground, Escape, Csi, Charset, Dcs, DcsEscape, Osc, Utf8 };
 
   std::vector<Cell>& grid() { return on_alternate_ ? alternate_ : normal_; }
   const std::vector<Cell>& grid() const { return on_alternate_ ? alternate_ : normal_; }
@@ -116,6 +119,10 @@ class HostModel {
   int scrolls_ = 0;
   std::vector<std::string> unknown_;
   std::vector<SixelImage> images_;
+  std::string title_ = "shell";
+  std::vector<std::string> titles_;
+  bool meta_sends_escape_ = false;
+  std::vector<bool> saved_meta_;
 };
 
 // The H19's row as a UTF-8 host shows it (graphics characters as their Unicode shapes).

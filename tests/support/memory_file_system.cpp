@@ -60,9 +60,23 @@ bool MemoryFileSystem::write_file(std::uint8_t drive, const FcbName& name,
   return store(name.host_name(), bytes);
 }
 
-bool MemoryFileSystem::replace_contents(OpenFile& file, std::span<const std::uint8_t> bytes) {
+bool MemoryFileSystem::replace_contents(OpenFile& file, const ContentWriter& write) {
   auto* mine = dynamic_cast<MemoryOpenFile*>(&file);
-  return mine != nullptr && store(mine->name(), bytes);
+  if (mine == nullptr) return false;
+  class Collector final : public FileWriter {
+   public:
+    bool write(std::span<const std::uint8_t> bytes) override {
+      content.insert(content.end(), bytes.begin(), bytes.end());
+      return true;
+    }
+    Bytes content;
+  } collector;
+  return write(collector) && store(mine->name(), collector.content);
+}
+
+bool MemoryFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) {
+  const auto* mine = dynamic_cast<const MemoryOpenFile*>(&file);
+  return mine != nullptr && on_drive_a(drive) && mine->name() == name.host_name();
 }
 
 bool MemoryFileSystem::store(const std::string& name, std::span<const std::uint8_t> bytes) {

@@ -29,7 +29,8 @@ class MemoryFileSystem final : public FileSystem {
   std::unique_ptr<OpenFile> open(std::uint8_t drive, const FcbName& name) override;
   bool write_file(std::uint8_t drive, const FcbName& name,
                   std::span<const std::uint8_t> bytes) override;
-  bool replace_contents(OpenFile& file, std::span<const std::uint8_t> bytes) override;
+  bool replace_contents(OpenFile& file, const ContentWriter& write) override;
+  bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
 
  private:
   bool store(const std::string& name, std::span<const std::uint8_t> bytes);

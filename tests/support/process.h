@@ -17,4 +17,8 @@ struct ProcessResult {
 ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input,
                           const std::filesystem::path& folder, int timeout_seconds = 30);
 
+// Starts a program in a folder with standard input, output and error on /dev/null, and returns
+// its process id without waiting (-1 when it could not start).
+int start_quietly(const std::vector<std::string>& argv, const std::filesystem::path& folder);
+
 }  // namespace qv::test

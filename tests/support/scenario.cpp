@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -66,6 +68,37 @@ std::vector<std::uint8_t> Scenario::read_file(const std::string& name) const {
 
 bool Scenario::file_exists(const std::string& name) const {
   return std::filesystem::exists(folder_ / name);
+}
+
+namespace {
+
+// A checkpoint named twice or never is a fault of the test itself, not of the program: stop
+// at once with its name rather than read some other moment's screen. The harness serves the
+// benchmarks too, so it cannot lean on the test framework's assertions.
+[[noreturn]] void checkpoint_misused(const char* what, const std::string& name) {
+  std::fprintf(stderr, "scenario checkpoint \"%s\" %s\n", name.c_str(), what);
+  std::abort();
+}
+
+}  // namespace
+
+Scenario& Scenario::mark(const std::string& name) {
+  if (!marks_.emplace(name, device_.keys_left()).second) {
+    checkpoint_misused("marked twice", name);
+  }
+  return *this;
+}
+
+std::size_t Scenario::keys_before(const std::string& name) const {
+  const auto found = marks_.find(name);
+  if (found == marks_.end()) {
+    checkpoint_misused("never marked", name);
+  }
+  return found->second;
+}
+
+const VirtualTerminal& Scenario::at(const std::string& name) const {
+  return device_.screen_at_key(keys_before(name));
 }
 
 std::size_t edat_file_index(const demo::Options& options, std::uint16_t offset) {

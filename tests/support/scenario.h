@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,8 +30,34 @@ class Scenario {
   Scenario& operator=(const Scenario&) = delete;
 
   ScriptedDevice& device() { return device_; }
-  ScriptedDevice& keys(std::string_view text) { return device_.keys(text); }
-  ScriptedDevice& key(std::uint8_t code) { return device_.key(code); }
+  // Keys for the script, as ScriptedDevice takes them.
+  Scenario& keys(std::string_view text) {
+    device_.keys(text);
+    return *this;
+  }
+  Scenario& key(std::uint8_t code) {
+    device_.key(code);
+    return *this;
+  }
+  Scenario& keys(std::initializer_list<std::uint8_t> codes) {
+    device_.keys(codes);
+    return *this;
+  }
+  Scenario& ctrl_c() {
+    device_.ctrl_c();
+    return *this;
+  }
+  Scenario& type_ahead(std::uint8_t code) {
+    device_.type_ahead(code);
+    return *this;
+  }
+  Scenario& key_then_ahead(std::uint8_t code, std::initializer_list<std::uint8_t> ahead) {
+    device_.key_then_ahead(code, ahead);
+    return *this;
+  }
+  // Names the moment at which the program asks for the next key of the script: the screen at
+  // that checkpoint shows what the keys so far have done. A name is given once.
+  Scenario& mark(const std::string& name);
   VirtualTerminal& screen() { return device_.terminal(); }
   FaultyFileSystem& faults() { return faulty_; }
   HostFileSystem& files() { return host_; }
@@ -54,8 +82,15 @@ class Scenario {
   const std::vector<std::uint8_t>& original() const { return original_; }
   const demo::Options& options() const { return options_; }
 
+  // The screen at a checkpoint (after run()); a mark after the last key gives the screen when
+  // the program found the script's end.
+  const VirtualTerminal& at(const std::string& name) const;
+  std::string text_at(const std::string& name) const { return at(name).screen_text(); }
+  // The number of scripted keys before a checkpoint.
+  std::size_t keys_before(const std::string& name) const;
+
   // The screen when the program asked for scripted key n; n = the number of scripted keys gives
-  // the screen when the script had ended.
+  // the screen when the script had ended. Checkpoints read better and survive an added key.
   const VirtualTerminal& at_key(std::size_t n) const { return device_.screen_at_key(n); }
   std::string text_at_key(std::size_t n) const { return at_key(n).screen_text(); }
 
@@ -67,6 +102,7 @@ class Scenario {
   ScriptedDevice device_;
   HostFileSystem host_;
   FaultyFileSystem faulty_{host_};
+  std::map<std::string, std::size_t, std::less<>> marks_;
 };
 
 // Where EDAT offset k lies in a file made with these options.

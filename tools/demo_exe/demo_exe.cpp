@@ -65,7 +65,8 @@ std::vector<std::uint8_t> make_demo_exe(const Options& options) {
     place(tail, *options.second_signature_index, edat::signature);
   }
   // Last, so that a tail which overlaps the header cannot spoil the size fields.
-  write_mz_header(std::span(file).first(header_length), options.file_size);
+  write_mz_header(std::span(file).first(header_length),
+                  options.image_size.value_or(options.file_size));
   return file;
 }
 

@@ -31,6 +31,9 @@ struct Options {
   // Another copy of the 11 signature bytes at this tail index, written over whatever lies there
   // (EDAT included), as far as it fits into the file.
   std::optional<std::uint16_t> second_signature_index;
+  // The image size the header's page fields claim, when it is not the file size: a header that
+  // claims more than the file holds, or less.
+  std::optional<std::uint32_t> image_size;
 };
 
 // The whole file. Empty when file_size is below tail_length or above max_file_size.

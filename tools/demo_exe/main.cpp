@@ -34,13 +34,15 @@ bool print_usage() {
              "                        0 to 65535 (default 0x%04X)\n"
              "  --version A.B.C       the three version bytes, each 0 to 255 (default %u.%u.%u)\n"
              "  --second-signature N  put another copy of the EDAT signature at tail index N\n"
+             "  --image-size N        the image size the header claims, 1 to %u\n"
+             "                        (default: the file size)\n"
              "  --help                show this help and exit\n"
              "\n"
              "Numbers are decimal, or hexadecimal with a leading 0x.\n",
              qv::demo::tail_length, qv::demo::max_file_size, defaults.file_size,
              qv::demo::tail_length, unsigned{defaults.edat_index}, unsigned{defaults.self_addr},
              unsigned{defaults.version[0]}, unsigned{defaults.version[1]},
-             unsigned{defaults.version[2]}) >= 0;
+             unsigned{defaults.version[2]}, qv::demo::max_file_size) >= 0;
 }
 
 void print_usage_hint() {
@@ -89,6 +91,7 @@ enum OptionId : int {
   kSelfAddr,
   kVersion,
   kSecondSignature,
+  kImageSize,
   kHelp,
 };
 
@@ -105,6 +108,7 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
       {"self-addr", required_argument, nullptr, kSelfAddr},
       {"version", required_argument, nullptr, kVersion},
       {"second-signature", required_argument, nullptr, kSecondSignature},
+      {"image-size", required_argument, nullptr, kImageSize},
       {"help", no_argument, nullptr, kHelp},
       {nullptr, 0, nullptr, 0},
   };
@@ -134,6 +138,13 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
         if (id == kEdatIndex) line.options.edat_index = word;
         if (id == kSelfAddr) line.options.self_addr = word;
         if (id == kSecondSignature) line.options.second_signature_index = word;
+        break;
+      }
+      case kImageSize: {
+        auto size = parse_number(optarg, qv::demo::max_file_size);
+        if (!size || *size == 0)
+          return bad_value("--image-size", optarg, "a number from 1 to 33553920");
+        line.options.image_size = static_cast<std::uint32_t>(*size);
         break;
       }
       case kVersion: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -13,10 +14,23 @@ namespace qv {
 class OpenFile {
  public:
   virtual ~OpenFile() = default;
+  // The size in bytes; a larger file than 32 bits can count reports 0xFFFFFFFF.
   virtual std::uint32_t size() const = 0;
   // Reads up to into.size() bytes at offset; returns how many were read.
   virtual std::size_t read(std::uint32_t offset, std::span<std::uint8_t> into) = 0;
 };
+
+// Where the new content of a file goes, piece after piece, so that no caller needs to hold a
+// large file whole in memory.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  // Appends the bytes; false when not all of them could be written.
+  virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// Writes a file's whole new content; false stops the replacement and leaves the old file.
+using ContentWriter = std::function<bool(FileWriter&)>;
 
 // The file services the program uses, by drive and 8 + 3 name.
 class FileSystem {
@@ -31,13 +45,18 @@ class FileSystem {
   virtual std::unique_ptr<OpenFile> open(std::uint8_t drive, const FcbName& name) = 0;
 
   // Creates the named file, or replaces an existing one, with exactly these bytes. The step is
-  // whole or nothing: a failure leaves any file of that name as it was.
+  // whole or nothing: a failure leaves any file of that name as it was. An existing file that
+  // is read-only is refused.
   virtual bool write_file(std::uint8_t drive, const FcbName& name,
                           std::span<const std::uint8_t> bytes) = 0;
 
-  // Gives an open file these bytes as its whole new content, in one step, keeping its name and
-  // permissions. A failure leaves the file as it was.
-  virtual bool replace_contents(OpenFile& file, std::span<const std::uint8_t> bytes) = 0;
+  // Gives an open file the content that write produces as its whole new content, in one step,
+  // keeping its name and permissions. A failure anywhere, write's own included, leaves the file
+  // as it was. A read-only file is refused.
+  virtual bool replace_contents(OpenFile& file, const ContentWriter& write) = 0;
+
+  // Whether the name on that drive is the open file itself, by any name or link to it.
+  virtual bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) = 0;
 };
 
 }  // namespace qv

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/os/replace_file.h"
+
 namespace qv {
 
 namespace {
@@ -18,13 +20,16 @@ namespace fs = std::filesystem;
 
 class HostOpenFile final : public OpenFile {
  public:
-  HostOpenFile(int fd, fs::path path, std::uint32_t size)
-      : fd_(fd), path_(std::move(path)), size_(size) {}
+  HostOpenFile(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
   ~HostOpenFile() override { ::close(fd_); }
   HostOpenFile(const HostOpenFile&) = delete;
   HostOpenFile& operator=(const HostOpenFile&) = delete;
 
-  std::uint32_t size() const override { return size_; }
+  std::uint32_t size() const override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return 0;
+    return static_cast<std::uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+  }
   std::size_t read(std::uint32_t offset, std::span<std::uint8_t> into) override {
     std::size_t done = 0;
     while (done < into.size()) {
@@ -37,11 +42,22 @@ class HostOpenFile final : public OpenFile {
     return done;
   }
   const fs::path& path() const { return path_; }
+  // Whether the file at path is this very file (a link to it included).
+  bool is(const fs::path& path) const {
+    struct stat mine {};
+    struct stat theirs {};
+    return ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+  }
+  // After a save the name holds the new file, which later reads and saves work on.
+  void take(ReplacedFile replaced) {
+    ::close(fd_);
+    fd_ = replaced.release();
+  }
 
  private:
   int fd_;
   fs::path path_;
-  std::uint32_t size_;
 };
 
 std::string upper(std::string s) {
@@ -49,17 +65,6 @@ std::string upper(std::string s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
   }
   return s;
-}
-
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -121,11 +126,11 @@ std::unique_ptr<OpenFile> HostFileSystem::open(std::uint8_t drive, const FcbName
   const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0xFFFFFFFFLL) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<HostOpenFile>(fd, *path, static_cast<std::uint32_t>(st.st_size));
+  return std::make_unique<HostOpenFile>(fd, *path);
 }
 
 bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,
@@ -134,38 +139,22 @@ bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,
   const auto folder = folder_of(drive);
   if (!folder) return false;
   const auto existing = find_existing(drive, name);
-  return replace_file_atomically(existing ? *existing : *folder / name.host_name(), bytes);
+  return replace_file(existing ? *existing : *folder / name.host_name(), bytes);
 }
 
-bool HostFileSystem::replace_contents(OpenFile& file, std::span<const std::uint8_t> bytes) {
+bool HostFileSystem::replace_contents(OpenFile& file, const ContentWriter& write) {
   auto* host = dynamic_cast<HostOpenFile*>(&file);
   if (host == nullptr) return false;
-  return replace_file_atomically(host->path(), bytes);
+  ReplacedFile replaced = replace_file(host->path(), write);
+  if (!replaced.ok()) return false;
+  host->take(std::move(replaced));
+  return true;
 }
 
-bool replace_file_atomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  mode_t mode = 0666;
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists) mode = st.st_mode & 07777;
-
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = write_all(fd, bytes);
-  if (ok) {
-    // mkstemp makes the file 0600; a new file gets the usual mode less the umask.
-    if (!exists) {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  }
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+bool HostFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) {
+  const auto* host = dynamic_cast<const HostOpenFile*>(&file);
+  const auto path = find_existing(drive, name);
+  return host != nullptr && path && host->is(*path);
 }
 
 }  // namespace qv

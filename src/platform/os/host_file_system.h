@@ -24,7 +24,9 @@ class HostFileSystem final : public FileSystem {
   std::unique_ptr<OpenFile> open(std::uint8_t drive, const FcbName& name) override;
   bool write_file(std::uint8_t drive, const FcbName& name,
                   std::span<const std::uint8_t> bytes) override;
-  bool replace_contents(OpenFile& file, std::span<const std::uint8_t> bytes) override;
+  // A symbolic link is followed; see replace_file for how the file is replaced.
+  bool replace_contents(OpenFile& file, const ContentWriter& write) override;
+  bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
 
   // Whether an 8 + 3 name can name a host file at all: no wildcards, no path characters,
   // a name part that is not empty.
@@ -34,10 +36,5 @@ class HostFileSystem final : public FileSystem {
   std::optional<std::filesystem::path> find_existing(std::uint8_t drive, const FcbName& name) const;
   std::map<char, std::filesystem::path> drives_;
 };
-
-// Writes bytes to path through a temporary file in the same folder and a rename, so that the
-// old file stays whole until the new one is complete. Keeps the old file's permissions.
-bool replace_file_atomically(const std::filesystem::path& path,
-                             std::span<const std::uint8_t> bytes);
 
 }  // namespace qv

@@ -17,6 +17,7 @@ namespace {
 // A signal handler can reach only process-wide state; this is all it needs.
 struct Saved {
   std::atomic<bool> active{false};
+  std::atomic<bool> has_mode{false};  // fd is a terminal, and mode how it was
   int fd = -1;
   termios mode{};
   std::array<char, 256> leave{};
@@ -39,7 +40,7 @@ void give_back() {
   if (leave_length > 0) {
     [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, saved.leave.data(), leave_length);
   }
-  ::tcsetattr(saved.fd, TCSAFLUSH, &saved.mode);
+  if (saved.has_mode.load()) ::tcsetattr(saved.fd, TCSAFLUSH, &saved.mode);
 }
 
 extern "C" void on_fatal_signal(int signal) {
@@ -52,30 +53,56 @@ extern "C" void on_exit_hook() {
   give_back();
 }
 
+void install_ways_out() {
+  if (saved.hooks_installed) return;
+  saved.hooks_installed = true;
+  std::atexit(on_exit_hook);
+  for (const int signal : fatal_signals) {
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// Notes the mode of the terminal on fd, if it is one, to be put back on the way out.
+bool note_mode(int fd) {
+  termios mode{};
+  if (::isatty(fd) == 0 || ::tcgetattr(fd, &mode) != 0) return false;
+  saved.fd = fd;
+  saved.mode = mode;
+  saved.has_mode.store(true);
+  return true;
+}
+
 }  // namespace
 
 bool ProcessTerminal::enter_raw(int fd) {
-  if (::isatty(fd) == 0) return false;
-  termios mode{};
-  if (::tcgetattr(fd, &mode) != 0) return false;
-  saved.fd = fd;
-  saved.mode = mode;
-  if (!saved.hooks_installed) {
-    saved.hooks_installed = true;
-    std::atexit(on_exit_hook);
-    for (const int signal : fatal_signals) {
-      struct sigaction action {};
-      action.sa_handler = on_fatal_signal;
-      sigemptyset(&action.sa_mask);
-      ::sigaction(signal, &action, nullptr);
-    }
-  }
+  if (!note_mode(fd)) return false;
+  install_ways_out();
+  termios mode = saved.mode;
   cfmakeraw(&mode);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   if (::tcsetattr(fd, TCSAFLUSH, &mode) != 0) return false;
   saved.active.store(true);
   return true;
+}
+
+void ProcessTerminal::guard(int fd) {
+  note_mode(fd);
+  install_ways_out();
+  // Nobody reads the terminal's keys, so Ctrl-C is the terminal's own signal: it ends the run,
+  // unless whoever started the program has it ignored (a background run).
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  if (before.sa_handler != SIG_IGN) {
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+  }
+  saved.active.store(true);
 }
 
 void ProcessTerminal::set_leave_sequence(const std::string& bytes) {

@@ -14,6 +14,10 @@ class ProcessTerminal {
   ProcessTerminal() = delete;
 
   static bool enter_raw(int fd);
+  // For a run that paints the terminal without reading its keys (a key script): the mode stays
+  // as it is, and is put back with the leave sequence on the same ways out, Ctrl-C's SIGINT
+  // among them, since nothing else makes Ctrl-C mean anything then.
+  static void guard(int fd);
   // Bytes written to standard output before the terminal is given back (leaving an alternate
   // screen, showing the cursor); sent on every way out, signals included.
   static void set_leave_sequence(const std::string& bytes);

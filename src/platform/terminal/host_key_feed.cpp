@@ -35,6 +35,11 @@ HostKeyFeed::HostKeyFeed(int fd, KeyMap map)
 
 void HostKeyFeed::drain_decoder() {
   while (auto decoded = decoder_.next()) {
+    if (key_map_shown_ && decoded->kind != DecodedKind::Ignored) {
+      key_map_shown_ = false;
+      on_key_map(false);
+      continue;
+    }
     switch (decoded->kind) {
       case DecodedKind::Key:
         events_.push_back(InputEvent::key(decoded->code));
@@ -44,6 +49,12 @@ void HostKeyFeed::drain_decoder() {
         break;
       case DecodedKind::Ignored:
         if (on_reply) on_reply(decoded->bytes);
+        break;
+      case DecodedKind::KeyMap:
+        if (on_key_map) {
+          key_map_shown_ = true;
+          on_key_map(true);
+        }
         break;
     }
   }

@@ -13,12 +13,16 @@ namespace qv {
 // terminal's key sequences, and a lone ESC is told from a sequence by a short wait. Replies to
 // the backend's own queries never become keys: they go to on_reply. A window-size change wakes
 // a waiting read and goes to on_resize, so the screen can be repainted while the program waits.
+// The key-map key goes to on_key_map, and so does the key that takes the map away again.
 class HostKeyFeed final : public KeyFeed {
  public:
   HostKeyFeed(int fd, KeyMap map);
 
   std::function<void(const std::string& reply)> on_reply;
   std::function<void()> on_resize;
+  // The key map is to be shown (true) over the screen, or taken away (false) by the next key,
+  // which does nothing else. Without this the map key is no key at all.
+  std::function<void(bool shown)> on_key_map;
 
   std::optional<InputEvent> poll() override;
   InputEvent wait() override;
@@ -34,6 +38,7 @@ class HostKeyFeed final : public KeyFeed {
   int resize_fd_;
   KeyDecoder decoder_;
   bool ended_ = false;
+  bool key_map_shown_ = false;
   std::deque<InputEvent> events_;
 };
 

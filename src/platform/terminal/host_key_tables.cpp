@@ -196,6 +196,9 @@ KeyMap pc_key_map(const CapabilityLookup& lookup) {
     map.add(std::string{static_cast<char>(esc), letter}, f(static_cast<int>(n)));
     map.add(std::string{static_cast<char>(esc), upper(letter)}, s_f(static_cast<int>(n)));
   }
+  // Alt-? for the map, and Alt-/ for whoever leaves out the Shift.
+  map.add_map_key("\033?");
+  map.add_map_key("\033/");
   return map;
 }
 
@@ -241,6 +244,67 @@ std::vector<KeyHelpRow> key_map_help_rows(HostKeyboard keyboard) {
     rows.push_back({std::string("Alt-Shift-") + alt_letters[n], s_f(static_cast<int>(n)), false});
   }
   return rows;
+}
+
+std::vector<std::string> pc_key_map_screen(
+    const std::function<std::string(std::uint8_t)>& name_of) {
+  const auto name = [&name_of](std::uint8_t code) {
+    std::string text = name_of(code);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  const auto span = [&name](std::uint8_t first, std::uint8_t last) {
+    return name(first) + " to " + name(last);
+  };
+  // Two keys to a line, each a host key and what the program gets, 40 columns apart.
+  const auto line = [](const std::string& left_key, const std::string& left_code,
+                       const std::string& right_key, const std::string& right_code) {
+    const auto half = [](const std::string& host, const std::string& code) {
+      std::string text = " " + host;
+      text.resize(std::max<std::size_t>(text.size() + 1, 20), ' ');
+      text += code;
+      text.resize(std::max<std::size_t>(text.size(), 40), ' ');
+      return text;
+    };
+    std::string text = half(left_key, left_code) + half(right_key, right_code);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  std::string alt_first;
+  std::string alt_second;
+  for (std::size_t n = 0; n < alt_letters.size(); ++n) {
+    std::string& letters = n < 7 ? alt_first : alt_second;
+    letters +=
+        letters.empty() ? std::string("Alt-") + alt_letters[n] : std::string(" ") + alt_letters[n];
+  }
+  return {
+      "                    Keys of a PC keyboard, and what the program gets",
+      "",
+      line("F1 to F12", span(f(1), f(12)), "Shift-F1 to F12", span(s_f(1), s_f(12))),
+      line("Page Up", name(f(0)), "Shift-Page Up", name(s_f(0))),
+      line("Page Down", name(help), "Shift-Page Down", name(shifted(help))),
+      line("Insert", name(ichr), "Delete", name(key::dchr)),
+      line("Ctrl-Insert", name(insline), "Ctrl-Delete", name(key::delline)),
+      line("Up, Down", name(up) + ", " + name(down), "Shift-Up, Down",
+           name(shifted(up)) + ", " + name(shifted(down))),
+      line("Right, Left", name(right) + ", " + name(left), "Shift-Right, Left",
+           name(shifted(right)) + ", " + name(shifted(left))),
+      line("Home", name(home), "Shift-Home", name(shifted(home))),
+      line("End", name(key::brk), "Shift-End", name(shifted(key::brk))),
+      line("Backspace", name(del), "Enter", "RETURN"),
+      line("Esc alone", name(esc), "Ctrl-C", "break (cancel)"),
+      line("Keypad Enter", name(enter), "Keypad - and .",
+           name(key::keypad_minus) + ", " + name(key::keypad_point)),
+      line("Keypad 0 to 9", span(key::keypad(0), key::keypad(9)), "", ""),
+      line(alt_first, span(f(0), f(6)), alt_second, span(f(7), f(12))),
+      line("Alt-Shift-g to u", span(s_f(0), s_f(12)), "", ""),
+      "",
+      " The keypad keys need the application keypad (NumLock off on some terminals).",
+      " The Alt letters are a second way to the function keys; qvconfig --help-keys",
+      " lists every key.",
+      "",
+      "                       Any key goes back to the screen.",
+  };
 }
 
 std::vector<std::string> key_map_help_lines(

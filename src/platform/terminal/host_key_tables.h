@@ -23,6 +23,11 @@ KeyMap pc_key_map(const CapabilityLookup& lookup);
 // A real H19 keyboard.
 KeyMap h19_key_map();
 
+// What the key-map key (Alt-?) shows over the screen: the PC keyboard's map, at most 24 lines of
+// at most 80 columns, so that it fits the smallest window the program runs in.
+inline constexpr std::string_view pc_key_map_key = "Alt-?";
+std::vector<std::string> pc_key_map_screen(const std::function<std::string(std::uint8_t)>& name_of);
+
 // The documented key map: the host key as the user presses it, and what the program gets.
 struct KeyHelpRow {
   std::string host_key;

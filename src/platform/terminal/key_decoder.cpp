@@ -34,7 +34,10 @@ std::optional<int> parameter(std::string_view digits) {
 }  // namespace
 
 bool KeyMap::add(std::string_view sequence, std::uint8_t code) {
-  if (code == ctrl_c || sequence.empty() || sequence.size() > max_sequence_length) return false;
+  if (code == ctrl_c || sequence.empty() || sequence.size() > max_sequence_length ||
+      map_keys_.contains(sequence)) {
+    return false;
+  }
   for (const char c : sequence) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
@@ -49,6 +52,14 @@ bool KeyMap::add(std::string_view sequence, std::uint8_t code) {
     }
   }
   return entries_.emplace(std::string(sequence), code).second;
+}
+
+bool KeyMap::add_map_key(std::string_view sequence) {
+  if (sequence.size() != 2 || sequence[0] != static_cast<char>(esc) || sequence[1] < 0x21 ||
+      sequence[1] > 0x7E || entries_.contains(sequence) || has_longer(sequence)) {
+    return false;
+  }
+  return map_keys_.emplace(sequence).second;
 }
 
 std::optional<std::uint8_t> KeyMap::find(std::string_view sequence) const {
@@ -170,6 +181,12 @@ void KeyDecoder::escape(std::uint8_t byte) {
   if (const auto code = map_.find(seq_)) {
     state_ = State::Ground;
     emit(DecodedKey::key(*code));
+    return;
+  }
+  if (map_.is_map_key(seq_)) {
+    state_ = State::Ground;
+    seq_.clear();
+    emit(DecodedKey::key_map());
     return;
   }
   if (map_.keyboard() == HostKeyboard::Pc) {

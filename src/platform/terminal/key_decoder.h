@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ enum class DecodedKind : std::uint8_t {
   Key,      // a key code of the program
   Break,    // Ctrl-C: never a key
   Ignored,  // host input that means no key: a reply to a query, an unknown sequence, non-ASCII text
+  KeyMap,   // the host's own key that shows the key map; no key of the program
 };
 
 struct DecodedKey {
@@ -30,6 +32,7 @@ struct DecodedKey {
   static DecodedKey key(std::uint8_t c) { return {DecodedKind::Key, c, {}}; }
   static DecodedKey brk() { return {DecodedKind::Break, 0, {}}; }
   static DecodedKey ignored(std::string b) { return {DecodedKind::Ignored, 0, std::move(b)}; }
+  static DecodedKey key_map() { return {DecodedKind::KeyMap, 0, {}}; }
   bool operator==(const DecodedKey&) const = default;
 };
 
@@ -53,7 +56,12 @@ class KeyMap {
   // an ESC), byte 0x03 alone, and the code 0x03, which is the break and never a key.
   bool add(std::string_view sequence, std::uint8_t code);
 
+  // The host's key for the key map: ESC and one printable character (Alt and the character),
+  // which no key of the map may send. Refused (false) otherwise.
+  bool add_map_key(std::string_view sequence);
+
   std::optional<std::uint8_t> find(std::string_view sequence) const;
+  bool is_map_key(std::string_view sequence) const { return map_keys_.contains(sequence); }
   // Whether some sequence of the map is longer than `prefix` and begins with it.
   bool has_longer(std::string_view prefix) const;
   std::size_t size() const { return entries_.size(); }
@@ -61,6 +69,7 @@ class KeyMap {
  private:
   HostKeyboard keyboard_;
   std::map<std::string, std::uint8_t, std::less<>> entries_;
+  std::set<std::string, std::less<>> map_keys_;
 };
 
 // Turns the bytes a host terminal sends for key presses into the program's key codes. It does no

@@ -17,6 +17,12 @@ struct PainterOptions {
   int cell_height = 20;
   // Shown from host row legend_top on, as many lines as fit, each cut at 80 columns.
   std::vector<std::string> legend = default_key_legend();
+  // The window title while the screen is shown (the old one comes back after), where the host
+  // has titles; empty for none.
+  std::string title;
+  // xterm's meta-sends-escape mode on while the screen is shown (and put back after): a stock
+  // xterm sends Alt and a letter as one 8-bit character otherwise, which is no key.
+  bool meta_sends_escape = false;
 };
 
 }  // namespace qv

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/device/key_feed.h"
 #include "platform/device/output_sink.h"
 #include "platform/terminal/display_memory.h"
 #include "platform/terminal/virtual_terminal.h"
 
 namespace qv {
 
-// Passes the program's output on unchanged and keeps the screen it draws, as it stood each time
-// the program waited for a key: the screen a person last looked at, for a screenshot at the end.
+// Passes the program's output on unchanged and keeps the screen it draws, as it stood the last
+// time the program waited for a key: the screen a person last looked at, for a screenshot at the
+// end. What the program draws on its way out (the clear screen of a normal end) is not kept.
 class ScreenRecorder final : public OutputSink {
  public:
   ScreenRecorder(OutputSink& inner, DisplayMemory& display)
@@ -17,10 +21,12 @@ class ScreenRecorder final : public OutputSink {
     terminal_.feed(byte);
     inner_.put_byte(byte);
   }
-  void flush() override {
+  void flush() override { inner_.flush(); }
+
+  // The program waits for a key now: what it drew so far is the screen in front of the user.
+  void keep_screen() {
     last_ = terminal_;
     last_display_ = display_;
-    inner_.flush();
   }
 
   const VirtualTerminal& last_screen() const { return last_; }
@@ -32,6 +38,21 @@ class ScreenRecorder final : public OutputSink {
   VirtualTerminal last_;
   DisplayMemory& display_;
   DisplayMemory last_display_;
+};
+
+// The keys of a console whose screens are recorded: each wait for a key keeps the screen first.
+class RecordingKeyFeed final : public KeyFeed {
+ public:
+  RecordingKeyFeed(KeyFeed& inner, ScreenRecorder& recorder) : inner_(inner), recorder_(recorder) {}
+  std::optional<InputEvent> poll() override { return inner_.poll(); }
+  InputEvent wait() override {
+    recorder_.keep_screen();
+    return inner_.wait();
+  }
+
+ private:
+  KeyFeed& inner_;
+  ScreenRecorder& recorder_;
 };
 
 }  // namespace qv

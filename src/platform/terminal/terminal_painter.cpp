@@ -90,6 +90,24 @@ void TerminalPainter::set_legend(std::vector<std::string> legend) {
   full_ = true;
 }
 
+void TerminalPainter::show_overlay(std::vector<std::string> lines) {
+  if (lines.empty()) lines.emplace_back();
+  overlay_ = std::move(lines);
+  overlay_painted_ = false;
+  if (!inside_) return;
+  paint();
+  send();
+}
+
+void TerminalPainter::hide_overlay() {
+  if (overlay_.empty()) return;
+  overlay_.clear();
+  full_ = true;
+  if (!inside_) return;
+  paint();
+  send();
+}
+
 void TerminalPainter::enable_sixel(int cell_width_px, int cell_height_px) {
   const int width = std::clamp(cell_width_px, 1, kLargestWindow);
   const int height = std::clamp(cell_height_px, 1, kLargestWindow);
@@ -107,9 +125,19 @@ void TerminalPainter::enable_sixel(int cell_width_px, int cell_height_px) {
   send();
 }
 
+// xterm's title stack (push, pop) and its save and restore of a private mode.
+constexpr std::string_view push_title = "\033[22;0t";
+constexpr std::string_view pop_title = "\033[23;0t";
+constexpr std::string_view meta_escape_on = "\033[?1036s\033[?1036h";
+constexpr std::string_view meta_escape_back = "\033[?1036r";
+
 std::string TerminalPainter::leave_sequence() const {
   if (!inside_) return {};
-  return plain_attributes() + caps_.str(Cap::cnorm) + caps_.str(Cap::rmkx) + caps_.str(Cap::rmcup);
+  std::string sequence =
+      plain_attributes() + caps_.str(Cap::cnorm) + caps_.str(Cap::rmkx) + caps_.str(Cap::rmcup);
+  if (options_.meta_sends_escape) sequence += meta_escape_back;
+  if (!options_.title.empty()) sequence += pop_title;
+  return sequence;
 }
 
 void TerminalPainter::set_leave_hook(std::function<void(const std::string&)> hook) {
@@ -125,8 +153,14 @@ void TerminalPainter::send() {
 }
 
 void TerminalPainter::enter() {
+  if (!options_.title.empty()) {
+    out_ += push_title;
+    out_ += "\033]2;" + options_.title + "\007";
+  }
+  if (options_.meta_sends_escape) out_ += meta_escape_on;
   out_ += caps_.str(Cap::smcup) + caps_.str(Cap::smkx) + caps_.str(Cap::enacs) + plain_attributes();
   inside_ = true;
+  overlay_painted_ = false;
   full_ = true;
   notice_.clear();
   shown_.reverse = false;
@@ -235,6 +269,10 @@ void TerminalPainter::paint() {
     return;
   }
   notice_.clear();
+  if (!overlay_.empty()) {
+    paint_overlay();
+    return;
+  }
   const std::bitset<VirtualTerminal::rows> changed = terminal_.take_changed_rows();
   const bool pixels = display_.generation() != seen_generation_;
   seen_generation_ = display_.generation();
@@ -325,6 +363,23 @@ void TerminalPainter::paint_notice(int needed_rows) {
     out_ += caps_.cup(row, 1) + line;
   }
   shown_.cursor_row = 0;
+}
+
+void TerminalPainter::paint_overlay() {
+  // The rows the program changes meanwhile stay marked, for the paint after the overlay.
+  if (overlay_painted_) return;
+  overlay_painted_ = true;
+  full_ = true;
+  PaintPass pass(caps_, options_, shown_, out_);
+  pass.clear();
+  const auto last = static_cast<std::size_t>(std::min(options_.rows, kPageRows));
+  for (std::size_t i = 0; i < overlay_.size() && i < last; ++i) {
+    const std::string line = overlay_[i].substr(0, kScreenColumns - 1);
+    if (!line.empty()) out_ += caps_.cup(static_cast<int>(i) + 1, 1) + line;
+  }
+  if (caps_.has(Cap::civis)) out_ += caps_.str(Cap::civis);
+  shown_.cursor_row = 0;
+  shown_.cursor_visible = false;
 }
 
 std::string TerminalPainter::final_text() const {

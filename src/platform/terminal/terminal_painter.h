@@ -52,6 +52,12 @@ class TerminalPainter final : public OutputSink {
   // Paints the whole screen again at once (after the host screen was disturbed).
   void repaint();
   void set_legend(std::vector<std::string> legend);
+  // Shows these lines over the screen at once (the key map), until hide_overlay(); what the
+  // program draws meanwhile appears when it goes. A window too small for the screen shows its
+  // notice instead.
+  void show_overlay(std::vector<std::string> lines);
+  void hide_overlay();
+  bool overlay_shown() const { return !overlay_.empty(); }
   // The host turned out to draw sixel pictures (its reply to the device-attributes query comes
   // in with the keys), with character cells of this many pixels; glyph cells already shown as
   // characters become pictures at once.
@@ -77,6 +83,7 @@ class TerminalPainter final : public OutputSink {
   void leave();
   void paint();
   void paint_notice(int needed_rows);
+  void paint_overlay();
   void shape_screen();
   void compute_row(int row);
   HostCell h19_cell(int row, int column) const;
@@ -93,6 +100,8 @@ class TerminalPainter final : public OutputSink {
   std::vector<HostCell> wanted_;  // the shape of shown_.cells
   std::string out_;
   std::string notice_;  // the notice on the host, empty when it shows the screen
+  std::vector<std::string> overlay_;
+  bool overlay_painted_ = false;
   std::function<void(const std::string&)> leave_hook_;
   bool inside_ = false;
   bool full_ = true;

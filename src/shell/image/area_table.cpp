@@ -81,6 +81,12 @@ Growth growth_for(const ConfigImage& image, std::uint16_t count) {
   const std::uint32_t old_pages = image.header_word(page_count_offset);
   const std::uint32_t added = g.pages > old_pages ? g.pages - old_pages : 0;
   g.write_length = image.write_length + added * page;
+  // A header that claims more than the file holds adds no pages where the region still grows
+  // past what a save writes: the save then writes whole pages more, up to the region's end.
+  const std::size_t region_end = region_index(image) + region_length(image) + count;
+  if (region_end > g.write_length) {
+    g.write_length += (region_end - g.write_length + page - 1) / page * page;
+  }
   return g;
 }
 
@@ -139,12 +145,14 @@ bool can_insert(const ConfigImage& image, std::uint16_t count, TargetAddr positi
   const std::size_t region_end_addr =
       value_of(image.index_to_target(region_index(image))) + std::size_t{region_length(image)};
   if (region_end_addr + count > 0xFFFF) return false;
-  // What a save writes must hold the whole region, and the tail of the longer file that the next
-  // load reads (its last tail_length bytes) must still begin at or before EDAT. The header's size
-  // fields may disagree with the file, so both are checked, not inferred from the page count.
   const std::size_t write_length = growth_for(image, count).write_length;
-  return write_length <= tail_capacity && end + count <= write_length &&
-         write_length - tail_length <= image.edat_index;
+  return write_length <= tail_capacity && next_load_finds_edat(image, write_length);
+}
+
+bool next_load_finds_edat(const ConfigImage& image, std::size_t write_length) {
+  // The next load reads the last tail_length bytes of the file a save leaves, which ends
+  // write_length bytes behind tail index 0.
+  return write_length <= std::size_t{tail_length} + image.edat_index;
 }
 
 bool insert_bytes(Configuration& config, std::uint16_t count, TargetAddr position) {

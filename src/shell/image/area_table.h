@@ -41,7 +41,12 @@ bool remove_bytes(Configuration& config, std::uint16_t count, TargetAddr positio
 bool replace_bytes(Configuration& config, std::uint16_t old_length, TargetAddr position,
                    std::uint16_t new_length, std::span<const std::uint8_t> source);
 
-// Whether an insertion of count bytes at position would be accepted.
+// Whether an insertion of count bytes at position would be accepted: the grown region must fit
+// into the tail, lie inside what a save writes, and leave a file whose last tail_length bytes
+// still hold EDAT, so that the next load finds it.
 bool can_insert(const ConfigImage& image, std::uint16_t count, TargetAddr position);
+
+// Whether a save of write_length bytes of tail leaves EDAT inside the tail the next load reads.
+bool next_load_finds_edat(const ConfigImage& image, std::size_t write_length);
 
 }  // namespace qv

@@ -27,6 +27,8 @@ constexpr TargetAddr operator+(TargetAddr a, std::uint16_t n) {
 inline constexpr std::size_t header_length = 512;
 inline constexpr std::uint16_t tail_length = 20000;
 inline constexpr std::size_t tail_capacity = 27072;
+// The header counts pages of 512 bytes in one word: no executable of its kind is larger.
+inline constexpr std::uint32_t max_executable_size = 65535U * 512U;
 
 // The header and the tail of the target executable in memory: the only copy of the
 // configuration for the whole run.

@@ -87,16 +87,18 @@ std::uint8_t saved_inhibit(const Scenario& s) {
 
 TEST(AutoexecMenu, TheExternalSwitchFollowsTheFlag) {
   Scenario s;
-  s.start().key(key::f(9)).key(key::f(1)).key(key::f(1)).key(key::f(1));
-  s.key(key::ret).key(key::ret).keys("n").key(key::f(12)).key(key::ret);
+  s.start().key(key::f(9)).mark("menu").key(key::f(1)).mark("inhibited once");
+  s.key(key::f(1)).mark("searching again").key(key::f(1)).mark("inhibited again");
+  s.key(key::ret).mark("main menu").key(key::ret).mark("leaving");
+  s.keys("n").key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(2), menu_absent_searching);
-  EXPECT_EQ(s.text_at_key(3), menu_absent_inhibited);
-  EXPECT_EQ(s.text_at_key(4), menu_absent_searching);
-  EXPECT_EQ(s.text_at_key(5), menu_absent_inhibited);
-  EXPECT_EQ(s.at_key(6).row_trimmed(3), "F0     Change Flags");
+  EXPECT_EQ(s.text_at("menu"), menu_absent_searching);
+  EXPECT_EQ(s.text_at("inhibited once"), menu_absent_inhibited);
+  EXPECT_EQ(s.text_at("searching again"), menu_absent_searching);
+  EXPECT_EQ(s.text_at("inhibited again"), menu_absent_inhibited);
+  EXPECT_EQ(s.at("main menu").row_trimmed(3), "F0     Change Flags");
   // Leaving the editor after a change: the main menu asks before the program ends.
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
   EXPECT_EQ(saved_inhibit(s), 1);
   EXPECT_EQ(region_in(s, s.read_file("QV.EXE")), region_in(s, s.original()));
   // The screen cannot tell the TAB from blanks, nor LF alone from CR LF on an empty line.
@@ -112,10 +114,11 @@ TEST(AutoexecMenu, AnyNonzeroFlagInhibitsAndSearchWritesZero) {
   auto file = s.read_file("QV.EXE");
   file[test::edat_file_index(s.options(), autoexec::inhibit_external_offset)] = 0x80;
   s.write_file("QV.EXE", file);
-  s.start().key(key::f(9)).key(key::f(1)).key(key::ret).key(key::f(12)).key(key::ret);
+  s.start().key(key::f(9)).mark("menu").key(key::f(1)).mark("searching");
+  s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(2), menu_absent_inhibited);
-  EXPECT_EQ(s.text_at_key(3), menu_absent_searching);
+  EXPECT_EQ(s.text_at("menu"), menu_absent_inhibited);
+  EXPECT_EQ(s.text_at("searching"), menu_absent_searching);
   EXPECT_EQ(saved_inhibit(s), 0);
 }
 
@@ -124,16 +127,18 @@ TEST(AutoexecMacro, ReadingAFileAppendsItBehindThePrefix) {
   const Bytes before = mark_prefix(s);
   const Bytes macro = macro_file(300, 0x11);
   s.write_file("AUTOEXEC.MAC", macro);
-  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(2)).key(key::ret);
-  s.key(key::ret).keys("n").key(key::f(12)).key(key::ret);
+  s.start().key(key::f(9)).key(key::f(0)).mark("name prompt").key(key::ret).mark("read");
+  s.key(key::f(2)).mark("inhibited").key(key::ret).key(key::ret).mark("leaving");
+  s.keys("n").key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
   // The prompt stands below the menu.
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), "F0     Use Internal Autoexec");
-  EXPECT_EQ(s.at_key(3).row_trimmed(6), "Enter File Name of Autoexec Macro: <A:AUTOEXEC.MAC>");
-  EXPECT_EQ(s.text_at_key(4), menu_present_searching);
-  EXPECT_EQ(s.text_at_key(5), menu_present_inhibited);
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("name prompt").row_trimmed(1), "F0     Use Internal Autoexec");
+  EXPECT_EQ(s.at("name prompt").row_trimmed(6),
+            "Enter File Name of Autoexec Macro: <A:AUTOEXEC.MAC>");
+  EXPECT_EQ(s.text_at("read"), menu_present_searching);
+  EXPECT_EQ(s.text_at("inhibited"), menu_present_inhibited);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
 
   const SavedRegion saved = region_in(s, s.read_file("QV.EXE"));
   EXPECT_EQ(saved.lengths[autoexec_area], 352);
@@ -153,12 +158,12 @@ TEST(AutoexecMacro, DoNotUseLeavesExactlyThePrefix) {
   Scenario s;
   const Bytes before = mark_prefix(s);
   s.write_file("AUTOEXEC.MAC", macro_file(300, 0x22));
-  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(0));
-  s.key(key::ret).key(key::ret).keys("y");
+  s.start().key(key::f(9)).key(key::f(0)).key(key::ret).mark("read").key(key::f(0));
+  s.mark("not used").key(key::ret).key(key::ret).mark("leaving").keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(4), menu_present_searching);
-  EXPECT_EQ(s.text_at_key(5), menu_absent_searching);
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.text_at("read"), menu_present_searching);
+  EXPECT_EQ(s.text_at("not used"), menu_absent_searching);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
   EXPECT_EQ(s.read_file("QV.EXE"), before);
 
   // Saved, the region is the one the program loaded: 52 bytes, prefix and all.
@@ -180,14 +185,16 @@ TEST(AutoexecMacro, ChangingToAShorterFileShrinksTheMacroAndKeepsItsName) {
   s.write_file("AUTOEXEC.MAC", macro_file(300, 0x44));
   s.write_file("SHORT.MAC", shorter);
   s.start().key(key::f(9)).key(key::f(0)).key(key::ret);
-  s.key(key::f(1)).keys("short.mac\r");
+  s.key(key::f(1)).mark("first change").keys("short.mac\r");
   s.key(key::f(1));  // the name read last is offered; Ctrl-C changes nothing
-  s.device().ctrl_c();
+  s.mark("second change").ctrl_c().mark("cancelled");
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(5).row_trimmed(7), "Enter File Name of Autoexec Macro: <A:AUTOEXEC.MAC>");
-  EXPECT_EQ(s.at_key(16).row_trimmed(7), "Enter File Name of Autoexec Macro: <A:SHORT.MAC>");
-  EXPECT_EQ(s.text_at_key(17), menu_present_searching);
+  EXPECT_EQ(s.at("first change").row_trimmed(7),
+            "Enter File Name of Autoexec Macro: <A:AUTOEXEC.MAC>");
+  EXPECT_EQ(s.at("second change").row_trimmed(7),
+            "Enter File Name of Autoexec Macro: <A:SHORT.MAC>");
+  EXPECT_EQ(s.text_at("cancelled"), menu_present_searching);
 
   const SavedRegion saved = region_in(s, s.read_file("QV.EXE"));
   EXPECT_EQ(saved.lengths[autoexec_area], 152);
@@ -220,9 +227,9 @@ TEST(AutoexecMacro, AnEmptyFileRemovesTheMacro) {
   s.write_file("AUTOEXEC.MAC", macro_file(30, 0x66));
   s.write_file("EMPTY.MAC", {});
   s.start().key(key::f(9)).key(key::f(0)).key(key::ret).key(key::f(1)).keys("empty.mac\r");
-  s.key(key::ret).key(key::f(12)).key(key::ret);
+  s.mark("emptied").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(15), menu_absent_searching);
+  EXPECT_EQ(s.text_at("emptied"), menu_absent_searching);
   EXPECT_EQ(region_in(s, s.read_file("QV.EXE")), region_in(s, before));
 }
 
@@ -230,30 +237,30 @@ TEST(AutoexecMenu, InvalidKeyIsWrittenPlainlyAndLeadsToTheMainMenu) {
   Scenario s;
   s.write_file("AUTOEXEC.MAC", macro_file(10, 0x77));
   // F2 in the two-entry menu; then, with a macro, F3 in the three-entry one.
-  s.start().key(key::f(9)).key(key::f(2)).key(key::f(9)).key(key::f(0)).key(key::ret);
-  s.key(key::f(3)).key(key::ret).key(key::ret);
+  s.start().key(key::f(9)).mark("two entries").key(key::f(2)).mark("refused in two");
+  s.key(key::f(9)).mark("menu again").key(key::f(0)).key(key::ret).mark("three entries");
+  s.key(key::f(3)).mark("refused in three").key(key::ret).mark("leaving").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::changes_lost);
-  for (const std::size_t k : {3U, 7U}) {
-    const VirtualTerminal& screen = s.at_key(k);
-    EXPECT_EQ(screen.row_trimmed(1), " Invalid Key, Try Again") << k;
-    EXPECT_EQ(screen.row_attributes(1), std::string(80, ' ')) << k;
+  for (const auto& [before, refused] : {std::pair{"two entries", "refused in two"},
+                                        std::pair{"three entries", "refused in three"}}) {
+    const VirtualTerminal& screen = s.at(refused);
+    EXPECT_EQ(screen.row_trimmed(1), " Invalid Key, Try Again") << refused;
+    EXPECT_EQ(screen.row_attributes(1), std::string(80, ' ')) << refused;
     // The main menu stands below the message and takes the next key.
     EXPECT_EQ(screen.row_trimmed(2), "                        Quorvel Version 2.03 Configuration")
-        << k;
-    EXPECT_EQ(screen.row_trimmed(10), "F6     Change Disk and File Parameters") << k;
-    EXPECT_EQ(screen.bell_count(), s.at_key(k - 1).bell_count() + 1) << k;
+        << refused;
+    EXPECT_EQ(screen.row_trimmed(10), "F6     Change Disk and File Parameters") << refused;
+    EXPECT_EQ(screen.bell_count(), s.at(before).bell_count() + 1) << refused;
   }
-  EXPECT_EQ(s.text_at_key(4), menu_absent_searching);
-  EXPECT_EQ(s.at_key(8).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.text_at("menu again"), menu_absent_searching);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
 }
 
 TEST(AutoexecMenu, CtrlCAndTheEndOfInputLeave) {
   Scenario s;
-  s.start().key(key::f(9));
-  s.device().ctrl_c();
-  s.key(key::f(9));
+  s.start().key(key::f(9)).ctrl_c().mark("after the break").key(key::f(9));
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(3), "F0     Change Flags");
+  EXPECT_EQ(s.at("after the break").row_trimmed(3), "F0     Change Flags");
   EXPECT_LT(s.device().reads_after_end(), 10);
 }
 
@@ -285,12 +292,11 @@ TEST_P(AutoexecRefused, KeepsTheMacro) {
   const std::string name = "autoexec.mac\r";
   s.start().key(key::f(9));
   if (c.present != 0) s.key(key::f(0)).keys(first_name);
-  s.key(key::f(c.present != 0 ? 1 : 0)).keys(name);
-  const std::size_t after = 2 + (c.present != 0 ? 1 + first_name.size() : 0) + 1 + name.size();
+  s.key(key::f(c.present != 0 ? 1 : 0)).keys(name).mark("refused");
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  const VirtualTerminal& screen = s.at_key(after);
+  const VirtualTerminal& screen = s.at("refused");
   const std::string message = c.message;
   EXPECT_EQ(screen.row_trimmed(1), message);
   EXPECT_EQ(screen.row_attributes(1).substr(0, message.size()), std::string(message.size(), 'r'));

@@ -68,17 +68,18 @@ const char* const second_page =
 
 TEST(ColourPages, MainPageShowsTheSetAndRefusesOtherKeys) {
   Scenario s;
-  s.start().key(key::f(1)).key('x').key(key::f(10)).key(key::enter);
-  s.device().ctrl_c();  // leaves like RETURN
-  s.key(key::ret);
+  s.start().key(key::f(1)).mark("page").key('x').mark("after x").key(key::f(10));
+  s.mark("after F10").key(key::enter).mark("after ENTER");
+  s.ctrl_c();  // leaves like RETURN
+  s.mark("after the break").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(2).screen_text(), main_page);
-  for (const std::size_t k : {3U, 4U, 5U}) {
-    EXPECT_EQ(s.at_key(k).row_trimmed(1), invalid_key) << k;
-    EXPECT_EQ(s.at_key(k).row_attributes(1).substr(0, 24), std::string(24, 'r')) << k;
-    EXPECT_EQ(s.at_key(k).row_trimmed(3), main_title) << k;
+  EXPECT_EQ(s.at("page").screen_text(), main_page);
+  for (const char* k : {"after x", "after F10", "after ENTER"}) {
+    EXPECT_EQ(s.at(k).row_trimmed(1), invalid_key) << k;
+    EXPECT_EQ(s.at(k).row_attributes(1).substr(0, 24), std::string(24, 'r')) << k;
+    EXPECT_EQ(s.at(k).row_trimmed(3), main_title) << k;
   }
-  EXPECT_EQ(s.at_key(6).row_trimmed(1), main_menu_title);
+  EXPECT_EQ(s.at("after the break").row_trimmed(1), main_menu_title);
   const std::string out = s.device().output_text();
   EXPECT_TRUE(contains(out,
                        "\x1b"
@@ -107,18 +108,17 @@ TEST_P(ColourPairChoice, StoresTheChosenPairOrRefusesIt) {
   const PairCase& c = GetParam();
   const std::uint16_t offset = static_cast<std::uint16_t>(colours::main_colors_offset + c.entry);
   Scenario s;
-  s.start().key(key::f(1)).key(key::f(c.entry)).keys(c.digits);
+  s.start().key(key::f(1)).key(key::f(c.entry)).keys(c.digits).mark("chosen");
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   const auto saved = s.read_file("QV.EXE");
-  const std::size_t after = 3 + std::string(c.digits).size();
   if (c.stored) {
     EXPECT_EQ(edat_byte(s, saved, offset), *c.stored);
-    EXPECT_EQ(s.at_key(after).row_trimmed(1), main_title);
+    EXPECT_EQ(s.at("chosen").row_trimmed(1), main_title);
   } else {
     EXPECT_EQ(edat_byte(s, saved, offset), edat_byte(s, s.original(), offset));
-    EXPECT_EQ(s.at_key(after).row_trimmed(1), invalid_key);
-    EXPECT_EQ(s.at_key(after).row_trimmed(3), main_title);
+    EXPECT_EQ(s.at("chosen").row_trimmed(1), invalid_key);
+    EXPECT_EQ(s.at("chosen").row_trimmed(3), main_title);
   }
 }
 
@@ -146,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColourPages, PromptsOfferTheAllowedColours) {
   Scenario s;
-  s.start().key(key::f(1));
-  for (const char fore : {'3', '5', '6', '7'}) s.key(key::f(0)).key(fore).key('9');
+  s.start().key(key::f(1)).key(key::f(0)).mark("foreground asked").key('3');
+  s.mark("background asked").key('9');
+  for (const char fore : {'5', '6', '7'}) s.key(key::f(0)).key(fore).key('9');
   for (char fore = '0'; fore <= '7'; ++fore) s.key(key::f(3)).key(fore).key(fore);
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -159,15 +160,15 @@ TEST(ColourPages, PromptsOfferTheAllowedColours) {
   // The questions stand below the page, which is not cleared for them.
   const std::string asks_foreground =
       "Enter A Digit Corresponding To One Of The Following Foreground Colors:";
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), main_title);
-  EXPECT_EQ(s.at_key(3).row_trimmed(19), asks_foreground);
-  EXPECT_EQ(s.at_key(3).row_trimmed(21),
+  EXPECT_EQ(s.at("foreground asked").row_trimmed(1), main_title);
+  EXPECT_EQ(s.at("foreground asked").row_trimmed(19), asks_foreground);
+  EXPECT_EQ(s.at("foreground asked").row_trimmed(21),
             "1:Blue  2:Red  3:Magenta  4:Green  5:Cyan  6:Yellow  7:White");
   // The background question follows, and the screen scrolls.
-  EXPECT_EQ(s.at_key(4).row_trimmed(17), asks_foreground);
-  EXPECT_EQ(s.at_key(4).row_trimmed(21),
+  EXPECT_EQ(s.at("background asked").row_trimmed(17), asks_foreground);
+  EXPECT_EQ(s.at("background asked").row_trimmed(21),
             "Enter A Digit Corresponding To One Of The  Following Background Colors:");
-  EXPECT_EQ(s.at_key(4).row_trimmed(23), "1:Blue  2:Red");
+  EXPECT_EQ(s.at("background asked").row_trimmed(23), "1:Blue  2:Red");
   const std::string out = s.device().output_text();
   EXPECT_TRUE(contains(
       out, foreground + "1:Blue  2:Red  3:Magenta  4:Green  5:Cyan  6:Yellow  7:White\r\n"));
@@ -195,67 +196,73 @@ TEST(ColourPages, PromptsOfferTheAllowedColours) {
 TEST(ColourPages, StoredUnusedBitsAreIgnoredAndCleared) {
   Scenario s;
   poke(s, colours::main_colors_offset + 3, 0x8C);
-  s.start().key(key::f(1)).key(key::f(3)).keys("12").key(key::ret).key(key::f(12)).key(key::ret);
+  s.start().key(key::f(1)).mark("page").key(key::f(3)).keys("12").mark("changed");
+  s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(2).row_trimmed(8), "F3   Green   Black    Error Message Color");
-  EXPECT_EQ(s.at_key(5).row_trimmed(8), "F3   Blue    Red      Error Message Color");
+  EXPECT_EQ(s.at("page").row_trimmed(8), "F3   Green   Black    Error Message Color");
+  EXPECT_EQ(s.at("changed").row_trimmed(8), "F3   Blue    Red      Error Message Color");
   EXPECT_EQ(edat_byte(s, s.read_file("QV.EXE"), colours::main_colors_offset + 3), 0x21);
 }
 
 TEST(ColourSwitches, EntryColoursQuestionNoLeavesAtOnce) {
   Scenario s;
   poke(s, colours::use_entry_colors_offset, 2);
-  s.start().key(key::f(1)).keys("n").key(key::ret);
+  s.start().key(key::f(1)).mark("question").keys("n").mark("answered").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(2).screen_text(), "Using Entry Colors, Change This? <Y,N>");
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), main_menu_title);
+  EXPECT_EQ(s.at("question").screen_text(), "Using Entry Colors, Change This? <Y,N>");
+  EXPECT_EQ(s.at("answered").row_trimmed(1), main_menu_title);
   EXPECT_FALSE(contains(s.device().output_text(), exit_question));
 }
 
 TEST(ColourSwitches, EntryColoursQuestionYesClearsTheSwitch) {
   Scenario s;
   poke(s, colours::use_entry_colors_offset, 2);
-  s.start().key(key::f(1)).keys("y").key(key::ret).key(key::ret).keys("n");
-  s.key(key::f(12)).key(key::ret);
+  s.start().key(key::f(1)).keys("y").mark("page").key(key::ret).key(key::ret).mark("leaving");
+  s.keys("n").key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), main_title);
-  EXPECT_EQ(s.at_key(5).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("page").row_trimmed(1), main_title);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
   EXPECT_EQ(edat_byte(s, s.read_file("QV.EXE"), colours::use_entry_colors_offset), 0);
 }
 
 TEST(ColourSwitches, F8SetsEntryColoursAndLeaves) {
   Scenario s;
-  s.start().key(key::f(1)).key(key::f(8)).key(key::ret).keys("n").key(key::f(1)).keys("n");
+  s.start().key(key::f(1)).key(key::f(8)).mark("main menu").key(key::ret).mark("leaving");
+  s.keys("n").key(key::f(1)).mark("question").keys("n").mark("main menu again");
   s.key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), main_menu_title);
-  EXPECT_EQ(s.at_key(4).row_trimmed(1), exit_question);
-  EXPECT_EQ(s.at_key(6).row_trimmed(1), "Using Entry Colors, Change This? <Y,N>");
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), main_menu_title);
+  EXPECT_EQ(s.at("main menu").row_trimmed(1), main_menu_title);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("question").row_trimmed(1), "Using Entry Colors, Change This? <Y,N>");
+  EXPECT_EQ(s.at("main menu again").row_trimmed(1), main_menu_title);
   EXPECT_EQ(edat_byte(s, s.read_file("QV.EXE"), colours::use_entry_colors_offset), 1);
 }
 
 TEST(ColourSwitches, SecondScreenPageAndBackThroughF8) {
   Scenario s;
-  s.start().key(key::f(1)).key(key::f(9)).keys("n").key(key::f(9)).keys("y");
+  s.start().key(key::f(1)).key(key::f(9)).mark("asked").keys("n").mark("still main");
+  s.key(key::f(9)).mark("asked again").keys("y").mark("second page");
   s.key(key::f(0)).keys("4");  // Green on Black for the second screen's text
-  s.device().keys({key::f(9), key::f(10), key::f(11), key::f(12)});
-  s.key(key::f(3)).keys("33");  // refused
-  s.key(key::f(8)).key(key::ret).key(key::f(12)).key(key::ret);
+  s.mark("second text changed");
+  const std::vector<std::string> refused_keys = {"F9", "F10", "F11", "F12"};
+  for (int k = 9; k <= 12; ++k) s.key(key::f(k)).mark("after F" + std::to_string(k));
+  s.key(key::f(3)).keys("33").mark("pair refused");
+  s.key(key::f(8)).mark("back on main").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(3).row_trimmed(18), "Using Same Colors On Split Screen, Change This? <Y,N>");
-  EXPECT_EQ(s.at_key(4).row_trimmed(1), main_title);
-  EXPECT_EQ(s.at_key(5).row_trimmed(18), "Using Same Colors On Split Screen, Change This? <Y,N>");
-  EXPECT_EQ(s.at_key(6).screen_text(), second_page);
-  EXPECT_EQ(s.at_key(8).row_trimmed(5), "F0   Green   Black    Display Color");
-  for (std::size_t k = 9; k <= 12; ++k) {
-    EXPECT_EQ(s.at_key(k).row_trimmed(1), invalid_key) << k;
-    EXPECT_EQ(s.at_key(k).row_trimmed(3), second_title) << k;
+  EXPECT_EQ(s.at("asked").row_trimmed(18), "Using Same Colors On Split Screen, Change This? <Y,N>");
+  EXPECT_EQ(s.at("still main").row_trimmed(1), main_title);
+  EXPECT_EQ(s.at("asked again").row_trimmed(18),
+            "Using Same Colors On Split Screen, Change This? <Y,N>");
+  EXPECT_EQ(s.at("second page").screen_text(), second_page);
+  EXPECT_EQ(s.at("second text changed").row_trimmed(5), "F0   Green   Black    Display Color");
+  for (const std::string& k : refused_keys) {
+    EXPECT_EQ(s.at("after " + k).row_trimmed(1), invalid_key) << k;
+    EXPECT_EQ(s.at("after " + k).row_trimmed(3), second_title) << k;
   }
-  EXPECT_EQ(s.at_key(15).row_trimmed(1), invalid_key);
-  EXPECT_EQ(s.at_key(15).row_trimmed(3), second_title);
-  EXPECT_EQ(s.at_key(16).row_trimmed(1), main_title);
+  EXPECT_EQ(s.at("pair refused").row_trimmed(1), invalid_key);
+  EXPECT_EQ(s.at("pair refused").row_trimmed(3), second_title);
+  EXPECT_EQ(s.at("back on main").row_trimmed(1), main_title);
   EXPECT_TRUE(contains(s.device().output_text(),
                        "\x1b"
                        "E\t\t\tChanging Second Display Colors\r\n\n     fore    back\r\n"));
@@ -277,10 +284,11 @@ TEST(ColourSwitches, SecondScreenPageAndBackThroughF8) {
 TEST(ColourSwitches, OwnSecondColoursNeedNoQuestionAndReturnLeaves) {
   Scenario s;
   poke(s, colours::split_same_colors_offset, 0);
-  s.start().key(key::f(1)).key(key::f(9)).key(key::ret).key(key::ret);
+  s.start().key(key::f(1)).key(key::f(9)).mark("second page").key(key::ret).mark("main menu");
+  s.key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), second_title);
-  EXPECT_EQ(s.at_key(4).row_trimmed(1), main_menu_title);
+  EXPECT_EQ(s.at("second page").row_trimmed(1), second_title);
+  EXPECT_EQ(s.at("main menu").row_trimmed(1), main_menu_title);
   const std::string out = s.device().output_text();
   EXPECT_FALSE(contains(out, "Using Same Colors"));
   EXPECT_FALSE(contains(out, exit_question));

@@ -35,16 +35,17 @@ const char* const disk_menu =
 
 TEST(DiskMenu, ShowsItsEntriesAndRefusesOtherKeys) {
   Scenario s;
-  s.start().key(key::f(6)).key(key::f(4)).key(key::help).key(key::ret).key(key::ret);
+  s.start().key(key::f(6)).mark("menu").key(key::f(4)).mark("after F4").key(key::help);
+  s.mark("after HELP").key(key::ret).mark("main menu").key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(2), disk_menu);
-  for (const std::size_t k : {3U, 4U}) {
-    EXPECT_EQ(s.at_key(k).row_trimmed(1), " Invalid Key, Try Again") << k;
-    EXPECT_EQ(s.at_key(k).row_attributes(1).substr(0, 24), std::string(24, 'r')) << k;
-    EXPECT_EQ(s.at_key(k).row_trimmed(3), "F0     Change Default File Name") << k;
+  EXPECT_EQ(s.text_at("menu"), disk_menu);
+  for (const char* k : {"after F4", "after HELP"}) {
+    EXPECT_EQ(s.at(k).row_trimmed(1), " Invalid Key, Try Again") << k;
+    EXPECT_EQ(s.at(k).row_attributes(1).substr(0, 24), std::string(24, 'r')) << k;
+    EXPECT_EQ(s.at(k).row_trimmed(3), "F0     Change Default File Name") << k;
   }
   // RETURN leads back to the main menu, and nothing has changed.
-  EXPECT_EQ(s.at_key(5).row_trimmed(9), "F6     Change Disk and File Parameters");
+  EXPECT_EQ(s.at("main menu").row_trimmed(9), "F6     Change Disk and File Parameters");
   EXPECT_FALSE(contains(s.device().output_text(), exit_question));
   // The screen cannot tell the TAB from blanks, nor LF alone from CR LF on an empty line.
   EXPECT_TRUE(contains(s.device().output_text(),
@@ -69,18 +70,17 @@ TEST_P(DefaultFileName, IsStoredInFileControlBlockForm) {
   const TypedName& c = GetParam();
   Scenario s;
   poke(s, disk::default_file_name_offset, "\x03");  // the drive byte stays whatever it was
-  s.start().key(key::f(6)).key(key::f(0)).keys(c.typed).key(key::ret);
-  s.key(key::f(0)).key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
+  s.start().key(key::f(6)).key(key::f(0)).mark("asked").keys(c.typed).key(key::ret);
+  s.key(key::f(0)).mark("asked again").key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), "Currently There Is No Default File Name");
-  EXPECT_EQ(s.at_key(3).row_trimmed(2), "Enter A File Name or Push RETURN To Abort");
+  EXPECT_EQ(s.at("asked").row_trimmed(1), "Currently There Is No Default File Name");
+  EXPECT_EQ(s.at("asked").row_trimmed(2), "Enter A File Name or Push RETURN To Abort");
   const std::string stored = c.stored;
-  const std::size_t again = 5 + std::string(c.typed).size();
   EXPECT_EQ(
-      s.at_key(again).row_text(1).substr(0, 43),
+      s.at("asked again").row_text(1).substr(0, 43),
       "Current Default File Name Is \"" + stored.substr(0, 8) + "." + stored.substr(8) + "\"");
-  EXPECT_EQ(s.at_key(again).row_trimmed(2), "Enter New File Name or Push RETURN To Abort");
+  EXPECT_EQ(s.at("asked again").row_trimmed(2), "Enter New File Name or Push RETURN To Abort");
   expect_saved_with(s, disk::default_file_name_offset, "\x03" + stored);
 }
 
@@ -99,14 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DefaultFileName, EmptyLineOrCtrlCLeavesItAlone) {
   Scenario s;
   poke(s, disk::default_file_name_chars, "MEMO    TXT");
-  s.start().key(key::f(6)).key(key::f(0)).key(key::ret);
-  s.key(key::f(0)).keys("new");
-  s.device().ctrl_c();
+  s.start().key(key::f(6)).key(key::f(0)).mark("asked").key(key::ret).mark("empty line");
+  s.key(key::f(0)).keys("new").ctrl_c().mark("cancelled");
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), "Current Default File Name Is \"MEMO    .TXT\"");
-  EXPECT_EQ(s.text_at_key(4), disk_menu);
-  EXPECT_EQ(s.text_at_key(9), disk_menu);
+  EXPECT_EQ(s.at("asked").row_trimmed(1), "Current Default File Name Is \"MEMO    .TXT\"");
+  EXPECT_EQ(s.text_at("empty line"), disk_menu);
+  EXPECT_EQ(s.text_at("cancelled"), disk_menu);
   EXPECT_FALSE(contains(s.device().output_text(), exit_question));
 }
 
@@ -114,9 +113,9 @@ TEST(DefaultFileName, ThirtyCharactersEndTheEntry) {
   Scenario s;
   s.start().key(key::f(6)).key(key::f(0)).keys("abcdefghijklmnopqrstuvwxyz.pqr");
   // The menu takes the next key: the entry ended at the thirtieth character.
-  s.key(key::f(0)).key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
+  s.key(key::f(0)).mark("asked again").key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(34).row_trimmed(1), "Current Default File Name Is \"ABCDEFGH.PQR\"");
+  EXPECT_EQ(s.at("asked again").row_trimmed(1), "Current Default File Name Is \"ABCDEFGH.PQR\"");
   expect_saved_with(s, disk::default_file_name_chars, "ABCDEFGHPQR");
 }
 
@@ -125,39 +124,45 @@ TEST(DefaultFileName, ElevenBlanksMeanNoName) {
   poke(s, disk::default_file_name_chars, "MEMO    TXT");
   // A name of blanks alone clears the default.
   s.start().key(key::f(6)).key(key::f(0)).keys("  ").key(key::ret);
-  s.key(key::f(0)).key(key::ret).key(key::ret).key(key::ret).keys("y");
+  s.key(key::f(0)).mark("asked again").key(key::ret).key(key::ret).key(key::ret);
+  s.mark("leaving").keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), "Currently There Is No Default File Name");
-  EXPECT_EQ(s.at_key(10).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("asked again").row_trimmed(1), "Currently There Is No Default File Name");
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
 }
 
 // Drive line rows: the heading on row 1, the list on row 2.
-std::string drive_line(const Scenario& s, std::size_t k) {
-  return s.at_key(k).row_trimmed(2);
+std::string drive_line(const Scenario& s, const std::string& checkpoint) {
+  return s.at(checkpoint).row_trimmed(2);
 }
 
 TEST(ValidDrives, TheListIsRedrawnInPlace) {
   Scenario s;
   poke(s, disk::valid_drives_offset + 1, std::string(1, '\0'));  // only A and C valid
-  s.start().key(key::f(6)).key(key::f(1)).keys("b").keys("a").keys("Z").keys("1");
-  s.device().keys({key::f(3), ' ', key::del});
-  s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
+  s.start().key(key::f(6)).key(key::f(1)).mark("listed").keys("b").mark("after b");
+  s.keys("a").mark("after a").keys("Z").mark("after Z");
+  const std::vector<std::uint8_t> no_letters = {'1', key::f(3), ' ', key::del};
+  for (std::size_t k = 0; k < no_letters.size(); ++k) {
+    s.key(no_letters[k]).mark("no letter " + std::to_string(k + 1));
+  }
+  s.key(key::ret).mark("menu").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(3).row_trimmed(1),
+  EXPECT_EQ(s.at("listed").row_trimmed(1),
             "The Drives Listed Below Are Now Valid, Enter The Drives You Wish To Change.");
-  EXPECT_EQ(drive_line(s, 3), "A,C:");
-  EXPECT_EQ(drive_line(s, 4), "A,B,C:");
-  EXPECT_EQ(drive_line(s, 5), "B,C:");
-  EXPECT_EQ(drive_line(s, 6), "B,C,Z:");
+  EXPECT_EQ(drive_line(s, "listed"), "A,C:");
+  EXPECT_EQ(drive_line(s, "after b"), "A,B,C:");
+  EXPECT_EQ(drive_line(s, "after a"), "B,C:");
+  EXPECT_EQ(drive_line(s, "after Z"), "B,C,Z:");
   // Keys that are no letters only ring the bell.
-  for (std::size_t k = 7; k <= 10; ++k) {
-    EXPECT_EQ(s.at_key(k).screen_text(), s.at_key(6).screen_text()) << k;
-    EXPECT_EQ(s.at_key(k).bell_count(), s.at_key(6).bell_count() + static_cast<int>(k - 6)) << k;
+  for (std::size_t k = 1; k <= no_letters.size(); ++k) {
+    const std::string name = "no letter " + std::to_string(k);
+    EXPECT_EQ(s.at(name).screen_text(), s.at("after Z").screen_text()) << k;
+    EXPECT_EQ(s.at(name).bell_count(), s.at("after Z").bell_count() + static_cast<int>(k)) << k;
   }
-  EXPECT_EQ(s.at_key(7).cursor_row(), 2);
-  EXPECT_EQ(s.at_key(7).cursor_column(), 7);
-  EXPECT_EQ(s.text_at_key(11), disk_menu);
+  EXPECT_EQ(s.at("no letter 1").cursor_row(), 2);
+  EXPECT_EQ(s.at("no letter 1").cursor_column(), 7);
+  EXPECT_EQ(s.text_at("menu"), disk_menu);
 
   std::string drives(disk::drive_count, '\0');
   drives[1] = 1;
@@ -169,29 +174,25 @@ TEST(ValidDrives, TheListIsRedrawnInPlace) {
 TEST(ValidDrives, OnlyBitZeroIsFlipped) {
   Scenario s;
   poke(s, disk::valid_drives_offset, std::string("\x02\x00\x81", 3));
-  s.start()
-      .key(key::f(6))
-      .key(key::f(1))
-      .keys("abc")
-      .key(key::ret)
-      .key(key::ret)
-      .key(key::f(12))
-      .key(key::ret);
+  s.start().key(key::f(6)).key(key::f(1)).mark("listed");
+  s.keys("a").mark("after a").keys("b").mark("after b").keys("c").mark("after c");
+  s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(drive_line(s, 3), "A,C:");
-  EXPECT_EQ(drive_line(s, 4), "A,C:");  // 2 becomes 3: still valid
-  EXPECT_EQ(drive_line(s, 5), "A,B,C:");
-  EXPECT_EQ(drive_line(s, 6), "A,B,C:");  // 0x81 becomes 0x80: still valid
+  EXPECT_EQ(drive_line(s, "listed"), "A,C:");
+  EXPECT_EQ(drive_line(s, "after a"), "A,C:");  // 2 becomes 3: still valid
+  EXPECT_EQ(drive_line(s, "after b"), "A,B,C:");
+  EXPECT_EQ(drive_line(s, "after c"), "A,B,C:");  // 0x81 becomes 0x80: still valid
   EXPECT_EQ(saved_edat(s, disk::valid_drives_offset, 4), std::string("\x03\x01\x80\x00", 4));
 }
 
 TEST(ValidDrives, WithNoValidDriveTheLineIsAColon) {
   Scenario s;
   poke(s, disk::valid_drives_offset, std::string(disk::drive_count, '\0'));
-  s.start().key(key::f(6)).key(key::f(1)).key(key::ret).key(key::ret);
+  s.start().key(key::f(6)).key(key::f(1)).mark("listed").key(key::ret).mark("menu");
+  s.key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(drive_line(s, 3), ":");
-  EXPECT_EQ(s.text_at_key(4), disk_menu);
+  EXPECT_EQ(drive_line(s, "listed"), ":");
+  EXPECT_EQ(s.text_at("menu"), disk_menu);
   EXPECT_FALSE(contains(s.device().output_text(), exit_question));
 }
 
@@ -199,23 +200,22 @@ TEST(ValidDrives, AllDrivesFitOnTheLine) {
   Scenario s;
   poke(s, disk::valid_drives_offset, std::string(disk::drive_count, '\x01'));
   const auto before = s.read_file("QV.EXE");
-  s.start().key(key::f(6)).key(key::f(1)).keys("a").key(key::ret).key(key::ret).key(key::ret).keys(
-      "y");
+  s.start().key(key::f(6)).key(key::f(1)).mark("listed").keys("a").mark("after a");
+  s.key(key::ret).key(key::ret).key(key::ret).mark("leaving").keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(drive_line(s, 3), "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z:");
-  EXPECT_EQ(drive_line(s, 4), "B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z:");
+  EXPECT_EQ(drive_line(s, "listed"), "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z:");
+  EXPECT_EQ(drive_line(s, "after a"), "B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T,U,V,W,X,Y,Z:");
   // Leaving after a change asks before the program ends.
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
   EXPECT_EQ(s.read_file("QV.EXE"), before);
 }
 
 TEST(ValidDrives, CtrlCLeavesLikeReturn) {
   Scenario s;
-  s.start().key(key::f(6)).key(key::f(1)).keys("c");
-  s.device().ctrl_c();
+  s.start().key(key::f(6)).key(key::f(1)).keys("c").ctrl_c().mark("menu");
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(5), disk_menu);
+  EXPECT_EQ(s.text_at("menu"), disk_menu);
   EXPECT_EQ(saved_edat(s, disk::valid_drives_offset, 3), std::string("\x01\x01\x00", 3));
 }
 
@@ -244,17 +244,19 @@ class PathEntry : public testing::TestWithParam<PathCase> {};
 TEST_P(PathEntry, ShowsTheStoredPathAndStoresTheTypedOne) {
   const PathCase& c = GetParam();
   Scenario s;
-  s.start().key(key::f(6)).key(key::f(c.menu_key)).keys("y").keys("d:\\x$y").key(key::ret);
-  s.key(key::f(c.menu_key)).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
+  s.start().key(key::f(6)).key(key::f(c.menu_key)).mark("asked").keys("y").mark("entering");
+  s.keys("d:\\x$y").mark("typed").key(key::ret);
+  s.key(key::f(c.menu_key)).mark("asked again").keys("n").mark("menu");
+  s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  const VirtualTerminal& asked = s.at_key(3);
+  const VirtualTerminal& asked = s.at("asked");
   EXPECT_EQ(asked.row_trimmed(1), "F0     Change Default File Name");
   EXPECT_EQ(asked.row_trimmed(7), c.heading);
   EXPECT_EQ(asked.row_trimmed(8), "\"" + std::string(c.shown) + "\"");
   EXPECT_EQ(asked.row_trimmed(11), "Do You Wish To Change This Path Name? (Y,N)");
-  EXPECT_EQ(s.at_key(4).row_trimmed(13), "Enter New Path Name Of At Most 64 Characters");
-  EXPECT_EQ(s.at_key(10).row_trimmed(14), "d:\\x$y");
+  EXPECT_EQ(s.at("entering").row_trimmed(13), "Enter New Path Name Of At Most 64 Characters");
+  EXPECT_EQ(s.at("typed").row_trimmed(14), "d:\\x$y");
   // The closing 0 byte goes out between the quotes.
   EXPECT_TRUE(
       contains(s.device().output_text(),
@@ -262,8 +264,8 @@ TEST_P(PathEntry, ShowsTheStoredPathAndStoresTheTypedOne) {
                    "\"\r\n\r\n\nDo You Wish To Change This Path Name? (Y,N) \r\n\nEnter New "
                    "Path Name Of At Most 64 Characters\r\n"));
   // The next visit shows the new path, "$" and all, and "n" keeps it.
-  EXPECT_EQ(s.at_key(12).row_trimmed(8), "\"d:\\x$y\"");
-  EXPECT_EQ(s.text_at_key(13), disk_menu);
+  EXPECT_EQ(s.at("asked again").row_trimmed(8), "\"d:\\x$y\"");
+  EXPECT_EQ(s.text_at("menu"), disk_menu);
   // The rest of the old path stays behind the LF.
   expect_saved_with(s, c.offset, std::string("d:\\x$y\0\n", 8));
 }
@@ -289,11 +291,11 @@ TEST(PathEntry, SixtyFourCharactersEndTheEntry) {
   Scenario s;
   const std::string path = "C:\\" + std::string(59, 'p') + "\\";
   ASSERT_EQ(path.size(), 63U);
-  s.start().key(key::f(6)).key(key::f(3)).keys("y").keys(path + "qr");
+  s.start().key(key::f(6)).key(key::f(3)).keys("y").keys(path + "qr").mark("after r");
   // "r" is the menu's: the entry ended at the sixty-fourth character.
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(4 + 64 + 1).row_trimmed(1), " Invalid Key, Try Again");
+  EXPECT_EQ(s.at("after r").row_trimmed(1), " Invalid Key, Try Again");
   // 66 bytes, just short of the user key slots behind the field.
   expect_saved_with(s, disk::macro_path_offset, path + "q" + std::string("\0\n", 2));
   EXPECT_EQ(saved_edat(s, 0x37D, 3), original_edat(s, 0x37D, 3));
@@ -303,33 +305,31 @@ TEST(PathEntry, SixtyFourCharactersEndTheEntry) {
 TEST(PathEntry, EmptyLineStoresAnEmptyPath) {
   Scenario s;
   s.start().key(key::f(6)).key(key::f(2)).keys("y").key(key::ret);
-  s.key(key::f(2)).keys("n").key(key::ret).key(key::f(12)).key(key::ret);
+  s.key(key::f(2)).mark("asked again").keys("n").key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(6).row_trimmed(8), "\"\"");
+  EXPECT_EQ(s.at("asked again").row_trimmed(8), "\"\"");
   expect_saved_with(s, disk::help_path_offset, std::string("\0\n", 2));
 }
 
 TEST(PathEntry, RefusedOrCancelledChangesNothing) {
   Scenario s;
-  s.start().key(key::f(6)).key(key::f(2)).key(key::ret);  // anything but Y is no
-  s.key(key::f(3)).keys("Y").keys("abc");
-  s.device().ctrl_c();
-  s.key(key::f(2));
-  s.device().ctrl_c();
+  s.start().key(key::f(6)).key(key::f(2)).key(key::ret).mark("refused");  // anything but Y is no
+  s.key(key::f(3)).keys("Y").keys("abc").ctrl_c().mark("entry cancelled");
+  s.key(key::f(2)).ctrl_c().mark("question cancelled");
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(4), disk_menu);
-  EXPECT_EQ(s.text_at_key(10), disk_menu);
-  EXPECT_EQ(s.text_at_key(12), disk_menu);
+  EXPECT_EQ(s.text_at("refused"), disk_menu);
+  EXPECT_EQ(s.text_at("entry cancelled"), disk_menu);
+  EXPECT_EQ(s.text_at("question cancelled"), disk_menu);
   EXPECT_FALSE(contains(s.device().output_text(), exit_question));
 }
 
 TEST(PathEntry, AFieldWithoutItsLfIsShownNoFurtherThanTheField) {
   Scenario s;
   poke(s, disk::help_path_offset, std::string(disk::path_field_length, 'h'));
-  s.start().key(key::f(6)).key(key::f(2)).keys("n").key(key::ret).key(key::ret);
+  s.start().key(key::f(6)).key(key::f(2)).mark("asked").keys("n").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(8), "\"" + std::string(disk::path_field_length, 'h') + "\"");
+  EXPECT_EQ(s.at("asked").row_trimmed(8), "\"" + std::string(disk::path_field_length, 'h') + "\"");
 }
 
 }  // namespace

@@ -20,12 +20,6 @@ using test::invalid_key;
 using test::invalid_number;
 using test::Scenario;
 
-// The index of the next key the script will hold: the screen at it shows what the keys so far
-// have done.
-std::size_t next_key(Scenario& s) {
-  return s.device().keys_left();
-}
-
 std::size_t record_index(const Scenario& s, int layout, std::size_t at) {
   return test::edat_file_index(s.options(),
                                static_cast<std::uint16_t>(display::record_offset(layout) + at));
@@ -54,18 +48,16 @@ void expect_error_line(const VirtualTerminal& screen, const std::string& message
 TEST(DisplayFormat, MenuAndTheDeliveredLayouts) {
   Scenario s;
   s.start().key(key::f(2));
-  const std::size_t menu = next_key(s);
-  std::array<std::size_t, display::layout_count> pages{};
+  s.mark("menu");
+  const auto page_of = [](auto layout) { return "page " + std::to_string(layout); };
   for (int layout = 0; layout < display::layout_count; ++layout) {
-    s.key(key::f(layout));
-    pages[static_cast<std::size_t>(layout)] = next_key(s);
-    s.key(key::ret);
+    s.key(key::f(layout)).mark(page_of(layout)).key(key::ret);
   }
-  const std::size_t back_in_menu = next_key(s);
+  s.mark("back in menu");
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(menu).screen_text(),
+  EXPECT_EQ(s.at("menu").screen_text(),
             "F0     Change Main Display\n"
             "F1     Change SPLIT Screen 1\n"
             "F2     Change SPLIT Screen 2\n"
@@ -73,9 +65,9 @@ TEST(DisplayFormat, MenuAndTheDeliveredLayouts) {
             "F4     Change SPLIT1 Screen 2\n"
             "\n"
             "RETURN Return To Main Menu");
-  EXPECT_EQ(s.at_key(back_in_menu).screen_text(), s.at_key(menu).screen_text());
+  EXPECT_EQ(s.at("back in menu").screen_text(), s.at("menu").screen_text());
   // The main-screen record 03 03 90 09 87 63 6C 75 7E FF, the whole page.
-  EXPECT_EQ(s.at_key(pages[0]).screen_text(),
+  EXPECT_EQ(s.at(page_of(0)).screen_text(),
             "Main Screen\n"
             "\n"
             "F0    17   Change First Line Number\n"
@@ -100,7 +92,7 @@ TEST(DisplayFormat, MenuAndTheDeliveredLayouts) {
       {"SPLIT1 Screen 2", {" 17", "  9", " 12", " 13", " 15", " 16", " 14", "Off"}},
   }};
   for (std::size_t layout = 0; layout < expected.size(); ++layout) {
-    const VirtualTerminal& page = s.at_key(pages[layout]);
+    const VirtualTerminal& page = s.at(page_of(layout));
     EXPECT_EQ(page.row_trimmed(1), expected[layout].name) << layout;
     EXPECT_EQ(shown_values(page), expected[layout].values) << layout;
   }
@@ -125,15 +117,14 @@ TEST(DisplayFormat, EveryKeyStoresItsFieldAndF12WritesIt) {
   // SPLIT1 screen 2: every field, in key order; 0 turns separators 1 and 3 off.
   s.key(key::f(4));
   const std::array<const char*, 8> typed = {"25", "25", "1", "2", "3", "0", "25", "0"};
-  std::size_t last_page = 0;
   for (int k = 0; k < 8; ++k) {
     s.key(key::f(k)).keys(typed[static_cast<std::size_t>(k)]).key(key::ret);
-    last_page = next_key(s);
   }
+  s.mark("last page");
   s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  const VirtualTerminal& page = s.at_key(last_page);
+  const VirtualTerminal& page = s.at("last page");
   EXPECT_EQ(page.row_trimmed(1), "SPLIT1 Screen 2");
   EXPECT_EQ(shown_values(page),
             (std::vector<std::string>{" 25", " 25", "  1", "  2", "  3", "Off", " 25", "Off"}));
@@ -188,18 +179,17 @@ TEST(DisplayFormat, RefusedNumbersChangeNothing) {
   };
   Scenario s;
   s.start().key(key::f(2)).key(key::f(0));
-  std::vector<std::size_t> at_prompt;
-  std::vector<std::size_t> refused;
-  for (const Case& c : cases) {
-    s.key(key::f(c.key));
-    at_prompt.push_back(next_key(s));
+  const auto at_prompt = [](std::size_t i) { return "prompt " + std::to_string(i); };
+  const auto refused = [](std::size_t i) { return "refused " + std::to_string(i); };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    s.key(key::f(c.key)).mark(at_prompt(i));
     if (c.typed == nullptr) {
-      s.keys("2");
-      s.device().ctrl_c();
+      s.keys("2").ctrl_c();
     } else {
       s.keys(c.typed).key(key::ret);
     }
-    refused.push_back(next_key(s));
+    s.mark(refused(i));
   }
   s.key(key::ret).key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
@@ -209,8 +199,8 @@ TEST(DisplayFormat, RefusedNumbersChangeNothing) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(testing::Message() << "F" << c.key << " " << (c.typed ? c.typed : "Ctrl-C"));
-    EXPECT_EQ(s.at_key(at_prompt[i]).row_trimmed(14), prompts[static_cast<std::size_t>(c.key)]);
-    const VirtualTerminal& after = s.at_key(refused[i]);
+    EXPECT_EQ(s.at(at_prompt(i)).row_trimmed(14), prompts[static_cast<std::size_t>(c.key)]);
+    const VirtualTerminal& after = s.at(refused(i));
     expect_error_line(after, invalid_number);
     // The value lines again below the message, without the layout's name.
     EXPECT_EQ(shown_values(after), delivered);
@@ -222,41 +212,27 @@ TEST(DisplayFormat, RefusedNumbersChangeNothing) {
 
 TEST(DisplayFormat, InvalidKeysAndCtrlCStayOnTheScreen) {
   Scenario s;
-  s.start().key(key::f(2));
-  const std::size_t menu = next_key(s);
-  s.device().ctrl_c();
-  const std::size_t menu_after_break = next_key(s);
-  s.keys("x");
-  const std::size_t menu_after_x = next_key(s);
-  s.key(key::f(5));
-  const std::size_t menu_after_f5 = next_key(s);
-  s.key(key::f(0));
-  const std::size_t page = next_key(s);
-  s.device().ctrl_c();
-  const std::size_t page_after_break = next_key(s);
-  s.key(key::f(8));
-  const std::size_t page_after_f8 = next_key(s);
-  s.key(key::enter);
-  const std::size_t page_after_enter = next_key(s);
-  s.key(key::ret);
-  const std::size_t menu_again = next_key(s);
-  s.key(key::ret).key(key::ret);
+  s.start().key(key::f(2)).mark("menu").ctrl_c().mark("menu after break");
+  s.keys("x").mark("menu after x").key(key::f(5)).mark("menu after f5");
+  s.key(key::f(0)).mark("page").ctrl_c().mark("page after break");
+  s.key(key::f(8)).mark("page after f8").key(key::enter).mark("page after enter");
+  s.key(key::ret).mark("menu again").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(menu_after_break).screen_text(), s.at_key(menu).screen_text());
-  for (const std::size_t k : {menu_after_x, menu_after_f5}) {
-    expect_error_line(s.at_key(k), invalid_key);
-    EXPECT_EQ(s.at_key(k).row_trimmed(3), "F0     Change Main Display");
-    EXPECT_EQ(s.at_key(k).row_trimmed(9), "RETURN Return To Main Menu");
+  EXPECT_EQ(s.at("menu after break").screen_text(), s.at("menu").screen_text());
+  for (const char* k : {"menu after x", "menu after f5"}) {
+    expect_error_line(s.at(k), invalid_key);
+    EXPECT_EQ(s.at(k).row_trimmed(3), "F0     Change Main Display");
+    EXPECT_EQ(s.at(k).row_trimmed(9), "RETURN Return To Main Menu");
   }
-  EXPECT_EQ(s.at_key(page).row_trimmed(1), "Main Screen");
-  EXPECT_EQ(s.at_key(page_after_break).screen_text(), s.at_key(page).screen_text());
-  for (const std::size_t k : {page_after_f8, page_after_enter}) {
-    expect_error_line(s.at_key(k), invalid_key);
-    EXPECT_EQ(s.at_key(k).row_trimmed(3), "F0    17   Change First Line Number");
-    EXPECT_EQ(s.at_key(k).row_trimmed(12), "RETURN      Return To Display Menu");
+  EXPECT_EQ(s.at("page").row_trimmed(1), "Main Screen");
+  EXPECT_EQ(s.at("page after break").screen_text(), s.at("page").screen_text());
+  for (const char* k : {"page after f8", "page after enter"}) {
+    expect_error_line(s.at(k), invalid_key);
+    EXPECT_EQ(s.at(k).row_trimmed(3), "F0    17   Change First Line Number");
+    EXPECT_EQ(s.at(k).row_trimmed(12), "RETURN      Return To Display Menu");
   }
-  EXPECT_EQ(s.at_key(menu_again).screen_text(), s.at_key(menu).screen_text());
+  EXPECT_EQ(s.at("menu again").screen_text(), s.at("menu").screen_text());
   EXPECT_FALSE(asked_to_exit(s));
 }
 
@@ -271,15 +247,15 @@ TEST(DisplayFormat, StoredCodesShowBackByTheirNinthPart) {
   for (std::size_t at = 0; at < display::record_length; ++at) exe[record_index(s, 1, at)] = 0;
   s.write_file("QV.EXE", exe);
   s.start().key(key::f(2)).key(key::f(0));
-  const std::size_t main_page = next_key(s);
+  s.mark("main page");
   s.key(key::ret).key(key::f(1));
-  const std::size_t split_page = next_key(s);
+  s.mark("split page");
   s.key(key::ret).key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(shown_values(s.at_key(main_page)),
+  EXPECT_EQ(shown_values(s.at("main page")),
             (std::vector<std::string>{"Off", "Off", "  2", "  2", "Off", "  1", " 25", "Off"}));
-  EXPECT_EQ(shown_values(s.at_key(split_page)),
+  EXPECT_EQ(shown_values(s.at("split page")),
             (std::vector<std::string>{"  1", "Off", "  1", "  1", "  1", "  1", "  1", "  1"}));
   EXPECT_EQ(s.read_file("QV.EXE"), exe);
 }
@@ -287,15 +263,15 @@ TEST(DisplayFormat, StoredCodesShowBackByTheirNinthPart) {
 TEST(DisplayFormat, AChangeMakesTheMainMenuAskBeforeLeaving) {
   Scenario s;
   s.start().key(key::f(2)).key(key::f(0)).key(key::f(1)).keys("5\r");
-  const std::size_t page = next_key(s);
+  s.mark("page");
   s.key(key::ret).key(key::ret).key(key::ret);
-  const std::size_t question = next_key(s);
+  s.mark("question");
   s.keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  EXPECT_EQ(s.at_key(page).row_trimmed(1), "Main Screen");
-  EXPECT_EQ(s.at_key(page).row_trimmed(4), "F1     5   Change Number of Display Lines");
-  EXPECT_EQ(s.at_key(question).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("page").row_trimmed(1), "Main Screen");
+  EXPECT_EQ(s.at("page").row_trimmed(4), "F1     5   Change Number of Display Lines");
+  EXPECT_EQ(s.at("question").row_trimmed(1), exit_question);
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
 

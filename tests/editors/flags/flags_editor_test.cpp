@@ -30,12 +30,15 @@ std::vector<std::uint8_t> block_in(const Scenario& s, const std::vector<std::uin
           file.begin() + static_cast<long>(at + flags::block_length)};
 }
 
-// Main menu F0, then the flag menu's F0: the next key is read on page 1.
+// Main menu F0, then the flag menu's F0: the next key is read on page 1, checkpoint "page 1".
 Scenario& to_pages(Scenario& s) {
-  s.start().key(key::f(0)).key(key::f(0));
+  s.start().key(key::f(0)).key(key::f(0)).mark("page 1");
   return s;
 }
-constexpr std::size_t page_1_key = 3;
+
+std::string page_name(std::size_t page) {
+  return "page " + std::to_string(page);
+}
 
 const char* const trailer = "\n\nRETURN     For More Flags\n\n\nPush The Key To Change The Flag";
 
@@ -116,12 +119,14 @@ TEST(FlagPages, ShowEveryFlagWithItsStateAndChangeNothing) {
   Scenario s;
   poke(s, flags::block_offset, 2);          // any nonzero byte is on
   poke(s, flags::block_offset + 59, 0x01);  // the hidden byte shows nowhere
-  to_pages(s).device().keys({key::ret, key::ret, key::ret, key::ret, key::ret, key::ret, key::ret});
+  to_pages(s);
+  for (std::size_t p = 2; p <= 5; ++p) s.key(key::ret).mark(page_name(p));
+  s.key(key::ret).mark("flag menu").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   for (std::size_t p = 0; p < 5; ++p) {
-    EXPECT_EQ(s.at_key(page_1_key + p).screen_text(), delivered_pages[p]) << "page " << p + 1;
+    EXPECT_EQ(s.at(page_name(p + 1)).screen_text(), delivered_pages[p]) << "page " << p + 1;
   }
-  EXPECT_EQ(s.at_key(page_1_key + 5).screen_text(), flag_menu);
+  EXPECT_EQ(s.at("flag menu").screen_text(), flag_menu);
   const std::string out = s.device().output_text();
   // The page goes out whole, byte for byte.
   EXPECT_TRUE(contains(out,
@@ -147,24 +152,29 @@ TEST(FlagPages, KeysBeyondThePageAreRefused) {
   Scenario s;
   to_pages(s);
   // Page 1 takes F0 to F9 only; the other keys are refused as well.
-  s.device().keys({key::f(10), key::f(11), key::f(12), key::enter, 'a', key::help, key::ret});
-  s.device().keys({key::f(12), key::ret});  // page 2 takes F12: Map Keypad goes off
-  s.device().keys({key::f(12), key::ret, key::f(12), key::ret, key::f(12), key::ret});
-  s.device().keys({key::ret, key::f(12), key::ret});
+  const std::vector<std::uint8_t> refused = {key::f(10), key::f(11), key::f(12),
+                                             key::enter, 'a',        key::help};
+  for (std::size_t k = 0; k < refused.size(); ++k) {
+    s.key(refused[k]).mark("refused on page 1 #" + std::to_string(k + 1));
+  }
+  s.key(key::ret).key(key::f(12)).mark("F12 on page 2");  // page 2 takes F12: Map Keypad goes off
+  s.key(key::ret).key(key::f(12)).mark("F12 on page 3").key(key::ret);
+  s.key(key::f(12)).mark("F12 on page 4").key(key::ret).key(key::f(12)).mark("F12 on page 5");
+  s.key(key::ret).key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
-  for (std::size_t k = 1; k <= 6; ++k) {
-    const VirtualTerminal& screen = s.at_key(page_1_key + k);
+  for (std::size_t k = 1; k <= refused.size(); ++k) {
+    const VirtualTerminal& screen = s.at("refused on page 1 #" + std::to_string(k));
     EXPECT_EQ(screen.row_trimmed(1), invalid_key) << k;
     EXPECT_EQ(screen.row_attributes(1).substr(0, 24), std::string(24, 'r')) << k;
     EXPECT_EQ(screen.row_trimmed(3), "F0   Off   IC") << k;
   }
-  EXPECT_EQ(s.at_key(page_1_key + 8).row_trimmed(13), "F12  Off   Map Keypad");
-  for (const std::size_t k : {10U, 12U, 14U}) {
-    EXPECT_EQ(s.at_key(page_1_key + k).row_trimmed(1), invalid_key) << k;
+  EXPECT_EQ(s.at("F12 on page 2").row_trimmed(13), "F12  Off   Map Keypad");
+  for (const char* k : {"F12 on page 3", "F12 on page 4", "F12 on page 5"}) {
+    EXPECT_EQ(s.at(k).row_trimmed(1), invalid_key) << k;
   }
-  EXPECT_EQ(s.at_key(page_1_key + 10).row_trimmed(3), "F0   Off   Zone Active");
-  EXPECT_EQ(s.at_key(page_1_key + 14).row_trimmed(3), "F0   Off   Cursor Slow Blink");
+  EXPECT_EQ(s.at("F12 on page 3").row_trimmed(3), "F0   Off   Zone Active");
+  EXPECT_EQ(s.at("F12 on page 5").row_trimmed(3), "F0   Off   Cursor Slow Blink");
 
   auto expected = s.original();
   expected[test::edat_file_index(s.options(), edat::configured_flag)] = 1;
@@ -178,19 +188,21 @@ TEST(FlagPages, EveryKeyFlipsTheLowestBitOfItsOwnFlag) {
   poke(s, flags::block_offset + 59, 0x5A);
   const auto before = block_in(s, s.read_file("QV.EXE"));
   to_pages(s);
-  for (const int count : {10, 13, 12, 12, 12}) {
-    for (int k = 0; k < count; ++k) s.key(key::f(k));
+  const std::array<int, 5> counts = {10, 13, 12, 12, 12};
+  for (std::size_t page = 1; page <= counts.size(); ++page) {
+    for (int k = 0; k < counts[page - 1]; ++k) {
+      s.key(key::f(k)).mark("page " + std::to_string(page) + " after F" + std::to_string(k));
+    }
     s.key(key::ret);
   }
   s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
 
   // 2 becomes 3 and stays on.
-  EXPECT_EQ(s.at_key(page_1_key + 1).row_trimmed(1), "F0   On    IC");
-  EXPECT_EQ(s.at_key(page_1_key + 2).row_trimmed(2), "F1   On    INPUT");
+  EXPECT_EQ(s.at("page 1 after F0").row_trimmed(1), "F0   On    IC");
+  EXPECT_EQ(s.at("page 1 after F1").row_trimmed(2), "F1   On    INPUT");
   // Page 4's F7 is the flag the printer types set.
-  const std::size_t page_4 = page_1_key + 11 + 14 + 13;
-  EXPECT_EQ(s.at_key(page_4 + 8).row_trimmed(8), "F7   On    Hardware Underline On Printer");
+  EXPECT_EQ(s.at("page 4 after F7").row_trimmed(8), "F7   On    Hardware Underline On Printer");
 
   auto expected = before;
   for (std::size_t i = 0; i < flags::shown_flags; ++i) expected[i] ^= 1;
@@ -205,30 +217,27 @@ TEST(FlagPages, EveryKeyFlipsTheLowestBitOfItsOwnFlag) {
 
 TEST(FlagPages, FlippingTwiceRestoresTheFlagButStillCountsAsAChange) {
   Scenario s;
-  to_pages(s).device().keys(
-      {key::f(3), key::f(3), key::ret, key::ret, key::ret, key::ret, key::ret});
-  s.device().keys({key::ret, key::ret}).keys("y");
+  to_pages(s).key(key::f(3)).mark("flipped").key(key::f(3)).mark("flipped back");
+  s.keys({key::ret, key::ret, key::ret, key::ret, key::ret, key::ret, key::ret});
+  s.mark("leaving").keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(page_1_key + 1).row_trimmed(4), "F3   On    Tab Character Display");
-  EXPECT_EQ(s.at_key(page_1_key + 2).row_trimmed(4), "F3   Off   Tab Character Display");
-  EXPECT_EQ(s.at_key(page_1_key + 9).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("flipped").row_trimmed(4), "F3   On    Tab Character Display");
+  EXPECT_EQ(s.at("flipped back").row_trimmed(4), "F3   Off   Tab Character Display");
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
 
 TEST(FlagPages, CtrlCIsIgnoredAndThePageKeepsWaiting) {
   Scenario s;
-  to_pages(s);
-  s.device().ctrl_c();
-  s.device().ctrl_c();
-  s.device().keys(
-      {key::f(1), key::ret, key::ret, key::ret, key::ret, key::ret, key::ret, key::f(12)});
-  s.key(key::ret);
+  to_pages(s).ctrl_c().ctrl_c().mark("after two breaks").key(key::f(1)).mark("after F1");
+  s.keys({key::ret, key::ret, key::ret, key::ret, key::ret}).mark("after five RETURNs");
+  s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   // The page stands as it was, without a message.
-  EXPECT_EQ(s.at_key(page_1_key + 2).screen_text(), s.at_key(page_1_key).screen_text());
+  EXPECT_EQ(s.at("after two breaks").screen_text(), s.at("page 1").screen_text());
   // F1 still lands on page 1's INPUT, and all five RETURNs were needed.
-  EXPECT_EQ(s.at_key(page_1_key + 3).row_trimmed(2), "F1   On    INPUT");
-  EXPECT_EQ(s.at_key(page_1_key + 8).screen_text(), flag_menu);
+  EXPECT_EQ(s.at("after F1").row_trimmed(2), "F1   On    INPUT");
+  EXPECT_EQ(s.at("after five RETURNs").screen_text(), flag_menu);
   auto expected = block_in(s, s.original());
   expected[1] = 1;
   EXPECT_EQ(block_in(s, s.read_file("QV.EXE")), expected);
@@ -245,29 +254,25 @@ TEST(FlagFile, SaveWritesTheWholeBlockWithTheHiddenByte) {
   Scenario s;
   poke(s, flags::block_offset + 59, 0xA5);
   s.start().key(key::f(0)).key(key::f(0)).key(key::f(9));  // No Display on
-  s.device().keys({key::ret, key::ret, key::ret, key::ret, key::ret});
-  s.key(key::f(1)).key(key::ret);
+  s.keys({key::ret, key::ret, key::ret, key::ret, key::ret});
+  s.key(key::f(1)).mark("save asked").key(key::ret).mark("saved");
   s.key(key::f(1)).keys("MINE\r");
-  s.key(key::f(2));  // the last name is the new default
-  s.device().ctrl_c();
-  s.key(key::f(1));
-  s.device().ctrl_c();
-  s.device().keys({key::ret, key::ret}).keys("y");
+  s.key(key::f(2)).mark("restore asked");  // the last name is the new default
+  s.ctrl_c().mark("restore cancelled").key(key::f(1)).ctrl_c().mark("save cancelled");
+  s.keys({key::ret, key::ret}).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
 
   auto expected = block_in(s, s.read_file("QV.EXE"));
   expected[9] = 1;
   EXPECT_EQ(s.read_file("QVFLAGS.SAV"), expected);
   EXPECT_EQ(s.read_file("MINE.SAV"), expected);
-  const std::size_t first_save = page_1_key + 6;
-  EXPECT_EQ(s.at_key(first_save + 1).row_trimmed(9),
-            "Enter File Name For Saving Flags: <A:QVFLAGS.SAV>");
-  EXPECT_EQ(s.at_key(first_save + 2).screen_text(), flag_menu);
-  EXPECT_EQ(s.at_key(first_save + 9).row_trimmed(9),
+  EXPECT_EQ(s.at("save asked").row_trimmed(9), "Enter File Name For Saving Flags: <A:QVFLAGS.SAV>");
+  EXPECT_EQ(s.at("saved").screen_text(), flag_menu);
+  EXPECT_EQ(s.at("restore asked").row_trimmed(9),
             "Enter File Name For Restoring Flags: <A:MINE.SAV>");
   // A Ctrl-C at the name leaves quietly: no message, no file.
-  EXPECT_EQ(s.at_key(first_save + 10).screen_text(), flag_menu);
-  EXPECT_EQ(s.at_key(first_save + 12).screen_text(), flag_menu);
+  EXPECT_EQ(s.at("restore cancelled").screen_text(), flag_menu);
+  EXPECT_EQ(s.at("save cancelled").screen_text(), flag_menu);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.folder()),
                           std::filesystem::directory_iterator()),
             3);
@@ -276,9 +281,10 @@ TEST(FlagFile, SaveWritesTheWholeBlockWithTheHiddenByte) {
 TEST(FlagFile, FailedSaveIsReportedAndChangesNothing) {
   Scenario s;
   s.faults().fail_writes(true);
-  s.start().key(key::f(0)).key(key::f(1)).key(key::ret).key(key::ret).key(key::ret);
+  s.start().key(key::f(0)).key(key::f(1)).key(key::ret).mark("failed");
+  s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& after = s.at_key(4);
+  const VirtualTerminal& after = s.at("failed");
   EXPECT_EQ(after.row_trimmed(1), "Error Saving Flags");
   EXPECT_EQ(after.row_attributes(1).substr(0, 18), std::string(18, 'r'));
   EXPECT_EQ(after.row_trimmed(4), "F0    Change Flags");
@@ -292,15 +298,15 @@ TEST(FlagFile, RestoreReplacesTheWholeBlock) {
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = i % 3 == 0 ? 1 : 0;
   file[59] = 0x77;
   s.write_file("QVFLAGS.SAV", file);
-  s.start().key(key::f(0)).key(key::f(2)).key(key::ret);
-  s.key(key::f(0));
-  s.device().keys({key::ret, key::ret, key::ret, key::ret, key::ret});
-  s.device().keys({key::ret, key::ret}).keys("n").key(key::f(12)).key(key::ret);
+  s.start().key(key::f(0)).key(key::f(2)).key(key::ret).mark("restored");
+  s.key(key::f(0)).mark("page 1");
+  s.keys({key::ret, key::ret, key::ret, key::ret, key::ret});
+  s.keys({key::ret, key::ret}).mark("leaving").keys("n").key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(4).screen_text(), flag_menu);
-  EXPECT_EQ(s.at_key(5).row_trimmed(1), "F0   On    IC");
-  EXPECT_EQ(s.at_key(5).row_trimmed(2), "F1   Off   INPUT");
-  EXPECT_EQ(s.at_key(12).row_trimmed(1), exit_question);
+  EXPECT_EQ(s.at("restored").screen_text(), flag_menu);
+  EXPECT_EQ(s.at("page 1").row_trimmed(1), "F0   On    IC");
+  EXPECT_EQ(s.at("page 1").row_trimmed(2), "F1   Off   INPUT");
+  EXPECT_EQ(s.at("leaving").row_trimmed(1), exit_question);
   EXPECT_EQ(block_in(s, s.read_file("QV.EXE")), file);
 }
 
@@ -322,12 +328,12 @@ TEST_P(FlagRestoreRefused, LeavesTheBlockAsItWas) {
   if (c.file_length != 0)
     s.write_file("QVFLAGS.SAV", std::vector<std::uint8_t>(c.file_length, 0xEE));
   if (c.read_limit != 0) s.faults().read_short("QVFLAGS.SAV", c.read_limit);
-  s.start().key(key::f(0)).key(key::f(2)).key(key::ret).key(key::ret).key(key::f(12));
-  s.key(key::ret);
+  s.start().key(key::f(0)).key(key::f(2)).key(key::ret).mark("refused");
+  s.key(key::ret).key(key::f(12)).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(4).row_trimmed(1), "Error Restoring Flags");
-  EXPECT_EQ(s.at_key(4).row_attributes(1).substr(0, 21), std::string(21, 'r'));
-  EXPECT_EQ(s.at_key(4).row_trimmed(4), "F0    Change Flags");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Error Restoring Flags");
+  EXPECT_EQ(s.at("refused").row_attributes(1).substr(0, 21), std::string(21, 'r'));
+  EXPECT_EQ(s.at("refused").row_trimmed(4), "F0    Change Flags");
   EXPECT_EQ(block_in(s, s.read_file("QV.EXE")), block_in(s, s.original()));
 }
 

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "support/fault_conditions.h"
+
 namespace qv {
 namespace {
 
@@ -30,6 +32,12 @@ class HostFileSystemTest : public ::testing::Test {
   }
   std::span<const std::uint8_t> bytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+  }
+
+  ContentWriter writing(const std::string& s) {
+    return [s](FileWriter& out) {
+      return out.write({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
+    };
   }
 
   fs::path folder;
@@ -70,30 +78,39 @@ TEST_F(HostFileSystemTest, NewFilesGetUpperCaseNamesAndOldOnesKeepTheirs) {
   EXPECT_FALSE(fs::exists(folder / "QVCOM.SAV"));
 }
 
-TEST_F(HostFileSystemTest, ReplacingContentsKeepsModeAndTheOpenFilesOldBytes) {
+TEST_F(HostFileSystemTest, ReplacingContentsKeepsModeAndTheOpenFileReadsTheNewFile) {
   write("QV.EXE", "old contents");
   ::chmod((folder / "QV.EXE").c_str(), 0640);
   auto file = files.open(1, FcbName::from("QV      EXE"));
   ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(files.replace_contents(*file, bytes("new")));
+  ASSERT_TRUE(files.replace_contents(*file, writing("new")));
   EXPECT_EQ(read(folder / "QV.EXE"), "new");
   struct stat st {};
   ::stat((folder / "QV.EXE").c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0640U);
+  // Later saves work on the file that now has the name.
   std::array<std::uint8_t, 3> buffer{};
+  EXPECT_EQ(file->size(), 3U);
   EXPECT_EQ(file->read(0, buffer), 3U);
-  EXPECT_EQ(buffer[0], 'o');
+  EXPECT_EQ(buffer[0], 'n');
 }
 
 TEST_F(HostFileSystemTest, AFailedReplaceLeavesTheFileWhole) {
   write("QV.EXE", "keep me");
+  fs::permissions(folder, fs::perms::all);
+  fs::permissions(folder / "QV.EXE", fs::perms::all);
   auto file = files.open(1, FcbName::from("QV      EXE"));
   ASSERT_NE(file, nullptr);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(files.replace_contents(*file, bytes("lost")));
+  // A folder that the user may not write to; root is made another user for it.
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  const auto status =
+      test::run_without_root([&] { return files.replace_contents(*file, writing("lost")); });
   fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
   EXPECT_EQ(read(folder / "QV.EXE"), "keep me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace

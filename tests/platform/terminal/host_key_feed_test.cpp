@@ -77,6 +77,30 @@ TEST_F(HostKeyFeedTest, RepliesAndForeignTextAreNoKeys) {
   EXPECT_EQ(replies[0], "\x1b[?62;4;22c");
 }
 
+// The map key shows the map and the next key (Ctrl-C too) only takes it away; keys after that
+// are keys again. Without a taker the map key is nothing.
+TEST_F(HostKeyFeedTest, TheMapKeyShowsTheMapUntilTheNextKey) {
+  HostKeyFeed feed(fds[0], pc_key_map({}));
+  std::vector<bool> map_shown;
+  feed.on_key_map = [&](bool shown) { map_shown.push_back(shown); };
+  type("\x1b?x\x1b?\x03\x1b/\x1b?y");
+  hang_up();
+  const auto events = all(feed);
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_EQ(events[0].code, 'y');
+  EXPECT_EQ(map_shown, (std::vector<bool>{true, false, true, false, true, false}));
+
+  int fds2[2];
+  ASSERT_EQ(::pipe(fds2), 0);
+  HostKeyFeed plain(fds2[0], pc_key_map({}));
+  ASSERT_EQ(::write(fds2[1], "\x1b?z", 3), 3);
+  ::close(fds2[1]);
+  const InputEvent z = plain.wait();
+  EXPECT_EQ(z.code, 'z');
+  EXPECT_EQ(plain.wait().kind, InputKind::End);
+  ::close(fds2[0]);
+}
+
 TEST_F(HostKeyFeedTest, NothingTypedAheadWhenIdle) {
   HostKeyFeed feed(fds[0], pc_key_map({}));
   EXPECT_FALSE(feed.poll().has_value());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -47,6 +48,9 @@ std::vector<std::string> run(KeyDecoder& decoder, const std::vector<Step>& steps
         break;
       case DecodedKind::Ignored:
         out.emplace_back("I");
+        break;
+      case DecodedKind::KeyMap:
+        out.emplace_back("M");
         break;
     }
   }
@@ -163,6 +167,25 @@ TEST(KeyDecoder, AltLettersAreTheSecondWayToFunctionKeys) {
   for (const char c : std::string_view("0123456789abcdefABCDEF")) {
     EXPECT_FALSE(map.find(std::string{'\033', c})) << c;
   }
+}
+
+// Alt-? (and Alt-/) asks for the key map; it is no key of the program, and an ESC typed alone
+// before a "?" stays two keys. On an H19 keyboard ESC ? begins the keypad's codes.
+TEST(KeyDecoder, TheKeyMapKeyIsTheHostsOwn) {
+  run_cases(pc_key_map({}),
+            {
+                {"Alt-? and Alt-/", {in("\033?\033/")}, {"M", "M"}},
+                {"ESC, then ? later", {in("\033"), wait(timeout), in("?")}, {"K:1B", "K:3F"}},
+                {"? alone", {in("?/")}, {"K:3F", "K:2F"}},
+            });
+  run_cases(h19_key_map(), {{"keypad", {in("\033?p")}, {"K:B0"}}});
+  KeyMap map(HostKeyboard::Pc);
+  EXPECT_TRUE(map.add("\033a", 0x96));
+  EXPECT_FALSE(map.add_map_key("\033a"));  // a key's sequence stays the key
+  EXPECT_FALSE(map.add_map_key("\033[5~"));
+  EXPECT_FALSE(map.add_map_key("?"));
+  EXPECT_TRUE(map.add_map_key("\033?"));
+  EXPECT_FALSE(map.add("\033?", 0x97));  // and the map key stays the map key
 }
 
 TEST(KeyDecoder, RepliesUnknownSequencesAndUtf8AreSwallowed) {
@@ -319,6 +342,23 @@ TEST(KeyDecoder, HelpListsTheHostKeys) {
     EXPECT_EQ(decoder.next(), DecodedKey::key(row.code)) << row.host_key;
   }
   EXPECT_EQ(alt_rows, 26);
+}
+
+// The map of the key-map key fits the smallest window with its 24 rows and 80 columns, and says
+// what the program's names are for the keys a PC keyboard does not label.
+TEST(KeyDecoder, TheKeyMapScreenFitsTheSmallestWindow) {
+  const auto lines = pc_key_map_screen([](std::uint8_t code) {
+    return code == 0x96 ? std::string("F0      ") : code == 0x95 ? std::string("HELP") : "X";
+  });
+  EXPECT_LE(lines.size(), 24U);
+  for (const std::string& line : lines) EXPECT_LT(line.size(), 80U) << line;
+  const auto has = [&lines](std::string_view text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [text](const std::string& line) { return line.find(text) != line.npos; });
+  };
+  EXPECT_TRUE(has(" Page Up            F0 "));
+  EXPECT_TRUE(has(" Page Down          HELP "));
+  EXPECT_TRUE(has("Any key goes back"));
 }
 
 // Random host input: no crash, nothing kept beyond its bound, and a code from 0x80 up only ever

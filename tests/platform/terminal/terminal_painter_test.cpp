@@ -272,6 +272,58 @@ TEST(TerminalPainter, CursorVisibilityAndBellPassThrough) {
   EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
 }
 
+TEST(TerminalPainter, AnOverlayCoversTheScreenUntilItGoes) {
+  Rig rig(utf8_options());
+  rig.program(kStart);
+  rig.program(kMenu);
+  rig.flush();
+  rig.painter.show_overlay({"Keys of a PC keyboard", "", " Page Up   F0"});
+  rig.deliver();
+  EXPECT_TRUE(rig.painter.overlay_shown());
+  EXPECT_EQ(rig.host.trimmed(1), "Keys of a PC keyboard");
+  EXPECT_EQ(rig.host.trimmed(3), " Page Up   F0");
+  EXPECT_EQ(rig.host.trimmed(4), "");
+  EXPECT_EQ(rig.host.trimmed(24), "");
+  // The program goes on underneath, unseen.
+  rig.program(go(1, 1) + "Changed under the map");
+  EXPECT_EQ(rig.flush(), "");
+  EXPECT_EQ(rig.host.trimmed(1), "Keys of a PC keyboard");
+
+  rig.painter.hide_overlay();
+  rig.deliver();
+  EXPECT_FALSE(rig.painter.overlay_shown());
+  EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
+  EXPECT_EQ(rig.host.trimmed(1).substr(0, 21), "Changed under the map");
+  EXPECT_TRUE(rig.host.unknown().empty());
+}
+
+// The title names the key-map key while the screen shows; a stock xterm sends ESC and the letter
+// for Alt only with meta-sends-escape on. Both are as they were once the screen goes.
+TEST(TerminalPainter, TitleAndAltKeysWhileTheScreenShows) {
+  PainterOptions options = utf8_options();
+  options.title = "qv - Alt-? keys";
+  options.meta_sends_escape = true;
+  Rig rig(options);
+  rig.program(kStart);
+  rig.program("Some menu");
+  rig.flush();
+  EXPECT_EQ(rig.host.title(), "qv - Alt-? keys");
+  EXPECT_TRUE(rig.host.meta_sends_escape());
+  EXPECT_NE(rig.painter.leave_sequence().find("\x1b[?1036r"), std::string::npos);
+  rig.program(kEnd);
+  rig.flush();
+  EXPECT_EQ(rig.host.title(), "shell");
+  EXPECT_FALSE(rig.host.meta_sends_escape());
+  EXPECT_TRUE(rig.host.unknown().empty()) << rig.host.unknown().front();
+
+  // Without them nothing of either is sent.
+  Rig plain(utf8_options());
+  plain.program(kStart);
+  const std::string sent = plain.flush();
+  EXPECT_EQ(sent.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(sent.find("1036"), std::string::npos);
+}
+
 TEST(TerminalPainter, SessionEndLeavesAndKeepsTheLastWords) {
   Rig rig(utf8_options());
   std::vector<std::string> heard;

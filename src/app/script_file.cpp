@@ -1,0 +1,68 @@
+#include "app/script_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+ScriptFileText failure(std::string error) {
+  return {false, {}, std::move(error)};
+}
+
+}  // namespace
+
+ScriptFileText read_script_file(const std::filesystem::path& path, std::size_t limit) {
+  // Non-blocking, so that opening a pipe without a writer does not hang before it is refused.
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) return failure(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return failure(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) {
+    return failure(S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
+  }
+  const std::string too_large =
+      "larger than " + (limit % (std::size_t{1} << 20) == 0 ? std::to_string(limit >> 20) + " MiB"
+                                                            : std::to_string(limit) + " bytes");
+  if (static_cast<std::uintmax_t>(info.st_size) > limit) return failure(too_large);
+
+  // The size is checked again while reading: the file may grow in the meantime.
+  ScriptFileText result{true, {}, {}};
+  result.text.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t length = 0;
+  for (;;) {
+    if (length == result.text.size()) {
+      if (length > limit) return failure(too_large);
+      result.text.resize(std::min(limit + 1, length + 4096));
+    }
+    const ssize_t n = ::read(file.get(), result.text.data() + length, result.text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failure(std::strerror(errno));
+    if (n == 0) break;
+    length += static_cast<std::size_t>(n);
+  }
+  if (length > limit) return failure(too_large);
+  result.text.resize(length);
+  return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace qv {
+
+// Far more than a person writes or a tool generates for one run, small enough to hold in memory
+// without a thought.
+inline constexpr std::size_t key_script_size_limit = std::size_t{4} << 20;
+
+struct ScriptFileText {
+  bool ok = false;
+  std::string text;   // the whole file, when ok
+  std::string error;  // what is wrong, for a message that names the file, when not
+};
+
+// Reads a key script whole. Anything but a regular readable file of at most `limit` bytes is
+// refused without reading past the limit: a device, a pipe or a folder is no script.
+ScriptFileText read_script_file(const std::filesystem::path& path,
+                                std::size_t limit = key_script_size_limit);
+
+}  // namespace qv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace qv::test {
+
+// A decoded picture, 3 bytes per pixel (red, green, blue), rows top to bottom.
+struct DecodedPng {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+
+  // Black outside the picture.
+  bool lit(int x, int y) const;
+};
+
+// Decodes any PNG file into 8-bit RGB; nothing when it is no PNG or is damaged.
+std::optional<DecodedPng> read_png(const std::filesystem::path& path);
+
+}  // namespace qv::test
