@@ -41,13 +41,26 @@ run-clang-tidy -quiet -p build -j "$jobs" "${sources[@]}" >build/clang-tidy.log 
 echo "clang-tidy: no findings"
 
 echo "== builds a user may choose"
-# A user's build: g++, Release, no tests, the project's warnings not made errors.
-scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WERROR=OFF
+# A user's build: g++, Release, no tests, the project's warnings not made errors; it should
+# still print none (the optimiser's own warnings show only at -O3).
+mkdir -p build-release
+scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WERROR=OFF \
+  2>&1 | tee build-release/build-output.log
+if grep -q 'warning:' build-release/build-output.log; then
+  echo "the Release build prints warnings"
+  exit 1
+fi
 # clang, Release, no tests, every warning an error.
 CXX=clang++ scripts/build.sh build-clang -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_WERROR=ON
 for binary in qvconfig make_demo_exe qv_benchmarks; do
   [[ -x build-release/$binary && -x build-clang/$binary ]] || { echo "no $binary built"; exit 1; }
 done
+# Without the tests nothing may need GoogleTest, even where its headers are installed.
+if ninja -C build-release -t deps | grep -q 'gtest/'; then
+  echo "a build without the tests reads GoogleTest's headers:"
+  ninja -C build-release -t deps | grep -B1000 'gtest/' | grep -E '^[^ ].*: #deps' | tail -3
+  exit 1
+fi
 # The demonstration builds the program and the generator only.
 rm -rf build-demo
 QV_BUILD_DIR=build-demo scripts/demo.sh --version >/dev/null

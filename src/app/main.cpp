@@ -1,9 +1,8 @@
 #include <cstdio>
-#include <exception>
-#include <new>
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/last_resort.h"
 #include "shell/program.h"
 
 namespace {
@@ -33,17 +32,6 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-// Whatever goes wrong below, the stack unwinds (giving the terminal back) and the user reads a
-// message instead of an abort.
 int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fputs("qvconfig: out of memory\n", stderr);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "qvconfig: %s\n", e.what());
-  } catch (...) {
-    std::fputs("qvconfig: unexpected failure\n", stderr);
-  }
-  return qv::exit_status::host_failure;
+  return qv::run_to_the_end([argc, argv] { return run(argc, argv); });
 }

@@ -115,10 +115,13 @@ TEST(CrashSafety, TheNewFileAndThenItsFolderAreSynced) {
   }
   ASSERT_EQ(traced.status, 0) << traced.err;
 
-  // One line per call: "PID name(arguments) = result".
   std::ifstream in(folder / "trace.txt");
   std::vector<std::string> calls;
-  for (std::string line; std::getline(in, line);) calls.push_back(line.substr(line.find(' ') + 1));
+  // One line per call: the process id, padded with blanks, then "name(arguments) = result".
+  for (std::string line; std::getline(in, line);) {
+    const auto call = line.find_first_not_of(' ', line.find(' '));
+    if (call != std::string::npos) calls.push_back(line.substr(call));
+  }
   const auto result_of = [](const std::string& call) { return call.substr(call.rfind("= ") + 2); };
   std::size_t step = 0;  // 0: temporary opened, 1: synced, 2: renamed, 3: folder opened, 4: synced
   std::string temp_fd;
@@ -140,8 +143,16 @@ TEST(CrashSafety, TheNewFileAndThenItsFolderAreSynced) {
       step = 5;
     }
   }
+  std::string seen;
+  for (const std::string& call : calls) {
+    if (call.find("QV.EXE") != std::string::npos || call.starts_with("fsync") ||
+        call.find("O_DIRECTORY") != std::string::npos) {
+      seen += call + "\n";
+    }
+  }
   EXPECT_EQ(step, 5U) << "the save's calls were not: open the temporary file, sync it, rename it, "
-                         "open the folder, sync it";
+                         "open the folder, sync it:\n"
+                      << seen;
   fs::remove_all(folder);
 }
 

@@ -117,7 +117,10 @@ ReplacedFile replace_file(const fs::path& named, const ContentWriter& write) {
   if (exists && !may_replace(path, old)) return {};
 
   const SignalsHeld held;
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Built by appending: g++ 12 at -O3 sees a false overlap in `"." + string`.
+  std::string hidden_name(1, '.');
+  hidden_name.append(path.filename().string()).append(".XXXXXX");
+  std::string temp = (path.parent_path() / hidden_name).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return {};
   ReplacedFile made(fd);
