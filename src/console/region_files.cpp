@@ -60,7 +60,7 @@ bool RegionFiles::save_region(FcbName& default_name, TargetAddr region, std::uin
 
 RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr region,
                                           std::uint16_t expected_length,
-                                          std::uint16_t current_length) {
+                                          std::uint16_t current_length, LengthRule rule) {
   save_fcb.name = default_name;
   if (!ask_file_name()) {
     save_fcb.name = default_name;
@@ -75,6 +75,7 @@ RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr regi
     return {false, 0, RestoreCode::wrong_length};
   }
   if (size > 0xFFFF) return {false, 0, RestoreCode::no_room};
+  if (!rule.accepts(size)) return {false, 0, RestoreCode::wrong_length};
   const auto file_length = static_cast<std::uint16_t>(size);
   if (file_length > current_length &&
       !can_insert(config_.image, static_cast<std::uint16_t>(file_length - current_length),

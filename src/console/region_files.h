@@ -19,6 +19,16 @@ enum class RestoreCode : std::uint8_t {
   no_room = 4,         // unchanged: the file would not fit into the executable
 };
 
+// Lengths a file given to an "any length" restore may have; another length is refused as the
+// wrong length before anything is read.
+struct LengthRule {
+  std::uint16_t multiple_of = 1;
+  std::uint16_t maximum = 0xFFFF;
+  bool accepts(std::uint32_t length) const {
+    return length <= maximum && multiple_of != 0 && length % multiple_of == 0;
+  }
+};
+
 struct RestoreResult {
   bool ok = false;
   std::uint16_t length = 0;  // the region's length after an ok restore
@@ -45,7 +55,8 @@ class RegionFiles {
   // Reads a file into the region, first giving the region the file's length. An expected
   // length of 0 accepts any file length; otherwise the region keeps its size.
   RestoreResult restore_region(FcbName& default_name, TargetAddr region,
-                               std::uint16_t expected_length, std::uint16_t current_length);
+                               std::uint16_t expected_length, std::uint16_t current_length,
+                               LengthRule rule = {});
 
   Fcb save_fcb;
 

@@ -50,6 +50,15 @@ const VirtualTerminal& ScriptedDevice::screen_at_key(std::size_t n) const {
   return screens_[n];
 }
 
+const DisplayMemory& ScriptedDevice::display_at_key(std::size_t n) const {
+  if (n >= displays_.size()) {
+    std::fprintf(stderr, "ScriptedDevice: no display kept for key %zu (%zu kept)\n", n,
+                 displays_.size());
+    std::abort();
+  }
+  return displays_[n];
+}
+
 void ScriptedDevice::put_byte(std::uint8_t byte) {
   if (discard_output_) return;
   output_.push_back(byte);
@@ -65,7 +74,10 @@ std::optional<InputEvent> ScriptedDevice::poll_input() {
 
 InputEvent ScriptedDevice::wait_input() {
   if (!ahead_.empty()) return *poll_input();
-  if (keep_screens_ && reads_after_end_ == 0) screens_.push_back(terminal_);
+  if (keep_screens_ && reads_after_end_ == 0) {
+    screens_.push_back(terminal_);
+    if (keep_displays_) displays_.push_back(display_);
+  }
   if (script_.empty() && source_ && reads_after_end_ == 0) {
     const InputEvent event = source_();
     if (event.kind != InputKind::End) return event;

@@ -58,6 +58,10 @@ class ScriptedDevice final : public ConsoleDevice {
   // Once the script has run out, each wait for a key asks this instead; it may look at the
   // screen and at the program's state to choose, and ends the input by giving the end.
   void continue_with(std::function<InputEvent()> source) { source_ = std::move(source); }
+  // The display planes as they were when the program asked for scripted key n, kept only once
+  // asked for (each copy is large).
+  void keep_displays(bool keep) { keep_displays_ = keep; }
+  const DisplayMemory& display_at_key(std::size_t n) const;
 
  private:
   DisplayMemory display_;
@@ -73,7 +77,9 @@ class ScriptedDevice final : public ConsoleDevice {
   bool keep_screens_ = true;
   std::function<InputEvent()> source_;
   bool discard_output_ = false;
+  bool keep_displays_ = false;
   std::vector<VirtualTerminal> screens_;
+  std::vector<DisplayMemory> displays_;
 };
 
 }  // namespace qv::test
