@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 class CountingSink final : public OutputSink {
  public:
   void put_byte(std::uint8_t) override { ++bytes; }
+  void put_bytes(std::span<const std::uint8_t> run) override { bytes += run.size(); }
   void flush() override {}
   std::uint64_t bytes = 0;
 };
@@ -64,8 +66,7 @@ struct SessionBytes {
   std::uint64_t host = 0;
 };
 
-SessionBytes painted_session(bool utf8) {
-  test::Scenario scenario;
+SessionBytes painted_session(test::Scenario& scenario, bool utf8) {
   const TerminfoCaps caps = xterm_caps();
   CountingSink sink;
   DisplayMemory display;
@@ -82,13 +83,22 @@ SessionBytes painted_session(bool utf8) {
 }
 
 // Bytes sent to an xterm for a whole session against the program's own H19 stream; the goal is
-// a ratio of at most 1.
+// a ratio of at most 1. The time is the session's, from the drive prompt to the end: the folder
+// and its QV.EXE are made outside it.
 void BM_PainterSessionBytes(benchmark::State& state) {
   SessionBytes bytes;
   for (auto _ : state) {
-    bytes = painted_session(state.range(0) != 0);
+    state.PauseTiming();
+    auto scenario = std::make_unique<test::Scenario>();
+    state.ResumeTiming();
+    bytes = painted_session(*scenario, state.range(0) != 0);
     benchmark::DoNotOptimize(bytes);
+    state.PauseTiming();
+    scenario.reset();
+    state.ResumeTiming();
   }
+  state.counters["keys"] = static_cast<double>(session_keys().size());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(session_keys().size()));
   state.counters["program_bytes"] = static_cast<double>(bytes.program);
   state.counters["host_bytes"] = static_cast<double>(bytes.host);
   state.counters["host_per_program"] =

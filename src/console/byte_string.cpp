@@ -88,6 +88,10 @@ Special special_entry(Console& console) {
 
 }  // namespace
 
+void put_byte_name(Console& console, std::span<const std::uint8_t> name_table, std::uint8_t byte) {
+  for (const std::uint8_t c : name_of(name_table, byte)) console.put_char(c);
+}
+
 void show_byte_string(Console& console, WorkString& work, int row, int column,
                       std::span<const std::uint8_t> string,
                       std::span<const std::uint8_t> name_table) {
@@ -107,7 +111,7 @@ void show_byte_string(Console& console, WorkString& work, int row, int column,
   const auto write_items = [&](std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, ++p) {
       if (marker_at(p)) write_marker(console);
-      for (const std::uint8_t c : name_of(name_table, string[p])) console.put_char(c);
+      put_byte_name(console, name_table, string[p]);
     }
   };
   // One more than the bytes: a string that fills its last line exactly gets an empty line

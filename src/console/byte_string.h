@@ -20,6 +20,9 @@ void show_byte_string(Console& console, WorkString& work, int row, int column,
                       std::span<const std::uint8_t> string,
                       std::span<const std::uint8_t> name_table);
 
+// Writes the name of one byte, a cell of the table's width.
+void put_byte_name(Console& console, std::span<const std::uint8_t> name_table, std::uint8_t byte);
+
 enum class EditResult : std::uint8_t { ok, cancelled };
 
 // Edits the work string in place: help text at row, the string from row + 8. Starts with the

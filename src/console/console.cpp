@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <array>
+
 #include "console/common_texts.h"
 
 namespace qv {
@@ -40,14 +42,12 @@ void Console::put_char_breakable(std::uint8_t c) {
 
 void Console::put_text(std::string_view text) {
   poll_once();
-  for (const char c : text) {
-    if (c == '$') break;
-    device_.put_byte(static_cast<std::uint8_t>(c));
-  }
+  const std::string_view run = text.substr(0, text.find('$'));
+  device_.put_bytes({reinterpret_cast<const std::uint8_t*>(run.data()), run.size()});
 }
 
 void Console::put_bytes(std::span<const std::uint8_t> bytes) {
-  for (const std::uint8_t b : bytes) device_.put_byte(b);
+  device_.put_bytes(bytes);
 }
 
 void Console::clear_screen() {
@@ -56,10 +56,9 @@ void Console::clear_screen() {
 }
 
 void Console::move_cursor(int row, int column) {
-  put_char(ESC);
-  put_char('Y');
-  put_char(static_cast<std::uint8_t>(row + 0x1F));
-  put_char(static_cast<std::uint8_t>(column + 0x1F));
+  const std::array<std::uint8_t, 4> sequence = {ESC, 'Y', static_cast<std::uint8_t>(row + 0x1F),
+                                                static_cast<std::uint8_t>(column + 0x1F)};
+  device_.put_bytes(sequence);
 }
 
 void Console::new_line() {
@@ -84,13 +83,10 @@ void Console::ring_bell() {
 }
 
 std::string_view Console::put_line_text(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i++];
-    put_char(static_cast<std::uint8_t>(c));
-    if (c == '\n') break;
-  }
-  return text.substr(i);
+  const auto lf = text.find('\n');
+  const std::size_t length = lf == std::string_view::npos ? text.size() : lf + 1;
+  device_.put_bytes({reinterpret_cast<const std::uint8_t*>(text.data()), length});
+  return text.substr(length);
 }
 
 std::string_view Console::skip_line_text(std::string_view text) {

@@ -8,13 +8,17 @@
 #include "editors/display/display_editor.h"
 #include "editors/flags/flags_editor.h"
 #include "editors/fonts/fonts_editor.h"
+#include "editors/keyboard/keyboard_editor.h"
+#include "editors/numeric/numeric_editor.h"
+#include "editors/printer/printer_editor.h"
 
 namespace qv {
 
 std::span<const EditorEntry> editor_list() {
   static const std::vector<EditorEntry> editors = {
-      {0, make_flags_editor}, {1, make_colours_editor}, {2, make_display_editor},
-      {4, make_fonts_editor}, {6, make_disk_editor},    {9, make_autoexec_editor},
+      {0, make_flags_editor},    {1, make_colours_editor}, {2, make_display_editor},
+      {3, make_keyboard_editor}, {4, make_fonts_editor},   {6, make_disk_editor},
+      {7, make_numeric_editor},  {8, make_printer_editor}, {9, make_autoexec_editor},
   };
   return editors;
 }

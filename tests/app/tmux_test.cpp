@@ -113,8 +113,11 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
       {"PPage", "F2    Restore Flags From Disk File"},  // F0: the flag menu
       {"F1", "Changing Main Display Colors"},           // F1
       {"F2", "F0     Change Main Display"},             // F2
+      {"F3", "F0    Show Command Keys"},                // F3
       {"F4", "F0   Show Standard Font Table"},          // F4
       {"F6", "F0     Change Default File Name"},        // F6
+      {"F7", "F0    Change Character Parameters"},      // F7
+      {"F8", "F0    Change Standard Print Sequence"},   // F8
       {"F9", "F0     Use Internal Autoexec"},           // F9
   };
   for (const Entry& e : entries) {
@@ -124,7 +127,7 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
     EXPECT_TRUE(shows("F0     Change Flags")) << e.key << "\n" << screen();
   }
   // The keys of entries without an editor yet; M-s is Alt-s, the second way to F11.
-  for (const char* k : {"F3", "F5", "F7", "F8", "F10", "F11", "M-s"}) {
+  for (const char* k : {"F5", "F10", "F11", "M-s"}) {
     keys(k);
     EXPECT_TRUE(shows("F0     Change Flags")) << k;
     EXPECT_EQ(screen().find("Invalid Key"), std::string::npos) << k << "\n" << screen();

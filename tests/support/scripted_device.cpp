@@ -65,6 +65,11 @@ void ScriptedDevice::put_byte(std::uint8_t byte) {
   terminal_.feed(byte);
 }
 
+void ScriptedDevice::put_bytes(std::span<const std::uint8_t> bytes) {
+  output_.insert(output_.end(), bytes.begin(), bytes.end());
+  terminal_.feed(bytes);
+}
+
 std::optional<InputEvent> ScriptedDevice::poll_input() {
   if (ahead_.empty()) return std::nullopt;
   const InputEvent event = ahead_.front();

@@ -33,6 +33,7 @@ class ScriptedDevice final : public ConsoleDevice {
   ScriptedDevice& key_then_ahead(std::uint8_t code, std::initializer_list<std::uint8_t> ahead);
 
   void put_byte(std::uint8_t byte) override;
+  void put_bytes(std::span<const std::uint8_t> bytes) override;
   std::optional<InputEvent> poll_input() override;
   InputEvent wait_input() override;
   void flush_output() override {}

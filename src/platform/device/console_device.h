@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace qv {
 
@@ -27,6 +28,10 @@ class ConsoleDevice {
 
   // One byte of the program's output stream, unchanged. Backends may buffer until wait_input.
   virtual void put_byte(std::uint8_t byte) = 0;
+  // A run of bytes of the output stream, as put_byte would take them one by one.
+  virtual void put_bytes(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) put_byte(byte);
+  }
 
   // Something already typed ahead, without waiting; nothing when the keyboard is idle.
   virtual std::optional<InputEvent> poll_input() = 0;

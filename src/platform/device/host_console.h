@@ -12,6 +12,7 @@ class HostConsole final : public ConsoleDevice {
  public:
   HostConsole(OutputSink& output, KeyFeed& keys) : output_(output), keys_(keys) {}
   void put_byte(std::uint8_t byte) override { output_.put_byte(byte); }
+  void put_bytes(std::span<const std::uint8_t> bytes) override { output_.put_bytes(bytes); }
   std::optional<InputEvent> poll_input() override { return keys_.poll(); }
   InputEvent wait_input() override {
     output_.flush();

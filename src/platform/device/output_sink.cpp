@@ -15,6 +15,11 @@ void FdOutput::put_byte(std::uint8_t byte) {
   if (buffer_.size() >= block) flush();
 }
 
+void FdOutput::put_bytes(std::span<const std::uint8_t> bytes) {
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  if (buffer_.size() >= block) flush();
+}
+
 void FdOutput::flush() {
   std::size_t done = 0;
   while (done < buffer_.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qv {
@@ -10,6 +11,10 @@ class OutputSink {
  public:
   virtual ~OutputSink() = default;
   virtual void put_byte(std::uint8_t byte) = 0;
+  // A run of bytes, as put_byte would take them one by one.
+  virtual void put_bytes(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) put_byte(byte);
+  }
   virtual void flush() = 0;
 };
 
@@ -21,6 +26,7 @@ class FdOutput final : public OutputSink {
   FdOutput(const FdOutput&) = delete;
   FdOutput& operator=(const FdOutput&) = delete;
   void put_byte(std::uint8_t byte) override;
+  void put_bytes(std::span<const std::uint8_t> bytes) override;
   void flush() override;
 
  private:

@@ -10,7 +10,11 @@ void DisplayMemory::write(std::uint16_t segment, std::uint16_t offset, std::uint
     slot = value;
     ++generation_;
   }
-  if (value != 0) lit_.set(cell_index(offset));
+  if (value != 0 && !lit_.test(cell_index(offset))) {
+    lit_.set(cell_index(offset));
+    ++lit_cells_;
+    ++lit_in_line_[offset / line_stride];
+  }
 }
 
 std::uint8_t DisplayMemory::read(std::uint16_t segment, std::uint16_t offset) const {
@@ -34,9 +38,7 @@ std::uint8_t DisplayMemory::cell_row(std::size_t plane, std::size_t line, std::s
 }
 
 bool DisplayMemory::cell_has_pixels(std::size_t line, std::size_t column) const {
-  if (line >= lines || column >= scan_stride || !lit_.test(line * scan_stride + column)) {
-    return false;
-  }
+  if (!may_have_pixels(line, column)) return false;
   for (std::size_t plane = 0; plane < plane_count; ++plane) {
     for (std::size_t scan = 0; scan < 16; ++scan) {
       if (cell_row(plane, line, column, scan) != 0) return true;
@@ -46,8 +48,10 @@ bool DisplayMemory::cell_has_pixels(std::size_t line, std::size_t column) const 
 }
 
 void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
-  if (line >= lines || column >= scan_stride || !lit_.test(line * scan_stride + column)) return;
+  if (!may_have_pixels(line, column)) return;
   lit_.reset(line * scan_stride + column);
+  --lit_cells_;
+  --lit_in_line_[line];
   for (auto& plane : planes_) {
     for (std::size_t scan = 0; scan < 16; ++scan) {
       const std::size_t offset = line * line_stride + scan * scan_stride + column;
@@ -62,6 +66,8 @@ void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
 void DisplayMemory::clear_all() {
   for (auto& plane : planes_) plane.fill(0);
   lit_.reset();
+  lit_cells_ = 0;
+  lit_in_line_.fill(0);
   ++generation_;
 }
 

@@ -47,6 +47,15 @@ class DisplayMemory {
   std::uint8_t cell_row(std::size_t plane, std::size_t line, std::size_t column,
                         std::size_t scan) const;
   bool cell_has_pixels(std::size_t line, std::size_t column) const;
+  // Whether a cell may hold lit pixels; false is certain. Cheap, for the terminal's writes.
+  bool may_have_pixels(std::size_t line, std::size_t column) const {
+    return lit_cells_ != 0 && line < lines && column < scan_stride &&
+           lit_.test(line * scan_stride + column);
+  }
+  // Whether any cell of a text line may hold lit pixels.
+  bool line_may_have_pixels(std::size_t line) const {
+    return line < lines && lit_in_line_[line] != 0;
+  }
   void clear_cell(std::size_t line, std::size_t column);
   void clear_all();
 
@@ -61,6 +70,8 @@ class DisplayMemory {
     return (offset / line_stride) * scan_stride + offset % scan_stride;
   }
   std::bitset<lines * scan_stride> lit_;
+  std::size_t lit_cells_ = 0;                       // bits set in lit_
+  std::array<std::uint16_t, lines> lit_in_line_{};  // bits set in lit_, by text line
   std::array<std::array<std::uint8_t, plane_size>, plane_count> planes_{};
   bool video_enabled_ = false;
   std::uint64_t generation_ = 0;

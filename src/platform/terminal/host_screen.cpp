@@ -1,6 +1,25 @@
 #include "platform/terminal/host_screen.h"
 
+#include <utility>
+
 namespace qv {
+
+std::uint32_t PictureTable::intern(const CellPlanes& planes) {
+  const auto [found, added] =
+      numbers_.emplace(planes, static_cast<std::uint32_t>(pictures_.size()));
+  if (added) pictures_.push_back(planes);
+  return found->second;
+}
+
+void PictureTable::keep_only(std::span<HostCell> first, std::span<HostCell> second) {
+  PictureTable kept;
+  for (const std::span<HostCell> cells : {first, second}) {
+    for (HostCell& cell : cells) {
+      if (cell.image) cell.picture = kept.intern(at(cell.picture));
+    }
+  }
+  *this = std::move(kept);
+}
 
 int last_non_blank(std::span<const HostCell> row) {
   for (std::size_t c = row.size(); c > 0; --c) {

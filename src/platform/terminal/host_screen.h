@@ -1,22 +1,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/terminal/sixel.h"
 
 namespace qv {
 
-// One cell of the host screen as painted.
+// One cell of the host screen as painted; small, so that screens compare and copy cheaply.
 struct HostCell {
   char32_t code = U' ';  // what is shown; in the alternate character set, the byte to send
   bool reverse = false;
   bool acs = false;
-  bool image = false;  // a sixel picture of `planes`
-  CellPlanes planes{};
+  bool image = false;         // a sixel picture: `picture` in the painter's PictureTable
+  std::uint8_t unused = 0;    // no padding: rows compare as plain bytes
+  std::uint32_t picture = 0;  // 0 unless image
   bool operator==(const HostCell&) const = default;
+};
+static_assert(std::has_unique_object_representations_v<HostCell>);
+
+// Whether two runs of cells are alike, compared as plain bytes.
+inline bool same_cells(const HostCell* a, const HostCell* b, std::size_t count) {
+  return std::memcmp(a, b, count * sizeof(HostCell)) == 0;
+}
+
+// The pixels of the cells shown as pictures, each kept once and known by its number, so that
+// equal pictures are equal numbers.
+class PictureTable {
+ public:
+  std::uint32_t intern(const CellPlanes& planes);
+  const CellPlanes& at(std::uint32_t picture) const { return pictures_.at(picture); }
+  std::size_t size() const { return pictures_.size(); }
+  // Keeps only the pictures these cells show, renumbering the cells.
+  void keep_only(std::span<HostCell> first, std::span<HostCell> second);
+
+ private:
+  std::vector<CellPlanes> pictures_;
+  std::map<CellPlanes, std::uint32_t> numbers_;
 };
 
 inline constexpr HostCell blank_host_cell{};
@@ -37,6 +63,17 @@ struct HostScreen {
   std::size_t index(int row, int column) const {
     return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns) +
            static_cast<std::size_t>(column - 1);
+  }
+  // Everything of `other` but what its cells show; the cells are only sized alike.
+  void take_state_of(const HostScreen& other) {
+    rows = other.rows;
+    columns = other.columns;
+    cells.resize(other.cells.size());
+    cursor_row = other.cursor_row;
+    cursor_column = other.cursor_column;
+    reverse = other.reverse;
+    acs = other.acs;
+    cursor_visible = other.cursor_visible;
   }
   std::span<HostCell> row(int r) {
     return {cells.data() + index(r, 1), static_cast<std::size_t>(columns)};

@@ -31,11 +31,13 @@ void PaintPass::clear() {
 
 void PaintPass::update_row(int row, const HostCell* wanted) {
   const int columns = s_.columns;
+  if (same_cells(&s_.at(row, 1), wanted, static_cast<std::size_t>(columns))) return;
   // Wanted cells after this one are blank.
   const int last_shown = last_non_blank({wanted, static_cast<std::size_t>(columns)});
+  const HostCell* shown = &s_.at(row, 1);
   for (int c = 1; c <= columns; ++c) {
     const HostCell& w = wanted[c - 1];
-    if (s_.at(row, c) == w || corner_trap(row, c)) continue;
+    if (shown[c - 1] == w || corner_trap(row, c)) continue;
     if (c > last_shown && erase_rest(row, c)) return;
     put(row, c, w);
   }
@@ -75,10 +77,24 @@ bool PaintPass::erase_rest(int row, int column) {
 }
 
 void PaintPass::put(int row, int column, const HostCell& w) {
-  const bool was_image = s_.at(row, column).image;
+  HostCell& shown = s_.at(row, column);
+  const bool was_image = shown.image;
+  // The common case first: text right where the cursor stands, in the pen it has.
+  if (!w.image && !was_image && s_.cursor_row == row && s_.cursor_column == column &&
+      s_.reverse == w.reverse && s_.acs == w.acs && column < options_.columns) {
+    if (w.code < 0x80) {
+      out_ += static_cast<char>(w.code);
+    } else {
+      append_code(out_, w.code);
+    }
+    shown = w;
+    s_.cursor_column = column + 1;
+    return;
+  }
   if (w.image) {
     move_to(row, column);
-    out_ += encode_sixel(cell_image(w.planes, options_.cell_width, options_.cell_height));
+    out_ += encode_sixel(
+        cell_image(pictures_.at(w.picture), options_.cell_width, options_.cell_height));
     s_.at(row, column) = w;
     s_.cursor_row = 0;  // where a picture leaves the cursor differs between terminals
     return;
@@ -88,7 +104,7 @@ void PaintPass::put(int row, int column, const HostCell& w) {
   set_pen(w.reverse, w.acs);
   move_to(row, column);
   // Text written over a picture does not remove it on every terminal; erasing does.
-  if (was_image) out_ += caps_.ech(1);
+  if (was_image) out_ += strings_.ech(1);
   append_code(out_, w.code);
   s_.at(row, column) = w;
   if (column >= options_.columns) {
@@ -116,7 +132,7 @@ void PaintPass::set_pen(bool reverse, bool acs) {
 
 void PaintPass::move_to(int row, int column) {
   if (s_.cursor_row == row && s_.cursor_column == column) return;
-  std::string best = caps_.cup(row, column);
+  std::string best = strings_.cup(row, column);
   const auto consider = [&best](const std::optional<std::string>& candidate) {
     if (candidate && candidate->size() < best.size()) best = *candidate;
   };
@@ -148,10 +164,10 @@ std::optional<std::string> PaintPass::joined(const std::string& first,
 
 // From `from` to `to` on the same row: the cells in between written again as they are, when
 // the pen suits them, or a cursor-right.
-std::optional<std::string> PaintPass::forward(int row, int from, int to) const {
+std::optional<std::string> PaintPass::forward(int row, int from, int to) {
   if (from == to) return std::string{};
   std::optional<std::string> best;
-  const std::string right = caps_.cuf(to - from);
+  const std::string& right = strings_.cuf(to - from);
   if (!right.empty()) best = right;
   std::string again;
   for (int c = from; c < to; ++c) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/terminal/cursor_strings.h"
 #include "platform/terminal/host_screen.h"
 #include "platform/terminal/painter_options.h"
 #include "platform/terminal/terminfo_caps.h"
@@ -14,9 +15,14 @@ namespace qv {
 // keeps the screen's record of what the host shows.
 class PaintPass {
  public:
-  PaintPass(const TerminfoCaps& caps, const PainterOptions& options, HostScreen& screen,
-            std::string& out)
-      : caps_(caps), options_(options), s_(screen), out_(out) {}
+  PaintPass(const TerminfoCaps& caps, CursorStrings& strings, const PainterOptions& options,
+            const PictureTable& pictures, HostScreen& screen, std::string& out)
+      : caps_(caps),
+        strings_(strings),
+        options_(options),
+        pictures_(pictures),
+        s_(screen),
+        out_(out) {}
 
   // Clears the host screen.
   void clear();
@@ -33,11 +39,13 @@ class PaintPass {
   void move_to(int row, int column);
   static std::optional<std::string> joined(const std::string& first,
                                            const std::optional<std::string>& second);
-  std::optional<std::string> forward(int row, int from, int to) const;
+  std::optional<std::string> forward(int row, int from, int to);
   std::optional<std::string> back(int count) const;
 
   const TerminfoCaps& caps_;
+  CursorStrings& strings_;
   const PainterOptions& options_;
+  const PictureTable& pictures_;
   HostScreen& s_;
   std::string& out_;
 };

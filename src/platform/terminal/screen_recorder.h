@@ -21,6 +21,10 @@ class ScreenRecorder final : public OutputSink {
     terminal_.feed(byte);
     inner_.put_byte(byte);
   }
+  void put_bytes(std::span<const std::uint8_t> bytes) override {
+    terminal_.feed(bytes);
+    inner_.put_bytes(bytes);
+  }
   void flush() override { inner_.flush(); }
 
   // The program waits for a key now: what it drew so far is the screen in front of the user.

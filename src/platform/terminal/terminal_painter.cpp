@@ -20,6 +20,7 @@ constexpr int kPageRows = 24;
 constexpr int kStatusRow = 25;
 constexpr int kMaxBells = 4;        // per flush: a burst of bells is one alarm, not a concert
 constexpr int kClearTrialRows = 3;  // from this many changed rows a fresh paint may be shorter
+constexpr std::size_t kMaxPictures = 4096;
 constexpr int kSmallestWindow = 1;
 constexpr int kLargestWindow = 1000;
 
@@ -42,17 +43,26 @@ TerminalPainter::TerminalPainter(OutputSink& host, const TerminfoCaps& caps, Dis
                                  PainterOptions options)
     : host_(host),
       caps_(caps),
+      strings_(caps),
       display_(display),
       terminal_(&display),
       options_(std::move(options)) {
   options_.rows = std::clamp(options_.rows, kSmallestWindow, kLargestWindow);
   options_.columns = std::clamp(options_.columns, kSmallestWindow, kLargestWindow);
+  for (std::size_t ch = 0; ch < graphics_cells_.size(); ++ch) {
+    graphics_cells_[ch] = graphics_cell(static_cast<std::uint8_t>(ch));
+  }
   shape_screen();
 }
 
 void TerminalPainter::put_byte(std::uint8_t byte) {
   terminal_.feed(byte);
   ++program_bytes_;
+}
+
+void TerminalPainter::put_bytes(std::span<const std::uint8_t> bytes) {
+  terminal_.feed(bytes);
+  program_bytes_ += bytes.size();
 }
 
 void TerminalPainter::flush() {
@@ -146,7 +156,7 @@ void TerminalPainter::set_leave_hook(std::function<void(const std::string&)> hoo
 }
 
 void TerminalPainter::send() {
-  for (const char c : out_) host_.put_byte(static_cast<std::uint8_t>(c));
+  host_.put_bytes({reinterpret_cast<const std::uint8_t*>(out_.data()), out_.size()});
   host_.flush();
   host_bytes_ += out_.size();
   out_.clear();
@@ -197,7 +207,25 @@ void TerminalPainter::shape_screen() {
   wanted_ = shown_.cells;
 }
 
-TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) const {
+TerminalPainter::HostCell TerminalPainter::graphics_cell(std::uint8_t ch) const {
+  HostCell cell;
+  const GraphicsChar& g = graphics_char(ch);
+  if (options_.utf8) {
+    cell.code = g.unicode;
+    return cell;
+  }
+  for (const char* name = g.acs; *name != '\0'; ++name) {
+    if (const auto shown = caps_.acs(*name)) {
+      cell.code = static_cast<unsigned char>(*shown);
+      cell.acs = true;
+      return cell;
+    }
+  }
+  cell.code = static_cast<unsigned char>(g.ascii);
+  return cell;
+}
+
+TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) {
   HostCell cell;
   if (row == kStatusRow && !terminal_.line25_enabled()) return cell;
   const auto line = static_cast<std::size_t>(row - 1);
@@ -217,7 +245,7 @@ TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) const {
     if (any) {
       if (options_.sixel && row < options_.rows) {
         cell.image = true;
-        cell.planes = planes;
+        cell.picture = pictures_.intern(planes);
       } else {
         cell.code = glyph_text(lit, options_.utf8);
       }
@@ -230,26 +258,31 @@ TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) const {
     cell.code = source.ch;
     return cell;
   }
-  const GraphicsChar& g = graphics_char(source.ch);
-  if (options_.utf8) {
-    cell.code = g.unicode;
-    return cell;
-  }
-  for (const char* name = g.acs; *name != '\0'; ++name) {
-    if (const auto shown = caps_.acs(*name)) {
-      cell.code = static_cast<unsigned char>(*shown);
-      cell.acs = true;
-      return cell;
-    }
-  }
-  cell.code = static_cast<unsigned char>(g.ascii);
+  const bool reverse = cell.reverse;
+  cell = graphics_cells_[source.ch & 0x7F];
+  cell.reverse = reverse;
   return cell;
 }
 
 void TerminalPainter::compute_row(int row) {
   HostCell* cells = &wanted_[row_start(row, shown_.columns)];
   if (row <= kStatusRow) {
-    for (int c = 1; c <= shown_.columns; ++c) cells[c - 1] = h19_cell(row, c);
+    const auto line = static_cast<std::size_t>(row - 1);
+    if (display_.video_enabled() && display_.line_may_have_pixels(line)) {
+      for (int c = 1; c <= shown_.columns; ++c) cells[c - 1] = h19_cell(row, c);
+      return;
+    }
+    // Text alone: each cell as its character's host form, worked out once for all.
+    if (row == kStatusRow && !terminal_.line25_enabled()) {
+      std::fill(cells, cells + shown_.columns, kBlank);
+      return;
+    }
+    const auto& source = terminal_.row_cells(row);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(shown_.columns); ++c) {
+      const Cell& from = source[c];
+      cells[c] = from.graphics ? graphics_cells_[from.ch & 0x7F] : HostCell{from.ch};
+      cells[c].reverse = from.reverse;
+    }
     return;
   }
   std::fill(cells, cells + shown_.columns, kBlank);
@@ -273,6 +306,8 @@ void TerminalPainter::paint() {
     paint_overlay();
     return;
   }
+  // Pictures no cell shows any more are dropped now and then, so the table stays small.
+  if (pictures_.size() > kMaxPictures) pictures_.keep_only(shown_.cells, wanted_);
   const std::bitset<VirtualTerminal::rows> changed = terminal_.take_changed_rows();
   const bool pixels = display_.generation() != seen_generation_;
   seen_generation_ = display_.generation();
@@ -285,15 +320,16 @@ void TerminalPainter::paint() {
       rows.push_back(row);
     }
   }
+  // Only rows that changed need working out again; the others are as they were computed last.
+  for (const int row : rows) compute_row(row);
   const bool try_clear = !full_ && static_cast<int>(rows.size()) >= kClearTrialRows;
   if (try_clear) {
     rows.clear();
     for (int row = 1; row <= shown_.rows; ++row) rows.push_back(row);
   }
-  for (const int row : rows) compute_row(row);
 
   const auto run = [&](HostScreen& screen, std::string& out, bool clear) {
-    PaintPass pass(caps_, options_, screen, out);
+    PaintPass pass(caps_, strings_, options_, pictures_, screen, out);
     if (clear) pass.clear();
     for (const int row : rows) {
       pass.update_row(row, &wanted_[row_start(row, screen.columns)]);
@@ -303,15 +339,17 @@ void TerminalPainter::paint() {
   };
 
   if (try_clear) {
-    HostScreen kept = shown_;
-    std::string kept_out;
-    run(kept, kept_out, false);
-    HostScreen fresh = shown_;
-    std::string fresh_out;
-    run(fresh, fresh_out, true);
-    const bool fresh_wins = fresh_out.size() < kept_out.size();
-    shown_ = std::move(fresh_wins ? fresh : kept);
-    out_ += fresh_wins ? fresh_out : kept_out;
+    // The fresh paint starts from a cleared screen, so it needs the screen's state but not its
+    // cells; the changes alone are worked out on the screen itself, which the fresh paint
+    // replaces when it is shorter. Nothing is copied but the state.
+    fresh_.take_state_of(shown_);
+    fresh_out_.clear();
+    run(fresh_, fresh_out_, true);
+    kept_out_.clear();
+    run(shown_, kept_out_, false);
+    const bool fresh_wins = fresh_out_.size() < kept_out_.size();
+    if (fresh_wins) std::swap(shown_, fresh_);
+    out_ += fresh_wins ? fresh_out_ : kept_out_;
   } else {
     run(shown_, out_, full_);
   }
@@ -351,7 +389,7 @@ void TerminalPainter::paint_notice(int needed_rows) {
   notice_ = text;
   full_ = true;
 
-  PaintPass pass(caps_, options_, shown_, out_);
+  PaintPass pass(caps_, strings_, options_, pictures_, shown_, out_);
   pass.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = static_cast<int>(i) + 1;
@@ -360,7 +398,7 @@ void TerminalPainter::paint_notice(int needed_rows) {
     if (row == options_.rows && line.size() >= static_cast<std::size_t>(options_.columns)) {
       line.pop_back();
     }
-    out_ += caps_.cup(row, 1) + line;
+    out_ += strings_.cup(row, 1) + line;
   }
   shown_.cursor_row = 0;
 }
@@ -370,12 +408,12 @@ void TerminalPainter::paint_overlay() {
   if (overlay_painted_) return;
   overlay_painted_ = true;
   full_ = true;
-  PaintPass pass(caps_, options_, shown_, out_);
+  PaintPass pass(caps_, strings_, options_, pictures_, shown_, out_);
   pass.clear();
   const auto last = static_cast<std::size_t>(std::min(options_.rows, kPageRows));
   for (std::size_t i = 0; i < overlay_.size() && i < last; ++i) {
     const std::string line = overlay_[i].substr(0, kScreenColumns - 1);
-    if (!line.empty()) out_ += caps_.cup(static_cast<int>(i) + 1, 1) + line;
+    if (!line.empty()) out_ += strings_.cup(static_cast<int>(i) + 1, 1) + line;
   }
   if (caps_.has(Cap::civis)) out_ += caps_.str(Cap::civis);
   shown_.cursor_row = 0;

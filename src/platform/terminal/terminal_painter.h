@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/device/output_sink.h"
+#include "platform/terminal/cursor_strings.h"
 #include "platform/terminal/display_memory.h"
 #include "platform/terminal/host_screen.h"
 #include "platform/terminal/painter_options.h"
@@ -45,6 +47,7 @@ class TerminalPainter final : public OutputSink {
   TerminalPainter& operator=(const TerminalPainter&) = delete;
 
   void put_byte(std::uint8_t byte) override;
+  void put_bytes(std::span<const std::uint8_t> bytes) override;
   void flush() override;
 
   // The window's new size (SIGWINCH); paints the whole screen again at once.
@@ -86,18 +89,25 @@ class TerminalPainter final : public OutputSink {
   void paint_overlay();
   void shape_screen();
   void compute_row(int row);
-  HostCell h19_cell(int row, int column) const;
+  HostCell h19_cell(int row, int column);
+  HostCell graphics_cell(std::uint8_t ch) const;
   std::string final_text() const;
   void set_leave(const std::string& sequence);
   std::string plain_attributes() const;
 
   OutputSink& host_;
   const TerminfoCaps& caps_;
+  CursorStrings strings_;
   DisplayMemory& display_;
   VirtualTerminal terminal_;
   PainterOptions options_;
+  PictureTable pictures_;
+  std::array<HostCell, 128> graphics_cells_{};  // the host form of each graphics character
   HostScreen shown_;
   std::vector<HostCell> wanted_;  // the shape of shown_.cells
+  HostScreen fresh_;              // a paint's trial of a clear and a fresh paint
+  std::string kept_out_;
+  std::string fresh_out_;
   std::string out_;
   std::string notice_;  // the notice on the host, empty when it shows the screen
   std::vector<std::string> overlay_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
+#include <type_traits>
 
 namespace qv {
 namespace {
@@ -26,6 +28,8 @@ constexpr std::array<std::uint16_t, DisplayMemory::plane_count> kPlaneSegments{0
 constexpr std::size_t kScanLines = DisplayMemory::line_stride / DisplayMemory::scan_stride;
 
 constexpr Cell kBlank{};
+// Rows of cells are compared and blanked as plain bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 int next_tab_stop(int column) {
   if (column < kLastTabStop) return (column - 1) / 8 * 8 + 9;
@@ -42,7 +46,30 @@ std::uint16_t pixel_offset(int row, std::size_t within_line) {
 VirtualTerminal::VirtualTerminal(DisplayMemory* display) : display_(display) {}
 
 void VirtualTerminal::feed(std::span<const std::uint8_t> bytes) {
-  for (const std::uint8_t byte : bytes) feed(byte);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Plain text takes the short way: a run of printable bytes on one row, short of its last
+    // column, outside insert mode and on a line without pixels, is stored cell by cell here.
+    if (state_ == State::Normal && !insert_mode_ && bytes[i] >= 0x20 && bytes[i] < kDelete &&
+        cursor_column_ < columns &&
+        (display_ == nullptr ||
+         !display_->line_may_have_pixels(static_cast<std::size_t>(cursor_row_ - 1)))) {
+      auto& line = cells_[static_cast<std::size_t>(cursor_row_ - 1)];
+      bool dirty = false;
+      while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] < kDelete &&
+             cursor_column_ < columns) {
+        const std::uint8_t byte = bytes[i++];
+        const Cell cell{byte, reverse_, graphics_ && byte >= kFirstGraphic};
+        Cell& slot = line[static_cast<std::size_t>(cursor_column_ - 1)];
+        dirty = dirty || slot != cell;
+        slot = cell;
+        ++cursor_column_;
+      }
+      if (dirty) mark(cursor_row_);
+      continue;
+    }
+    feed(bytes[i++]);
+  }
 }
 
 void VirtualTerminal::feed(std::uint8_t byte) {
@@ -282,7 +309,20 @@ void VirtualTerminal::reverse_index() {
 }
 
 void VirtualTerminal::erase(int row, int from_column, int to_column) {
-  for (int column = from_column; column <= to_column; ++column) store(row, column, kBlank);
+  if (display_ != nullptr && display_->line_may_have_pixels(static_cast<std::size_t>(row - 1))) {
+    for (int column = from_column; column <= to_column; ++column) store(row, column, kBlank);
+    return;
+  }
+  // No pixels on the line: only the cells change, compared and blanked as plain bytes.
+  if (from_column > to_column) return;
+  static const std::array<Cell, columns> blank_line{};
+  Cell* first =
+      &cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(from_column - 1)];
+  const std::size_t size = static_cast<std::size_t>(to_column - from_column + 1) * sizeof(Cell);
+  if (std::memcmp(first, blank_line.data(), size) != 0) {
+    std::memcpy(first, blank_line.data(), size);
+    mark(row);
+  }
 }
 
 void VirtualTerminal::erase_rows(int from_row, int to_row) {
@@ -361,7 +401,8 @@ void VirtualTerminal::store(int row, int column, const Cell& cell) {
   if (display_ != nullptr) {
     const auto line = static_cast<std::size_t>(row - 1);
     const auto byte_column = static_cast<std::size_t>(column - 1);
-    if (display_->cell_has_pixels(line, byte_column)) {
+    if (display_->may_have_pixels(line, byte_column) &&
+        display_->cell_has_pixels(line, byte_column)) {
       display_->clear_cell(line, byte_column);
       dirty = true;
     }

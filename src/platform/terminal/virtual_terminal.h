@@ -35,6 +35,10 @@ class VirtualTerminal {
   void feed(std::span<const std::uint8_t> bytes);
 
   const Cell& cell(int row, int column) const;
+  // The cells of a row, 1 to 25, in column order.
+  const std::array<Cell, columns>& row_cells(int row) const {
+    return cells_[static_cast<std::size_t>(row - 1)];
+  }
   // The 80 characters of a row, as bytes (graphics cells give their letter).
   std::string row_text(int row) const;
   // The same without trailing blanks.

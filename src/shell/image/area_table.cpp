@@ -124,9 +124,19 @@ bool area_table_is_sound(const ConfigImage& image, std::size_t limit) {
   const std::size_t first = region_index(image);
   const std::uint32_t region_addr = value_of(image.index_to_target(first));
   std::uint32_t expected = region_addr;
+  // Both word tables lie in EDAT's fixed part, which a load has found inside the tail; read
+  // straight from their bytes, as this runs after every change.
+  const auto starts = image.edat_span(edat::area_start, 2 * edat::areas);
+  const auto lengths = image.edat_span(edat::area_length, 2 * edat::areas);
+  const bool whole = starts.size() == 2 * edat::areas && lengths.size() == 2 * edat::areas;
+  const auto word = [](std::span<const std::uint8_t> table, std::size_t i) {
+    return static_cast<std::uint32_t>(table[2 * i] | table[2 * i + 1] << 8);
+  };
   for (std::size_t i = 0; i < edat::areas; ++i) {
-    if (value_of(area_start(image, i)) != expected) return false;
-    expected += area_length(image, i) + (i + 1 < edat::areas ? 1U : 0U);
+    const std::uint32_t start = whole ? word(starts, i) : value_of(area_start(image, i));
+    if (start != expected) return false;
+    expected +=
+        (whole ? word(lengths, i) : area_length(image, i)) + (i + 1 < edat::areas ? 1U : 0U);
     if (expected > 0xFFFF) return false;
   }
   const std::uint32_t length = expected - region_addr;

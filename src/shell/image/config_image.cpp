@@ -2,26 +2,6 @@
 
 namespace qv {
 
-std::uint8_t ConfigImage::byte(std::uint16_t offset) const {
-  const std::size_t i = edat_field(offset);
-  return i < tail_image.size() ? tail_image[i] : 0;
-}
-
-void ConfigImage::set_byte(std::uint16_t offset, std::uint8_t value) {
-  const std::size_t i = edat_field(offset);
-  if (i < tail_image.size()) tail_image[i] = value;
-}
-
-std::uint16_t ConfigImage::word(std::uint16_t offset) const {
-  return static_cast<std::uint16_t>(byte(offset) |
-                                    (byte(static_cast<std::uint16_t>(offset + 1)) << 8));
-}
-
-void ConfigImage::set_word(std::uint16_t offset, std::uint16_t value) {
-  set_byte(offset, static_cast<std::uint8_t>(value & 0xFF));
-  set_byte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
-}
-
 std::span<std::uint8_t> ConfigImage::edat_span(std::uint16_t offset, std::size_t length) {
   const std::size_t i = edat_field(offset);
   if (i > tail_image.size() || length > tail_image.size() - i) return {};

@@ -56,10 +56,23 @@ struct ConfigImage {
   // EDAT fields. Loading checks that the fixed part and the variable region lie in the tail, so
   // offsets below the region's end are always inside; anything else reads as 0 and is not
   // written.
-  std::uint8_t byte(std::uint16_t offset) const;
-  void set_byte(std::uint16_t offset, std::uint8_t value);
-  std::uint16_t word(std::uint16_t offset) const;
-  void set_word(std::uint16_t offset, std::uint16_t value);
+  // In the header, as the area operations read the table's words again and again.
+  std::uint8_t byte(std::uint16_t offset) const {
+    const std::size_t i = edat_field(offset);
+    return i < tail_image.size() ? tail_image[i] : 0;
+  }
+  void set_byte(std::uint16_t offset, std::uint8_t value) {
+    const std::size_t i = edat_field(offset);
+    if (i < tail_image.size()) tail_image[i] = value;
+  }
+  std::uint16_t word(std::uint16_t offset) const {
+    return static_cast<std::uint16_t>(byte(offset) |
+                                      (byte(static_cast<std::uint16_t>(offset + 1)) << 8));
+  }
+  void set_word(std::uint16_t offset, std::uint16_t value) {
+    set_byte(offset, static_cast<std::uint8_t>(value & 0xFF));
+    set_byte(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
+  }
   // A run of EDAT bytes; empty when it would leave the tail.
   std::span<std::uint8_t> edat_span(std::uint16_t offset, std::size_t length);
   std::span<const std::uint8_t> edat_span(std::uint16_t offset, std::size_t length) const;

@@ -29,6 +29,9 @@ using test::same_screen;
 class BufferSink final : public OutputSink {
  public:
   void put_byte(std::uint8_t byte) override { bytes += static_cast<char>(byte); }
+  void put_bytes(std::span<const std::uint8_t> run) override {
+    bytes.append(run.begin(), run.end());
+  }
   void flush() override {}
   std::string bytes;
 };

@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <random>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -461,6 +464,88 @@ TEST(TerminalChanges, MarksOnlyRowsWhoseCellsChange) {
   EXPECT_EQ(vt.take_changed_rows(), std::bitset<25>(((1u << 24) - 1) & ~((1u << 19) - 1)));
   feed(vt, "\033E");
   EXPECT_EQ(vt.take_changed_rows(), std::bitset<25>(0b100010));  // the rows that held text
+}
+
+// A run of bytes fed at once is taken as the same bytes fed one by one: the same cells, cursor,
+// modes, bells and changed rows, with pixels on some lines and text over them.
+TEST(TerminalRuns, ARunIsTheSameAsItsBytesOneByOne) {
+  std::mt19937 random(20240611);
+  const auto esc = [](const char* rest) { return "\x1b" + std::string(rest); };
+  const std::vector<std::string> pieces = {"plain text ",
+                                           esc("E"),
+                                           esc("K"),
+                                           esc("J"),
+                                           esc("p"),
+                                           esc("q"),
+                                           esc("F"),
+                                           esc("G"),
+                                           esc("@"),
+                                           esc("O"),
+                                           esc("x5"),
+                                           esc("y5"),
+                                           esc("x1"),
+                                           esc("y1"),
+                                           esc("v"),
+                                           esc("w"),
+                                           esc("L"),
+                                           esc("M"),
+                                           "\r\n",
+                                           "\n",
+                                           "\r",
+                                           "\t",
+                                           "\b",
+                                           "\a",
+                                           esc("Y"),
+                                           esc("Y\x18"),
+                                           "^_`abc~",
+                                           "\xC1\xA4",
+                                           std::string(85, 'w'),
+                                           std::string("\0\x7f", 2),
+                                           go(25, 1) + "status",
+                                           go(3, 5) + "over pixels",
+                                           go(1, 78) + "wxyz"};
+  for (int round = 0; round < 200; ++round) {
+    std::string stream;
+    for (int k = 0; k < 60; ++k) {
+      if (random() % 5 == 0) {
+        stream += static_cast<char>(random() % 256);
+      } else {
+        stream += pieces[random() % pieces.size()];
+      }
+    }
+    DisplayMemory one_display;
+    DisplayMemory run_display;
+    for (DisplayMemory* display : {&one_display, &run_display}) {
+      display->write(0xC000, static_cast<std::uint16_t>(3 * 0x800 + 2 * 0x80 + 10), 0x81);
+      display->write(0xE000, static_cast<std::uint16_t>(0 * 0x800 + 5 * 0x80 + 79), 0x18);
+    }
+    VirtualTerminal one(&one_display);
+    VirtualTerminal run(&run_display);
+    feed(one, stream);
+    const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
+    // In pieces of any length, as the console hands them on.
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t length = std::min<std::size_t>(1 + random() % 40, bytes.size() - at);
+      run.feed(std::span<const std::uint8_t>(bytes).subspan(at, length));
+      at += length;
+    }
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    for (int row = 1; row <= VirtualTerminal::rows; ++row) {
+      ASSERT_EQ(run.row_text(row), one.row_text(row)) << row;
+      ASSERT_EQ(run.row_attributes(row), one.row_attributes(row)) << row;
+    }
+    EXPECT_EQ(cursor(run), cursor(one));
+    EXPECT_EQ(run.reverse_mode(), one.reverse_mode());
+    EXPECT_EQ(run.graphics_mode(), one.graphics_mode());
+    EXPECT_EQ(run.line25_enabled(), one.line25_enabled());
+    EXPECT_EQ(run.bell_count(), one.bell_count());
+    EXPECT_EQ(run.take_changed_rows(), one.take_changed_rows());
+    EXPECT_EQ(run_display.generation(), one_display.generation());
+    for (std::uint16_t offset : {0x0000, 0x0100, 0x190A, 0x1A0A, 0x024F, 0x02CF}) {
+      EXPECT_EQ(run_display.read(0xC000, offset), one_display.read(0xC000, offset));
+      EXPECT_EQ(run_display.read(0xE000, offset), one_display.read(0xE000, offset));
+    }
+  }
 }
 
 }  // namespace

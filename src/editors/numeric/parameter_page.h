@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "editors/numeric/numeric_texts.h"
+#include "shell/image/config_image.h"
+
+namespace qv::numeric {
+
+// Where field k of a page lies in EDAT.
+std::uint16_t field_offset_of(const ParameterPage& page, std::size_t k);
+
+// The field's value: a character or byte, or a 16-bit word.
+std::uint16_t field_value(const ConfigImage& image, const ParameterPage& page, std::size_t k);
+void set_field_value(ConfigImage& image, const ParameterPage& page, std::size_t k,
+                     std::uint16_t value);
+
+// The page as it is written: a line per field with its key, its value (a key name on character
+// pages, right-aligned digits on the others) and its name, then the trailer.
+std::string page_text(const ConfigImage& image, const ParameterPage& page);
+
+// Line k from its name on, CR LF included.
+std::string name_line(const ParameterPage& page, std::size_t k);
+
+}  // namespace qv::numeric
