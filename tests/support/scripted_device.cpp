@@ -66,6 +66,7 @@ void ScriptedDevice::put_byte(std::uint8_t byte) {
 }
 
 void ScriptedDevice::put_bytes(std::span<const std::uint8_t> bytes) {
+  if (discard_output_) return;
   output_.insert(output_.end(), bytes.begin(), bytes.end());
   terminal_.feed(bytes);
 }
