@@ -4,6 +4,7 @@
 
 #include "editors/autoexec/autoexec_editor.h"
 #include "editors/colours/colours_editor.h"
+#include "editors/commands/commands_editor.h"
 #include "editors/disk/disk_editor.h"
 #include "editors/display/display_editor.h"
 #include "editors/flags/flags_editor.h"
@@ -11,14 +12,16 @@
 #include "editors/keyboard/keyboard_editor.h"
 #include "editors/numeric/numeric_editor.h"
 #include "editors/printer/printer_editor.h"
+#include "editors/status/status_editor.h"
 
 namespace qv {
 
 std::span<const EditorEntry> editor_list() {
   static const std::vector<EditorEntry> editors = {
       {0, make_flags_editor},    {1, make_colours_editor}, {2, make_display_editor},
-      {3, make_keyboard_editor}, {4, make_fonts_editor},   {6, make_disk_editor},
-      {7, make_numeric_editor},  {8, make_printer_editor}, {9, make_autoexec_editor},
+      {3, make_keyboard_editor}, {4, make_fonts_editor},   {5, make_commands_editor},
+      {6, make_disk_editor},     {7, make_numeric_editor}, {8, make_printer_editor},
+      {9, make_autoexec_editor}, {10, make_status_editor},
   };
   return editors;
 }

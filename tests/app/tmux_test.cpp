@@ -115,10 +115,13 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
       {"F2", "F0     Change Main Display"},             // F2
       {"F3", "F0    Show Command Keys"},                // F3
       {"F4", "F0   Show Standard Font Table"},          // F4
+      {"F5", "F0    Show Commands Alphabetically"},     // F5
       {"F6", "F0     Change Default File Name"},        // F6
       {"F7", "F0    Change Character Parameters"},      // F7
       {"F8", "F0    Change Standard Print Sequence"},   // F8
       {"F9", "F0     Use Internal Autoexec"},           // F9
+      {"F10", "F0    Show Status Command Overlays"},    // F10
+      {"M-s", "F0    Show Status Command Overlays"},    // Alt-s, the second way to F10
   };
   for (const Entry& e : entries) {
     keys(e.key);
@@ -126,10 +129,10 @@ TEST_F(Tmux, MainMenuFunctionKeysAndTheEnd) {
     keys("Enter");
     EXPECT_TRUE(shows("F0     Change Flags")) << e.key << "\n" << screen();
   }
-  // The keys of entries without an editor yet; M-s is Alt-s, the second way to F11.
-  for (const char* k : {"F5", "F10", "F11", "M-s"}) {
+  // The key of the entry without an editor; M-t is Alt-t, the second way to F11.
+  for (const char* k : {"F11", "M-t"}) {
     keys(k);
-    EXPECT_TRUE(shows("F0     Change Flags")) << k;
+    EXPECT_TRUE(shows("F0     Change Flags")) << k << "\n" << screen();
     EXPECT_EQ(screen().find("Invalid Key"), std::string::npos) << k << "\n" << screen();
   }
   keys("F12");  // a key that is no entry of the menu would show the error line; this is one

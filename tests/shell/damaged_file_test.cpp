@@ -27,8 +27,12 @@ void tour(Scenario& s) {
   s.key(key::f(1)).key(key::f(3)).keys("10").key(key::ret);                // a colour pair
   s.key(key::f(2)).key(key::f(0)).key(key::f(0)).keys("5").key(key::ret);  // a layout line
   s.key(key::ret).key(key::ret);
-  s.key(key::f(6)).key(key::f(1)).keys("d").key(key::ret).key(key::ret);  // a drive
-  s.key(key::f(9)).key(key::f(0)).key(key::ret).key(key::ret);            // a macro read in
+  s.key(key::f(6)).key(key::f(1)).keys("d").key(key::ret).key(key::ret);   // a drive
+  s.key(key::f(9)).key(key::f(0)).key(key::ret).key(key::ret);             // a macro read in
+  s.key(key::f(5)).key(key::f(0)).keys("Ax").key(key::f(1)).keys("0\rx");  // command listings
+  s.key(key::f(2)).keys("AB\r5\r").key(key::ret);                          // a command added
+  s.key(key::f(10)).key(key::f(0)).keys("x").key(key::f(1)).keys("1\rx");  // status commands
+  s.key(key::f(2)).keys("9\rynn").key(key::ret);                           // one created
   s.key(key::f(12)).key(key::ret);
 }
 
@@ -38,7 +42,8 @@ TEST(DamagedExecutables, TheTourChangesAndSavesAGoodFile) {
   tour(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   const auto saved = s.read_file("QV.EXE");
-  EXPECT_EQ(saved.size(), s.original().size() + 412);
+  // 300 macro bytes, a command of 5 and a status command of 132, padded to a whole page.
+  EXPECT_EQ(saved.size(), (s.original().size() + 300 + 5 + 132 + 511) / 512 * 512);
   EXPECT_NE(std::vector<std::uint8_t>(saved.begin(),
                                       saved.begin() + static_cast<long>(s.original().size())),
             s.original());

@@ -12,4 +12,8 @@ inline constexpr const char* invalid_key = " Invalid Key, Try Again";
 // The error line after a number out of range or not a number.
 inline constexpr const char* invalid_number = " Invalid Number, Try Again";
 
+// The error line after a number entry that failed or is out of range, where no second try
+// follows.
+inline constexpr const char* invalid_value = "Invalid Value";
+
 }  // namespace qv::test

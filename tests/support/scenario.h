@@ -86,6 +86,10 @@ class Scenario {
   // the program found the script's end.
   const VirtualTerminal& at(const std::string& name) const;
   std::string text_at(const std::string& name) const { return at(name).screen_text(); }
+  // The display planes at a checkpoint; the device must keep them (keep_displays).
+  const DisplayMemory& display_at(const std::string& name) const {
+    return device_.display_at_key(keys_before(name));
+  }
   // The number of scripted keys before a checkpoint.
   std::size_t keys_before(const std::string& name) const;
 

@@ -32,7 +32,9 @@ void set_field_value(ConfigImage& image, const ParameterPage& page, std::size_t 
 std::string page_text(const ConfigImage& image, const ParameterPage& page) {
   std::string text;
   for (std::size_t k = 0; k < page.names.size(); ++k) {
-    std::string label = "F" + std::to_string(k);
+    // Appended, not concatenated: g++ 12 at -O3 misreads "F" + a temporary string (-Wrestrict).
+    std::string label = "F";
+    label += std::to_string(k);
     label.resize(label_width, ' ');
     text += label;
     const std::uint16_t value = field_value(image, page, k);

@@ -328,10 +328,13 @@ void TerminalPainter::paint() {
     for (int row = 1; row <= shown_.rows; ++row) rows.push_back(row);
   }
 
-  const auto run = [&](HostScreen& screen, std::string& out, bool clear) {
+  // A trial gives up at a row once its output is longer than `limit`: it has lost by then.
+  const auto run = [&](HostScreen& screen, std::string& out, bool clear,
+                       std::size_t limit = std::string::npos) {
     PaintPass pass(caps_, strings_, options_, pictures_, screen, out);
     if (clear) pass.clear();
     for (const int row : rows) {
+      if (out.size() > limit) return;
       pass.update_row(row, &wanted_[row_start(row, screen.columns)]);
     }
     pass.place_cursor(terminal_.cursor_row(), terminal_.cursor_column(),
@@ -341,12 +344,13 @@ void TerminalPainter::paint() {
   if (try_clear) {
     // The fresh paint starts from a cleared screen, so it needs the screen's state but not its
     // cells; the changes alone are worked out on the screen itself, which the fresh paint
-    // replaces when it is shorter. Nothing is copied but the state.
+    // replaces when it is shorter. Nothing is copied but the state, and the changes stop being
+    // worked out once they are longer than the fresh paint.
     fresh_.take_state_of(shown_);
     fresh_out_.clear();
     run(fresh_, fresh_out_, true);
     kept_out_.clear();
-    run(shown_, kept_out_, false);
+    run(shown_, kept_out_, false, fresh_out_.size());
     const bool fresh_wins = fresh_out_.size() < kept_out_.size();
     if (fresh_wins) std::swap(shown_, fresh_);
     out_ += fresh_wins ? fresh_out_ : kept_out_;

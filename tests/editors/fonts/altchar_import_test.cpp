@@ -35,7 +35,8 @@ std::vector<Bytes> sample_records() {
 TEST(AltcharImport, StandardImportMergesReplacingAndAppending) {
   Scenario s;
   s.write_file("ALTCHAR.CHR", altchar_file(3, sample_records()));
-  s.start().key(key::f(4)).key(key::f(2)).keys("\r").key(key::f(2)).keys("\r");
+  s.start().key(key::f(4)).key(key::f(2)).keys("\r").mark("first report");
+  s.key(key::f(2)).keys("\r").mark("second report");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   const std::string out = s.device().output_text();
@@ -45,10 +46,11 @@ TEST(AltcharImport, StandardImportMergesReplacingAndAppending) {
   EXPECT_TRUE(contains(out, "\r\n2\0\0\0\0 Fonts Replaced, 1\0\0\0\0 Fonts Were New\r\n\n"s));
   EXPECT_TRUE(contains(out, "\r\n2\0\0\0\0 Fonts Replaced, 0\0\0\0\0 Fonts Were New\r\n\n"s))
       << "the second run replaces what the first added";
-  const std::size_t report = key_showing(s, "Fonts Were New");
-  EXPECT_EQ(s.at_key(report).row_trimmed(10), "3 Keyboard Map Characters Skipped");
-  EXPECT_EQ(s.at_key(report).row_trimmed(13), "2 Fonts Replaced, 1 Fonts Were New");
-  EXPECT_EQ(s.at_key(report).row_trimmed(15).substr(0, 29), "F0   Show Standard Font Table");
+  const VirtualTerminal& report = s.at("first report");
+  EXPECT_EQ(report.row_trimmed(10), "3 Keyboard Map Characters Skipped");
+  EXPECT_EQ(report.row_trimmed(13), "2 Fonts Replaced, 1 Fonts Were New");
+  EXPECT_EQ(report.row_trimmed(15).substr(0, 29), "F0   Show Standard Font Table");
+  EXPECT_TRUE(contains(s.text_at("second report"), "2 Fonts Replaced, 0 Fonts Were New"));
   Bytes expected = area_of(s, s.original(), edat::Area::font_replacements);
   std::copy(glyph_b.begin(), glyph_b.end(), expected.begin() + 2);  // the TAB's record
   const Bytes a = record(0x41, glyph_a);
@@ -70,9 +72,9 @@ TEST(AltcharImport, EmptyOrBrokenFilesChangeNothing) {
   for (const Case& c : cases) {
     Scenario s;
     if (!c.file.empty()) s.write_file("ALTCHAR.CHR", c.file);
-    s.start().key(key::f(4)).key(key::f(2)).keys("\r").key(key::ret).key(key::ret);
+    s.start().key(key::f(4)).key(key::f(2)).keys("\r").mark("returned").key(key::ret).key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal) << c.name;
-    EXPECT_LT(key_showing(s, c.shown), s.device().screens_kept()) << c.name;
+    EXPECT_TRUE(contains(s.text_at("returned"), c.shown)) << c.name;
     EXPECT_EQ(s.read_file("QV.EXE"), s.original()) << c.name;
   }
   Scenario s;
@@ -84,20 +86,21 @@ TEST(AltcharImport, EmptyOrBrokenFilesChangeNothing) {
 TEST(AltcharImport, AuxiliaryImportCreatesTheBufferOnceAndAppends) {
   Scenario s;
   s.write_file("FONTS.CHR", altchar_file(0, sample_records()));
-  s.start().key(key::f(4)).key(key::f(7)).keys("7\r").keys("FONTS.CHR\r").keys("x");
+  s.start().key(key::f(4)).key(key::f(7)).keys("7\r").keys("FONTS.CHR\r").mark("first report");
   // The name typed is the next default.
-  s.key(key::f(7)).keys("7\r").keys("\r").keys("x");
+  s.keys("x").key(key::f(7)).keys("7\r").keys("\r").mark("second report").keys("x");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   const std::string out = s.device().output_text();
   EXPECT_TRUE(contains(out, "Enter Font Buffer Number (1-16\0\0\0): "s));
   EXPECT_TRUE(contains(out, "<A:FONTS.CHR> "));
   EXPECT_EQ(out.find("New Font Buffer Added"), out.rfind("New Font Buffer Added"));
-  const std::size_t report = key_showing(s, "Push Any Key To Continue");
-  EXPECT_TRUE(contains(s.text_at_key(report), "3 Fonts Replaced, 3 Fonts Were New"));
-  EXPECT_TRUE(contains(s.text_at_key(report), "New Font Buffer Added"));
-  EXPECT_TRUE(contains(s.text_at_key(key_showing(s, "Push Any Key", report + 1)),
-                       "3 Fonts Replaced, 0 Fonts Were New"));
+  const std::string first = s.text_at("first report");
+  EXPECT_TRUE(contains(first, "3 Fonts Replaced, 3 Fonts Were New"));
+  EXPECT_TRUE(contains(first, "New Font Buffer Added"));
+  EXPECT_TRUE(contains(first, "Push Any Key To Continue"));
+  EXPECT_TRUE(contains(s.text_at("second report"), "3 Fonts Replaced, 0 Fonts Were New"));
+  EXPECT_TRUE(contains(s.text_at("second report"), "Push Any Key To Continue"));
   Bytes expected{7, 3};
   for (const Bytes& r : {record(0x41, glyph_a), record(0x09, glyph_b), record(0x00, glyph_a)}) {
     expected.insert(expected.end(), r.begin(), r.end());
@@ -121,12 +124,13 @@ TEST(AltcharImport, AuxiliaryImportStopsAtAFullBuffer) {
   set_area(s, edat::Area::auxiliary_fonts, buffers);
   s.write_file("ALTCHAR.CHR", altchar_file(0, {record(0x21, glyph_a), record(0xE0, glyph_b),
                                                record(0x22, glyph_b)}));
-  s.start().key(key::f(4)).key(key::f(7)).keys("2\r").keys("\r").keys("x");
+  s.start().key(key::f(4)).key(key::f(7)).keys("2\r").keys("\r").mark("report").keys("x");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const std::size_t report = key_showing(s, "Push Any Key To Continue");
-  EXPECT_TRUE(contains(s.text_at_key(report), "Font Buffer Is Full, It Holds At Most 255 Fonts"));
-  EXPECT_TRUE(contains(s.text_at_key(report), "1 Fonts Replaced, 0 Fonts Were New"));
+  const std::string report = s.text_at("report");
+  EXPECT_TRUE(contains(report, "Font Buffer Is Full, It Holds At Most 255 Fonts"));
+  EXPECT_TRUE(contains(report, "1 Fonts Replaced, 0 Fonts Were New"));
+  EXPECT_TRUE(contains(report, "Push Any Key To Continue"));
   Bytes expected = buffers;
   std::copy(glyph_a.begin(), glyph_a.end(), expected.begin() + 2 + 10 * 0x40 + 1);
   EXPECT_EQ(area_of(s, s.read_file("QV.EXE"), edat::Area::auxiliary_fonts), expected);
@@ -134,10 +138,10 @@ TEST(AltcharImport, AuxiliaryImportStopsAtAFullBuffer) {
 
 TEST(AltcharImport, AuxiliaryImportRefusesBadBufferNumbers) {
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(7)).keys("17\r").key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(7)).keys("17\r").mark("refused").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(6).row_trimmed(1), "Invalid Value");
-  EXPECT_EQ(s.at_key(6).row_attributes(1)[0], ' ') << "written plainly";
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("refused").row_attributes(1)[0], ' ') << "written plainly";
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
 

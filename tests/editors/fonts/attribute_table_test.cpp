@@ -26,9 +26,10 @@ Bytes saved_table(const Scenario& s) {
 
 TEST(AttributeTable, GridShowsFontNumbersAndTheMarksOfTheLastFontDisplay) {
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(0)).keys("x").key(key::f(10)).key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(0)).keys("x").key(key::f(10)).mark("grid");
+  s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& grid = s.at_key(5);
+  const VirtualTerminal& grid = s.at("grid");
   EXPECT_EQ(grid.row_trimmed(2), std::string(24, ' ') + heading);
   EXPECT_EQ(grid.row_trimmed(3), std::string(25, ' ') + "f" + std::string(49, 'a') + "c");
   EXPECT_EQ(grid.row_text(4).substr(0, 24), "F0   Select None        ");
@@ -52,20 +53,21 @@ TEST(AttributeTable, GridShowsFontNumbersAndTheMarksOfTheLastFontDisplay) {
 
 TEST(AttributeTable, SelectByAttributeMaskThenChangeSelected) {
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(10)).key(key::f(2)).keys("13").keys("1").key(key::ret);
-  s.key(key::f(6)).keys("16\r").key(key::ret);
+  s.start().key(key::f(4)).key(key::f(10)).key(key::f(2)).mark("mask 0").keys("13");
+  s.mark("mask 101").keys("1").mark("mask again").key(key::ret).mark("selected");
+  s.key(key::f(6)).mark("font prompt").keys("16\r").mark("changed").key(key::ret);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(4).row_text(15).substr(0, 24), "Attribute Mask: 00000000");
-  EXPECT_EQ(s.at_key(4).row_text(16).substr(0, 22), "Enter Attribute Number");
-  EXPECT_EQ(s.at_key(4).row_text(17).substr(0, 8), " (1-8): ");
-  EXPECT_EQ(s.at_key(6).row_text(15).substr(0, 24), "Attribute Mask: 00000101");
-  EXPECT_EQ(s.at_key(7).row_text(15).substr(0, 24), "Attribute Mask: 00000101")
+  EXPECT_EQ(s.at("mask 0").row_text(15).substr(0, 24), "Attribute Mask: 00000000");
+  EXPECT_EQ(s.at("mask 0").row_text(16).substr(0, 22), "Enter Attribute Number");
+  EXPECT_EQ(s.at("mask 0").row_text(17).substr(0, 8), " (1-8): ");
+  EXPECT_EQ(s.at("mask 101").row_text(15).substr(0, 24), "Attribute Mask: 00000101");
+  EXPECT_EQ(s.at("mask again").row_text(15).substr(0, 24), "Attribute Mask: 00000101")
       << "a set bit stays set";
-  EXPECT_EQ(grid_cell(s.at_key(8), 5), "h 0");
-  EXPECT_EQ(grid_cell(s.at_key(8), 4), "  0");
-  EXPECT_EQ(s.at_key(9).row_text(16).substr(0, 9), " (0-16): ");
-  const VirtualTerminal& changed = s.at_key(12);
+  EXPECT_EQ(grid_cell(s.at("selected"), 5), "h 0");
+  EXPECT_EQ(grid_cell(s.at("selected"), 4), "  0");
+  EXPECT_EQ(s.at("font prompt").row_text(16).substr(0, 9), " (0-16): ");
+  const VirtualTerminal& changed = s.at("changed");
   EXPECT_EQ(grid_cell(changed, 7), "h16");
   EXPECT_EQ(grid_cell(changed, 255), "h16");
   EXPECT_EQ(grid_cell(changed, 6), "  0");
@@ -83,12 +85,12 @@ TEST(AttributeTable, SelectByAttributeMaskThenChangeSelected) {
 
 TEST(AttributeTable, EmptyMasksSelectOrDeselectEverything) {
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(10)).key(key::f(2)).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(10)).key(key::f(2)).key(key::ret).mark("all");
   s.key(key::f(5)).keys("7\r").key(key::f(6)).keys("3\r").key(key::f(3)).key(key::ret);
   s.key(key::f(4)).keys("200\r").key(key::f(6)).keys("5\r").key(key::ret);
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& all = s.at_key(5);
+  const VirtualTerminal& all = s.at("all");
   EXPECT_EQ(grid_cell(all, 0), "h 0");
   EXPECT_EQ(grid_cell(all, 255), "h 0");
   Bytes expected(256, 3);
@@ -100,22 +102,24 @@ TEST(AttributeTable, EmptyMasksSelectOrDeselectEverything) {
 TEST(AttributeTable, BadInputGivesTheInvalidKeyMessageAndChangesNothing) {
   for (const char* keys : {"9", "0", "x"}) {
     Scenario s;
-    s.start().key(key::f(4)).key(key::f(10)).key(key::f(2)).keys(keys).key(key::ret).key(key::ret);
+    s.start().key(key::f(4)).key(key::f(10)).key(key::f(2)).keys(keys).mark("refused");
+    s.key(key::ret).key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal);
-    EXPECT_EQ(s.at_key(5).row_trimmed(1), " Invalid Key, Try Again") << keys;
-    EXPECT_EQ(grid_cell(s.at_key(5), 0), "  0") << keys;
+    EXPECT_EQ(s.at("refused").row_trimmed(1), " Invalid Key, Try Again") << keys;
+    EXPECT_EQ(grid_cell(s.at("refused"), 0), "  0") << keys;
   }
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(10)).key(key::f(4)).keys("256\r").key(key::f(6)).keys("17\r");
-  s.key(key::f(6)).keys("\r").key(key::f(4)).keys("\r").key(key::f(9));
+  s.start().key(key::f(4)).key(key::f(10)).key(key::f(4)).keys("256\r").mark("entry refused");
+  s.key(key::f(6)).keys("17\r").mark("font refused").key(key::f(6)).keys("\r").mark("empty font");
+  s.key(key::f(4)).keys("\r").mark("empty entry").key(key::f(9)).mark("F9 refused");
   // With nothing selected a change still counts as a change.
   s.key(key::f(6)).keys("2\r").key(key::ret).key(key::ret).key(key::ret).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(8).row_trimmed(1), " Invalid Key, Try Again");
-  EXPECT_EQ(s.at_key(12).row_trimmed(1), " Invalid Key, Try Again");
-  EXPECT_EQ(s.at_key(14).row_trimmed(1), "") << "an empty entry is ignored";
-  EXPECT_EQ(s.at_key(16).row_trimmed(1), "");
-  EXPECT_EQ(s.at_key(17).row_trimmed(1), " Invalid Key, Try Again");
+  EXPECT_EQ(s.at("entry refused").row_trimmed(1), " Invalid Key, Try Again");
+  EXPECT_EQ(s.at("font refused").row_trimmed(1), " Invalid Key, Try Again");
+  EXPECT_EQ(s.at("empty font").row_trimmed(1), "") << "an empty entry is ignored";
+  EXPECT_EQ(s.at("empty entry").row_trimmed(1), "");
+  EXPECT_EQ(s.at("F9 refused").row_trimmed(1), " Invalid Key, Try Again");
   EXPECT_TRUE(contains(s.device().output_text(), "Exit Without Saving Any Changes?"));
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }

@@ -38,14 +38,15 @@ Bytes buffer_of(std::uint8_t number, std::initializer_list<std::uint8_t> codes) 
 
 TEST(FontFiles, SavesEachTableAsItsRegion) {
   Scenario s;
-  files_menu(s).key(key::f(0)).keys("\r").key(key::f(4)).keys("\r").key(key::f(3)).keys("\r");
+  files_menu(s).mark("files menu").key(key::f(0)).mark("save prompt").keys("\r");
+  s.key(key::f(4)).keys("\r").key(key::f(3)).keys("\r");
   s.key(key::f(2)).keys("\r").key(key::f(5)).keys("\r").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(1),
+  EXPECT_EQ(s.at("files menu").row_trimmed(1),
             "F0    Save Font Replacements        F6    Restore Font "
             "Replacements");
-  EXPECT_EQ(s.at_key(3).row_trimmed(8), "RETURN  Return To Main Menu");
-  EXPECT_EQ(s.at_key(4).row_trimmed(12),
+  EXPECT_EQ(s.at("files menu").row_trimmed(8), "RETURN  Return To Main Menu");
+  EXPECT_EQ(s.at("save prompt").row_trimmed(12),
             "Enter File Name For Saving Font Replacements: <A:QVFONTR.SAV>");
   EXPECT_EQ(s.read_file("QVFONTR.SAV"), area_of(s, s.original(), edat::Area::font_replacements));
   EXPECT_EQ(s.read_file("QVLFONT.SAV"), Bytes{0});
@@ -82,11 +83,12 @@ TEST(FontFiles, FixedTablesRefuseFilesOfAnotherLength) {
   Scenario s;
   s.write_file("QVSFONT.SAV", Bytes(79, 0x0F));
   s.write_file("QVFONTSP.SAV", Bytes(136, 0xFF));
-  files_menu(s).key(key::f(9)).keys("\r").key(key::f(8)).keys("\r").key(key::ret).key(key::ret);
+  files_menu(s).key(key::f(9)).keys("\r").mark("small refused").key(key::f(8)).keys("\r");
+  s.mark("special refused").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(5).row_trimmed(1), "Error Restoring Small Font Table");
-  EXPECT_EQ(s.at_key(5).row_attributes(1)[0], 'r');
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), "Error Restoring Special Fonts");
+  EXPECT_EQ(s.at("small refused").row_trimmed(1), "Error Restoring Small Font Table");
+  EXPECT_EQ(s.at("small refused").row_attributes(1)[0], 'r');
+  EXPECT_EQ(s.at("special refused").row_trimmed(1), "Error Restoring Special Fonts");
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
 
@@ -94,9 +96,10 @@ TEST(FontFiles, AReadCutShortGivesThePossiblyFatalText) {
   Scenario s;
   s.write_file("QVFONTR.SAV", Bytes(22, 0));
   s.faults().read_short("QVFONTR.SAV", 5);
-  files_menu(s).key(key::f(6)).keys("\r").key(key::ret).key(key::ret).key(key::ret).keys("y");
+  files_menu(s).key(key::f(6)).keys("\r").mark("refused");
+  s.key(key::ret).key(key::ret).key(key::ret).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(5).row_trimmed(1), "Possibly Fatla Error Restoring Font Replacements");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Possibly Fatla Error Restoring Font Replacements");
   EXPECT_EQ(area_of(s, s.read_file("QV.EXE"), edat::Area::font_replacements),
             area_of(s, s.original(), edat::Area::font_replacements));
 }
@@ -110,8 +113,8 @@ TEST(FontFiles, BufferFilesAreNamedByTheBufferNumber) {
   set_area(s, edat::Area::auxiliary_fonts, buffers);
   files_menu(s).key(key::f(1)).keys("3\r").keys("\r");
   s.key(key::f(1)).keys("12\r").keys("MYFONT\r").key(key::f(1)).keys("3\r").keys("\r");
-  s.key(key::f(1)).keys("5\r").key(key::f(1)).keys("17\r").key(key::f(1)).keys("0\r");
-  s.key(key::ret).key(key::ret);
+  s.key(key::f(1)).keys("5\r").mark("missing").key(key::f(1)).keys("17\r").mark("17 refused");
+  s.key(key::f(1)).keys("0\r").mark("0 refused").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
   const std::string out = s.device().output_text();
   EXPECT_TRUE(contains(out, "\r\n\nEnter A Font Buffer Number (1-16): "));
@@ -122,9 +125,10 @@ TEST(FontFiles, BufferFilesAreNamedByTheBufferNumber) {
   EXPECT_EQ(s.read_file("QVFONTA.3"), records);
   EXPECT_EQ(s.read_file("MYFONT.12"), Bytes{}) << "an empty buffer saves an empty file";
   EXPECT_EQ(s.read_file("MYFONT.3"), records);
-  EXPECT_LT(key_showing(s, "Font Table Number 5 Does Not Exist"), s.device().screens_kept());
-  EXPECT_EQ(s.at_key(s.device().screens_kept() - 6).row_trimmed(1), "Invalid Value");
-  EXPECT_EQ(s.at_key(s.device().screens_kept() - 3).row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("missing").row_trimmed(1), "Font Table Number 5 Does Not Exist");
+  EXPECT_EQ(s.at("missing").row_attributes(1)[0], 'r');
+  EXPECT_EQ(s.at("17 refused").row_trimmed(1), "Invalid Value");
+  EXPECT_EQ(s.at("0 refused").row_trimmed(1), "Invalid Value");
   EXPECT_FALSE(s.file_exists("QVFONTA.17"));
   EXPECT_FALSE(s.file_exists("QVFONTA.0"));
 }
@@ -164,9 +168,10 @@ TEST(FontFiles, BufferRestoreRefusesFilesThatDoNotFitABuffer) {
     room.edat_index = 6000;
     Scenario s(room);
     s.write_file("QVFONTA.4", Bytes(length, 0x20));
-    files_menu(s).key(key::f(7)).keys("4\r").keys("\r").key(key::ret).key(key::ret);
+    files_menu(s).key(key::f(7)).keys("4\r").keys("\r").mark("refused");
+    s.key(key::ret).key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal) << length << ": nothing was changed";
-    EXPECT_EQ(s.at_key(7).row_trimmed(1), "Error Restoring Font Table") << length;
+    EXPECT_EQ(s.at("refused").row_trimmed(1), "Error Restoring Font Table") << length;
     EXPECT_EQ(s.read_file("QV.EXE"), s.original());
   }
   demo::Options room;
@@ -205,22 +210,20 @@ TEST(FontFiles, MalformedAreasAreShownAsFarAsTheyAreSound) {
   }());
   s.write_file("LARGE.SAV", {0x41, 1, 2, 3});
   files_menu(s).key(key::f(6)).keys("OPEN.SAV\r").key(key::f(10)).keys("LARGE.SAV\r");
-  s.key(key::ret).key(key::f(0)).keys("x").key(key::f(5)).keys("3\r").keys("x");
-  s.key(key::f(3)).key(key::f(1)).keys("B").keys("x").key(key::ret).keys("y");
+  s.key(key::ret).key(key::f(0)).mark("table").keys("x").key(key::f(5)).keys("3\r").mark("buffer");
+  s.keys("x").key(key::f(3)).mark("large").key(key::f(1)).keys("B").keys("x").key(key::ret);
+  s.keys("y").mark("added");
   s.key(key::f(8)).keys("A").keys("x").key(key::ret).keys("n");
   s.key(key::ret).key(key::ret).keys("y");
   EXPECT_EQ(s.run(), exit_status::normal);
-  const std::size_t table = key_showing(s, "Push Any Key To Continue");
-  ASSERT_LT(table, s.device().screens_kept());
-  EXPECT_EQ(cell_glyph(s.device().display_at_key(table), 4, 2), glyph_of({7, 7, 7}));
-  EXPECT_TRUE(caret_in(s.device().display_at_key(table), 5, 2));
-  EXPECT_FALSE(caret_in(s.device().display_at_key(table), 5, 4)) << "the cut record is no record";
-  const std::size_t buffer = key_showing(s, "Replacement Fonts Found In Font Buffer Number 3");
-  ASSERT_LT(buffer, s.device().screens_kept());
-  EXPECT_EQ(s.at_key(buffer).row_trimmed(17), "1 Replacement Fonts Found In Font Buffer Number 3");
-  EXPECT_EQ(cell_glyph(s.device().display_at_key(buffer), 4, 6), glyph_of({5, 5}));
-  EXPECT_LT(key_showing(s, "0 Large Fonts Found"), s.device().screens_kept());
-  EXPECT_LT(key_showing(s, "Replacement Font Added"), s.device().screens_kept());
+  EXPECT_EQ(s.at("table").row_trimmed(19), "Push Any Key To Continue");
+  EXPECT_EQ(cell_glyph(s.display_at("table"), 4, 2), glyph_of({7, 7, 7}));
+  EXPECT_TRUE(caret_in(s.display_at("table"), 5, 2));
+  EXPECT_FALSE(caret_in(s.display_at("table"), 5, 4)) << "the cut record is no record";
+  EXPECT_EQ(s.at("buffer").row_trimmed(17), "1 Replacement Fonts Found In Font Buffer Number 3");
+  EXPECT_EQ(cell_glyph(s.display_at("buffer"), 4, 6), glyph_of({5, 5}));
+  EXPECT_EQ(s.at("large").row_trimmed(1), "0 Large Fonts Found");
+  EXPECT_EQ(s.at("added").row_trimmed(1), "Replacement Font Added");
 }
 
 }  // namespace

@@ -111,15 +111,6 @@ inline bool caret_in(const DisplayMemory& display, std::size_t line, std::size_t
   return true;
 }
 
-// The first scripted key from `from` on at which the screen held the text; the number of screens
-// kept when none did.
-inline std::size_t key_showing(Scenario& s, const std::string& text, std::size_t from = 0) {
-  for (std::size_t n = from; n < s.device().screens_kept(); ++n) {
-    if (contains(s.text_at_key(n), text)) return n;
-  }
-  return s.device().screens_kept();
-}
-
 // The keys that leave the font menu, save the configuration and end the program.
 inline void save_and_leave(Scenario& s) {
   s.key(0x0D).key(0xA2).key(0x0D);

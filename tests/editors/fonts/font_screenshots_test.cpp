@@ -33,12 +33,12 @@ CellGlyph cell_in(const test::DecodedPng& png, int row, int column, Rgb colour) 
   return bits;
 }
 
-// Writes the screen at scripted key n into screens/<name>.png for a person to look at, and
-// reads it back.
-test::DecodedPng shoot(Scenario& s, std::size_t n, const std::string& name) {
+// Writes the screen at a checkpoint into screens/<name>.png for a person to look at, and reads
+// it back.
+test::DecodedPng shoot(Scenario& s, const std::string& checkpoint, const std::string& name) {
   std::filesystem::create_directories("screens");
   const std::string path = "screens/" + name + ".png";
-  EXPECT_TRUE(write_screenshot_png(s.at_key(n), s.device().display_at_key(n), path));
+  EXPECT_TRUE(write_screenshot_png(s.at(checkpoint), s.display_at(checkpoint), path));
   auto png = test::read_png(path);
   if (!png || png->width != 640 || png->height != 400) {
     ADD_FAILURE() << path << " does not read back as a 640 x 400 picture";
@@ -56,9 +56,9 @@ CellGlyph as_cell(const Glyph& g) {
 TEST(FontScreenshots, StandardFontTable) {
   Scenario s;
   s.device().keep_displays(true);
-  s.start().key(key::f(4)).key(key::f(0)).keys("x").key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(0)).mark("table").keys("x").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const test::DecodedPng shot = shoot(s, 3, "fonts_standard_table");
+  const test::DecodedPng shot = shoot(s, "table", "fonts_standard_table");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 400);
   // 'A' (0x41) at screen row 5, column 3, white, unmarked; the TAB replacement (0x09) at row 1,
@@ -77,10 +77,10 @@ TEST(FontScreenshots, StandardFontTable) {
 TEST(FontScreenshots, PixelEditor) {
   Scenario s;
   s.device().keep_displays(true);
-  s.start().key(key::f(4)).key(key::f(1)).keys("A").keys("x").key(key::ret).keys("n");
-  s.key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(1)).keys("A").keys("x").mark("flipped").key(key::ret);
+  s.keys("n").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const test::DecodedPng shot = shoot(s, 5, "fonts_pixel_editor");
+  const test::DecodedPng shot = shoot(s, "flipped", "fonts_pixel_editor");
   ASSERT_EQ(shot.width, 640);
   Glyph edited = ram_font_glyph('A');
   edited[0] ^= 0x80;
@@ -96,9 +96,10 @@ TEST(FontScreenshots, PixelEditor) {
 TEST(FontScreenshots, AttributeGrid) {
   Scenario s;
   s.device().keep_displays(true);
-  s.start().key(key::f(4)).key(key::f(0)).keys("x").key(key::f(10)).key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(0)).keys("x").key(key::f(10)).mark("grid");
+  s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const test::DecodedPng shot = shoot(s, 5, "fonts_attribute_grid");
+  const test::DecodedPng shot = shoot(s, "grid", "fonts_attribute_grid");
   ASSERT_EQ(shot.width, 640);
   // Entry 9 is selected: the arrow marker at row 4, column 54, then " 0".
   EXPECT_EQ(cell_in(shot, 4, 54, screenshot_text_colour), graphics_cell_glyph('h'));

@@ -52,10 +52,11 @@ Glyph record_glyph(const Bytes& list, std::size_t at) {
 TEST(FontTable, StandardTableShowsScreenFontHexGlyphsAndMarkedReplacements) {
   Scenario s;
   s.device().keep_displays(true);
-  s.start().key(key::f(4)).key(key::f(0)).keys("x").key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).mark("font menu").key(key::f(0)).mark("table").keys("x").mark("back");
+  s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.text_at_key(2), font_menu_screen);
-  const DisplayMemory& shown = s.device().display_at_key(3);
+  EXPECT_EQ(s.text_at("font menu"), font_menu_screen);
+  const DisplayMemory& shown = s.display_at("table");
   EXPECT_TRUE(shown.video_enabled());
   const Bytes list = area_of(s, s.original(), edat::Area::font_replacements);
   ASSERT_EQ(list.size(), 142u);
@@ -82,9 +83,9 @@ TEST(FontTable, StandardTableShowsScreenFontHexGlyphsAndMarkedReplacements) {
   EXPECT_EQ(cell_glyph(shown, 0, 32),
             glyph_of({0x40, 0xC0, 0x40, 0x40, 0xE6, 0x09, 0x09, 0x09, 0x06}));
   EXPECT_EQ(cell_glyph(shown, 14, 62), hex_glyph(s, s.original(), 0xFF));
-  EXPECT_EQ(s.at_key(3).row_trimmed(19), "Push Any Key To Continue");
-  EXPECT_EQ(s.at_key(3).cursor_row(), 19);
-  EXPECT_EQ(s.text_at_key(4), font_menu_screen);
+  EXPECT_EQ(s.at("table").row_trimmed(19), "Push Any Key To Continue");
+  EXPECT_EQ(s.at("table").cursor_row(), 19);
+  EXPECT_EQ(s.text_at("back"), font_menu_screen);
 }
 
 TEST(FontTable, AuxiliaryTableShowsOnlyTheBufferMarked) {
@@ -98,13 +99,13 @@ TEST(FontTable, AuxiliaryTableShowsOnlyTheBufferMarked) {
   buffers.push_back(0xFF);
   set_area(s, edat::Area::auxiliary_fonts, buffers);
   s.device().keep_displays(true);
-  s.start().key(key::f(4)).key(key::f(5)).keys("3\r").keys("x");
-  s.key(key::f(5)).keys("5\r").keys("x");
-  s.key(key::f(5)).keys("9\r").keys("x");
+  s.start().key(key::f(4)).key(key::f(5)).mark("prompt").keys("3\r").mark("buffer 3").keys("x");
+  s.key(key::f(5)).keys("5\r").mark("buffer 5").keys("x");
+  s.key(key::f(5)).keys("9\r").mark("buffer 9").keys("x");
   s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(11), "Enter Font Buffer Number (1-16):");
-  const DisplayMemory& shown = s.device().display_at_key(5);
+  EXPECT_EQ(s.at("prompt").row_trimmed(11), "Enter Font Buffer Number (1-16):");
+  const DisplayMemory& shown = s.display_at("buffer 3");
   EXPECT_EQ(cell_glyph(shown, 4, 2), a_glyph);
   EXPECT_TRUE(caret_in(shown, 5, 2));
   EXPECT_EQ(cell_glyph(shown, 0, 18), tab_glyph);
@@ -113,22 +114,22 @@ TEST(FontTable, AuxiliaryTableShowsOnlyTheBufferMarked) {
   const Bytes list = area_of(s, s.original(), edat::Area::font_replacements);
   EXPECT_EQ(cell_glyph(shown, 0, 20), record_glyph(list, 11));  // 0x0A, the second record
   EXPECT_FALSE(caret_in(shown, 1, 20));
-  EXPECT_EQ(s.at_key(5).row_trimmed(17), "2 Replacement Fonts Found In Font Buffer Number 3");
-  EXPECT_EQ(s.at_key(5).row_trimmed(21), "Push Any Key To Continue");
-  EXPECT_EQ(s.at_key(9).row_trimmed(17), "0 Replacement Fonts Found In Font Buffer Number 5");
-  EXPECT_EQ(s.at_key(13).row_trimmed(17), "0 Replacement Fonts Found In Font Buffer Number 9");
-  EXPECT_FALSE(caret_in(s.device().display_at_key(13), 5, 2));
+  EXPECT_EQ(s.at("buffer 3").row_trimmed(17), "2 Replacement Fonts Found In Font Buffer Number 3");
+  EXPECT_EQ(s.at("buffer 3").row_trimmed(21), "Push Any Key To Continue");
+  EXPECT_EQ(s.at("buffer 5").row_trimmed(17), "0 Replacement Fonts Found In Font Buffer Number 5");
+  EXPECT_EQ(s.at("buffer 9").row_trimmed(17), "0 Replacement Fonts Found In Font Buffer Number 9");
+  EXPECT_FALSE(caret_in(s.display_at("buffer 9"), 5, 2));
 }
 
 TEST(FontTable, AuxiliaryTableRefusesBadBufferNumbers) {
   for (const char* entry : {"0\r", "17\r", "\r", "x\r"}) {
     Scenario s;
-    s.start().key(key::f(4)).key(key::f(5)).keys(entry).key(key::ret).key(key::ret);
+    s.start().key(key::f(4)).key(key::f(5)).keys(entry).mark("refused");
+    s.key(key::ret).key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal);
-    const std::size_t after = 3 + std::string(entry).size();
-    EXPECT_EQ(s.at_key(after).row_trimmed(1), "Invalid Value") << entry;
-    EXPECT_EQ(s.at_key(after).row_attributes(1).substr(0, 13), std::string(13, 'r'));
-    EXPECT_EQ(s.at_key(after).row_trimmed(3),
+    EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value") << entry;
+    EXPECT_EQ(s.at("refused").row_attributes(1).substr(0, 13), std::string(13, 'r'));
+    EXPECT_EQ(s.at("refused").row_trimmed(3),
               "F0   Show Standard Font Table         F5   Show "
               "Auxiliary Font Table");
     EXPECT_EQ(s.device().display().video_enabled(), false) << "nothing is shown";
@@ -137,10 +138,10 @@ TEST(FontTable, AuxiliaryTableRefusesBadBufferNumbers) {
 
 TEST(FontTable, LargeFontCodesAreListed) {
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(3)).key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(3)).mark("listed").key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(1), "0 Large Fonts Found");
-  EXPECT_EQ(s.at_key(3).row_trimmed(8),
+  EXPECT_EQ(s.at("listed").row_trimmed(1), "0 Large Fonts Found");
+  EXPECT_EQ(s.at("listed").row_trimmed(8),
             "F0   Show Standard Font Table         F5   Show "
             "Auxiliary Font Table");
 
@@ -152,10 +153,10 @@ TEST(FontTable, LargeFontCodesAreListed) {
   }
   large.push_back(0);
   set_area(t, edat::Area::large_fonts, large);
-  t.start().key(key::f(4)).key(key::f(3)).key(key::ret).key(key::ret);
+  t.start().key(key::f(4)).key(key::f(3)).mark("listed").key(key::ret).key(key::ret);
   EXPECT_EQ(t.run(), exit_status::normal);
-  EXPECT_EQ(t.at_key(3).row_trimmed(1), "2 Large Fonts Found");
-  EXPECT_EQ(t.at_key(3).row_trimmed(5), "A   07");
+  EXPECT_EQ(t.at("listed").row_trimmed(1), "2 Large Fonts Found");
+  EXPECT_EQ(t.at("listed").row_trimmed(5), "A   07");
 }
 
 // Areas as a restored file may leave them: every walk stays inside its area.

@@ -32,13 +32,13 @@ const Glyph hex_01 = {0x06 << 4, 0x09 << 4, 0x09 << 4, 0x09 << 4, 0x60 | 0x04,
 
 TEST(StandardReplacement, AddsAGlyphEditedFromTheHexGlyph) {
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(1)).key(key::esc).keys("01");
-  s.keys("x").key(key::ret).keys("y");
+  s.start().key(key::f(4)).key(key::f(1)).mark("code prompt").key(key::esc).keys("01");
+  s.mark("edit").keys("x").key(key::ret).mark("add question").keys("y").mark("added");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(3).row_trimmed(1),
+  EXPECT_EQ(s.at("code prompt").row_trimmed(1),
             "Enter The Key Corresponding To The Character You Wish To Change:");
-  const VirtualTerminal& edit = s.at_key(6);
+  const VirtualTerminal& edit = s.at("edit");
   EXPECT_EQ(edit.row_trimmed(1), "    faaaaaaaac                                   faaaaaaaac");
   EXPECT_EQ(edit.row_text(2).substr(4, 10), "` ^^     `");
   EXPECT_EQ(edit.row_text(2).substr(49, 10), "` ^^     `") << "the edit starts from the hex glyph";
@@ -46,8 +46,9 @@ TEST(StandardReplacement, AddsAGlyphEditedFromTheHexGlyph) {
   EXPECT_EQ(edit.row_trimmed(19), "Use the ARROW keys to move the cursor within the box.");
   EXPECT_EQ(edit.cursor_row(), 2);
   EXPECT_EQ(edit.cursor_column(), 51);
-  EXPECT_EQ(s.at_key(8).row_trimmed(24), "Do You Wish To Add This To The Replacement Fonts? <Y,N>");
-  EXPECT_EQ(s.at_key(9).row_trimmed(1), "Replacement Font Added");
+  EXPECT_EQ(s.at("add question").row_trimmed(24),
+            "Do You Wish To Add This To The Replacement Fonts? <Y,N>");
+  EXPECT_EQ(s.at("added").row_trimmed(1), "Replacement Font Added");
   EXPECT_EQ(standard_list(s, s.read_file("QV.EXE")),
             appended(standard_list(s, s.original()), record(0x01, flipped_first_pixel(hex_01))));
 }
@@ -55,17 +56,17 @@ TEST(StandardReplacement, AddsAGlyphEditedFromTheHexGlyph) {
 TEST(StandardReplacement, PrintableCodesStartFromTheScreenFont) {
   Scenario s;
   s.device().keep_displays(true);
-  s.start().key(key::f(4)).key(key::f(1)).keys("A").keys("x").key(key::ret).keys("y");
+  s.start().key(key::f(4)).key(key::f(1)).keys("A").mark("edit").keys("x").mark("flipped");
+  s.key(key::ret).keys("y");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const VirtualTerminal& edit = s.at_key(4);
+  const VirtualTerminal& edit = s.at("edit");
   EXPECT_EQ(edit.row_text(1).substr(19, 10), "faaaaaaaac");
   // Each box has the glyph at actual size under its middle.
-  const DisplayMemory& planes = s.device().display_at_key(4);
+  const DisplayMemory& planes = s.display_at("edit");
   EXPECT_EQ(cell_glyph(planes, 11, 20 + 4), ram_font_glyph('A'));
   EXPECT_EQ(cell_glyph(planes, 11, 50 + 4), ram_font_glyph('A'));
-  EXPECT_EQ(cell_glyph(s.device().display_at_key(5), 11, 54),
-            flipped_first_pixel(ram_font_glyph('A')));
+  EXPECT_EQ(cell_glyph(s.display_at("flipped"), 11, 54), flipped_first_pixel(ram_font_glyph('A')));
   EXPECT_EQ(standard_list(s, s.read_file("QV.EXE")),
             appended(standard_list(s, s.original()),
                      record(0x41, flipped_first_pixel(ram_font_glyph('A')))));
@@ -80,26 +81,28 @@ TEST(StandardReplacement, DeletesOrChangesAnExistingReplacement) {
   std::copy_n(original.begin() + 2, 9, tab.begin());  // the first record is the TAB's
   {
     Scenario s;
-    s.start().key(key::f(4)).key(key::f(1)).key(0x09).keys("y");
+    s.start().key(key::f(4)).key(key::f(1)).key(0x09).mark("delete question").keys("y");
+    s.mark("deleted");
     save_and_leave(s);
     EXPECT_EQ(s.run(), exit_status::normal);
-    EXPECT_EQ(s.at_key(4).row_trimmed(18),
+    EXPECT_EQ(s.at("delete question").row_trimmed(18),
               "This Is A Replacement Font, Do You Wish To Delete It? <Y,N>");
-    EXPECT_EQ(s.at_key(5).row_trimmed(1), "Replacement Font Deleted");
+    EXPECT_EQ(s.at("deleted").row_trimmed(1), "Replacement Font Deleted");
     Bytes expected = original;
     expected.erase(expected.begin() + 1, expected.begin() + 11);
     EXPECT_EQ(standard_list(s, s.read_file("QV.EXE")), expected);
   }
   {
     Scenario s;
-    s.start().key(key::f(4)).key(key::f(1)).key(0x09).keys("n").keys("x").key(key::ret);
-    s.keys("y");
+    s.start().key(key::f(4)).key(key::f(1)).key(0x09).keys("n").mark("edit").keys("x");
+    s.key(key::ret).mark("change question").keys("y").mark("changed");
     save_and_leave(s);
     EXPECT_EQ(s.run(), exit_status::normal);
-    EXPECT_EQ(s.at_key(5).row_text(2).substr(34, 10), s.at_key(5).row_text(2).substr(49, 10));
-    EXPECT_EQ(s.at_key(5).row_trimmed(18), "") << "the declined question is erased";
-    EXPECT_EQ(s.at_key(7).row_trimmed(24), "Do You Wish To Change Replacement Font? <Y,N>");
-    EXPECT_EQ(s.at_key(8).row_trimmed(1), "Replacement Font Changed");
+    EXPECT_EQ(s.at("edit").row_text(2).substr(34, 10), s.at("edit").row_text(2).substr(49, 10));
+    EXPECT_EQ(s.at("edit").row_trimmed(18), "") << "the declined question is erased";
+    EXPECT_EQ(s.at("change question").row_trimmed(24),
+              "Do You Wish To Change Replacement Font? <Y,N>");
+    EXPECT_EQ(s.at("changed").row_trimmed(1), "Replacement Font Changed");
     Bytes expected = original;
     expected[2] ^= 0x80;
     EXPECT_EQ(standard_list(s, s.read_file("QV.EXE")), expected);
@@ -121,27 +124,31 @@ TEST(StandardReplacement, AddingToAnEmptyListGivesTwelveBytes) {
 
 TEST(StandardReplacement, RefusesCodeZeroAtThePrompt) {
   Scenario s;
-  s.start().key(key::f(4)).key(key::f(1)).key(key::esc).keys("00").key(key::ret).key(key::ret);
+  s.start().key(key::f(4)).key(key::f(1)).key(key::esc).keys("00").mark("refused");
+  s.key(key::ret).key(key::ret);
   EXPECT_EQ(s.run(), exit_status::normal);
-  EXPECT_EQ(s.at_key(6).row_trimmed(1), "Character 00 Cannot Have A Replacement Font");
-  EXPECT_EQ(s.at_key(6).row_attributes(1)[0], 'r');
-  EXPECT_EQ(s.at_key(6).row_trimmed(3).substr(0, 29), "F0   Show Standard Font Table");
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Character 00 Cannot Have A Replacement Font");
+  EXPECT_EQ(s.at("refused").row_attributes(1)[0], 'r');
+  EXPECT_EQ(s.at("refused").row_trimmed(3).substr(0, 29), "F0   Show Standard Font Table");
   EXPECT_EQ(s.read_file("QV.EXE"), s.original());
 }
 
 TEST(AuxiliaryReplacement, NewBufferAtTheEndThenRecordsInFront) {
   Scenario s;
   set_area(s, edat::Area::auxiliary_fonts, {5, 0, 0xFF});
-  s.start().key(key::f(4)).key(key::f(6)).keys("3\r").keys("A").keys("x").key(key::ret).keys("y");
-  s.key(key::f(6)).keys("3\r").keys("B").keys("x").key(key::ret).keys("y");
+  s.start().key(key::f(4)).key(key::f(6)).keys("3\r").keys("A").mark("edit").keys("x");
+  s.key(key::ret).keys("y").mark("added");
+  s.key(key::f(6)).keys("3\r").keys("B").keys("x").key(key::ret).keys("y").mark("added again");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const std::size_t edit = key_showing(s, "Standard         Buffer");
-  EXPECT_EQ(s.at_key(edit).row_trimmed(14).substr(35), "Standard         Buffer");
-  EXPECT_EQ(s.at_key(edit).row_trimmed(15),
+  const VirtualTerminal& edit = s.at("edit");
+  EXPECT_EQ(edit.row_trimmed(14).substr(35), "Standard         Buffer");
+  EXPECT_EQ(edit.row_trimmed(15),
             "     Hex Font       RAM Font      Replacement    Replacement      New Font");
-  EXPECT_EQ(s.at_key(edit).cursor_column(), 66);
-  EXPECT_LT(key_showing(s, "Replacement Font Added"), s.device().screens_kept());
+  EXPECT_EQ(edit.cursor_row(), 2);
+  EXPECT_EQ(edit.cursor_column(), 66);
+  EXPECT_EQ(s.at("added").row_trimmed(1), "Replacement Font Added");
+  EXPECT_EQ(s.at("added again").row_trimmed(1), "Replacement Font Added");
   Bytes expected{5, 0, 3, 2};
   for (const char c : {'B', 'A'}) {
     const Bytes r = record(static_cast<std::uint8_t>(c),
@@ -159,19 +166,19 @@ TEST(AuxiliaryReplacement, DeletingTheLastRecordLeavesAnEmptyBuffer) {
   buffers.insert(buffers.end(), r.begin(), r.end());
   buffers.push_back(0xFF);
   set_area(s, edat::Area::auxiliary_fonts, buffers);
-  s.start().key(key::f(4)).key(key::f(6)).keys("3\r").key(0x09).keys("y");
-  s.key(key::f(5)).keys("3\r").keys("x");
+  s.start().key(key::f(4)).key(key::f(6)).keys("3\r").key(0x09).mark("delete question");
+  s.keys("y").mark("deleted").key(key::f(5)).keys("3\r").mark("buffer table").keys("x");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
   // The standard TAB replacement is shown beside the buffer's, but only the buffer's is offered.
-  const VirtualTerminal& asked = s.at_key(6);
+  const VirtualTerminal& asked = s.at("delete question");
   EXPECT_EQ(asked.row_text(1).substr(34, 10), "faaaaaaaac");
   EXPECT_EQ(asked.row_text(1).substr(49, 10), "faaaaaaaac");
   EXPECT_EQ(asked.row_text(4).substr(49, 10), "`      ^^`");
   EXPECT_EQ(asked.row_trimmed(18), "This Is A Replacement Font, Do You Wish To Delete It? <Y,N>");
-  EXPECT_EQ(s.at_key(7).row_trimmed(1), "Replacement Font Deleted");
-  EXPECT_LT(key_showing(s, "0 Replacement Fonts Found In Font Buffer Number 3"),
-            s.device().screens_kept());
+  EXPECT_EQ(s.at("deleted").row_trimmed(1), "Replacement Font Deleted");
+  EXPECT_EQ(s.at("buffer table").row_trimmed(17),
+            "0 Replacement Fonts Found In Font Buffer Number 3");
   EXPECT_EQ(area_of(s, s.read_file("QV.EXE"), edat::Area::auxiliary_fonts), (Bytes{3, 0, 0xFF}));
 }
 
@@ -189,13 +196,12 @@ TEST(AuxiliaryReplacement, AFullBufferTakesNoNewRecord) {
   set_area(s, edat::Area::auxiliary_fonts, buffers);
   const Bytes before = s.read_file("QV.EXE");
   s.start().key(key::f(4)).key(key::f(6)).keys("4\r").key(key::esc).keys("00");
-  s.keys("x").key(key::ret).keys("y");
+  s.keys("x").key(key::ret).keys("y").mark("refused");
   s.key(key::f(6)).keys("4\r").keys("A").keys("n").keys("x").key(key::ret).keys("y");
   save_and_leave(s);
   EXPECT_EQ(s.run(), exit_status::normal);
-  const std::size_t refused = key_showing(s, "Font Buffer Is Full, It Holds At Most 255 Fonts");
-  ASSERT_LT(refused, s.device().screens_kept());
-  EXPECT_EQ(s.at_key(refused).row_attributes(1)[0], 'r');
+  EXPECT_EQ(s.at("refused").row_trimmed(1), "Font Buffer Is Full, It Holds At Most 255 Fonts");
+  EXPECT_EQ(s.at("refused").row_attributes(1)[0], 'r');
   Bytes expected = buffers;
   expected[2 + 10 * 0x40 + 1] = 0x80;  // 'A' is the 65th record
   EXPECT_EQ(area_of(s, s.read_file("QV.EXE"), edat::Area::auxiliary_fonts), expected);
@@ -219,10 +225,10 @@ TEST(AuxiliaryReplacement, CodeZeroIsHeld) {
 TEST(AuxiliaryReplacement, RefusesBadBufferNumbers) {
   for (const char* entry : {"0\r", "17\r", "\r"}) {
     Scenario s;
-    s.start().key(key::f(4)).key(key::f(6)).keys(entry).key(key::ret).key(key::ret);
+    s.start().key(key::f(4)).key(key::f(6)).keys(entry).mark("refused");
+    s.key(key::ret).key(key::ret);
     EXPECT_EQ(s.run(), exit_status::normal);
-    const std::size_t after = 3 + std::string(entry).size();
-    EXPECT_EQ(s.at_key(after).row_trimmed(1), "Invalid Value") << entry;
+    EXPECT_EQ(s.at("refused").row_trimmed(1), "Invalid Value") << entry;
     EXPECT_EQ(s.read_file("QV.EXE"), s.original());
   }
 }
