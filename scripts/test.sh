@@ -3,6 +3,9 @@
 # UndefinedBehaviorSanitizer, runs each fuzz target briefly, then checks src/ with clang-tidy, then
 # builds what a user may choose (a g++ Release and a clang Release without the tests, the
 # demonstration's build). Its own builds make warnings errors. Fails on any failure.
+# The whole body is one block, read before it runs: a test that moves the offset of a file
+# descriptor it inherited must not make bash skip lines of this script.
+{
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
@@ -69,3 +72,5 @@ if [[ -e build-demo/qv_benchmarks ]] || compgen -G 'build-demo/tests/*_tests' >/
   exit 1
 fi
 echo "user builds: fine"
+exit 0
+}
