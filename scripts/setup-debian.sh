@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, when any is missing.
+# Installs the Debian packages the project builds and tests with, when any is missing. clang
+# with its runtime libraries (libclang-rt-dev: libFuzzer and the sanitizers) builds the fuzz targets.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang clang-tidy clang-format pkg-config strace
+packages=(cmake ninja-build g++ clang libclang-rt-dev clang-tidy clang-format pkg-config strace
           libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev tmux
           groff man-db dpkg-dev hyperfine)
 missing=()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice, once plain and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then checks src/ with clang-tidy, then builds what a user may choose
-# (a g++ Release and a clang Release without the tests, the demonstration's build). Its own builds
-# make warnings errors. Fails on any failure.
+# UndefinedBehaviorSanitizer, runs each fuzz target briefly, then checks src/ with clang-tidy, then
+# builds what a user may choose (a g++ Release and a clang Release without the tests, the
+# demonstration's build). Its own builds make warnings errors. Fails on any failure.
+# The whole body is one block, read before it runs: a test that moves the offset of a file
+# descriptor it inherited must not make bash skip lines of this script.
+{
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
@@ -27,6 +30,9 @@ scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH
   -DQV_WERROR=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzz targets, a few seconds each"
+scripts/fuzz.sh 6
 
 echo "== clang-tidy"
 mapfile -t sources < <(find src -name '*.cpp' | sort)
@@ -66,3 +72,5 @@ if [[ -e build-demo/qv_benchmarks ]] || compgen -G 'build-demo/tests/*_tests' >/
   exit 1
 fi
 echo "user builds: fine"
+exit 0
+}

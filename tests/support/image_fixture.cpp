@@ -18,4 +18,15 @@ Configuration load_image(const demo::Options& options) {
   return config;
 }
 
+std::vector<std::uint8_t> saved_file(const Configuration& config,
+                                     std::span<const std::uint8_t> original) {
+  const ConfigImage& image = config.image;
+  std::vector<std::uint8_t> bytes(image.tail_offset + std::size_t{image.write_length});
+  std::copy_n(original.begin(), std::min(original.size(), bytes.size()), bytes.begin());
+  std::copy(image.header_image.begin(), image.header_image.end(), bytes.begin());
+  std::copy_n(image.tail_image.begin(), image.write_length,
+              bytes.begin() + static_cast<std::ptrdiff_t>(image.tail_offset));
+  return bytes;
+}
+
 }  // namespace qv::test

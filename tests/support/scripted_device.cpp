@@ -60,11 +60,13 @@ const DisplayMemory& ScriptedDevice::display_at_key(std::size_t n) const {
 }
 
 void ScriptedDevice::put_byte(std::uint8_t byte) {
+  if (discard_output_) return;
   output_.push_back(byte);
   terminal_.feed(byte);
 }
 
 void ScriptedDevice::put_bytes(std::span<const std::uint8_t> bytes) {
+  if (discard_output_) return;
   output_.insert(output_.end(), bytes.begin(), bytes.end());
   terminal_.feed(bytes);
 }
@@ -81,6 +83,10 @@ InputEvent ScriptedDevice::wait_input() {
   if (keep_screens_ && reads_after_end_ == 0) {
     screens_.push_back(terminal_);
     if (keep_displays_) displays_.push_back(display_);
+  }
+  if (script_.empty() && source_ && reads_after_end_ == 0) {
+    const InputEvent event = source_();
+    if (event.kind != InputKind::End) return event;
   }
   if (script_.empty()) {
     if (++reads_after_end_ > stuck_limit) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ class ScriptedDevice final : public ConsoleDevice {
   std::size_t screens_kept() const { return screens_.size(); }
   // Long benchmark scripts need not keep a screen per key.
   void keep_screens(bool keep) { keep_screens_ = keep; }
+  // Runs that look at no screen (fuzzing) need not paint the terminal or keep the bytes.
+  void discard_output(bool discard) { discard_output_ = discard; }
+  // Once the script has run out, each wait for a key asks this instead; it may look at the
+  // screen and at the program's state to choose, and ends the input by giving the end.
+  void continue_with(std::function<InputEvent()> source) { source_ = std::move(source); }
   // The display planes as they were when the program asked for scripted key n, kept only once
   // asked for (each copy is large).
   void keep_displays(bool keep) { keep_displays_ = keep; }
@@ -70,6 +76,8 @@ class ScriptedDevice final : public ConsoleDevice {
   std::vector<std::uint8_t> output_;
   int reads_after_end_ = 0;
   bool keep_screens_ = true;
+  std::function<InputEvent()> source_;
+  bool discard_output_ = false;
   bool keep_displays_ = false;
   std::vector<VirtualTerminal> screens_;
   std::vector<DisplayMemory> displays_;

@@ -1,0 +1,178 @@
+// Writes a seed corpus for every fuzz target, made with the demonstration generator:
+// fuzz_seeds FOLDER makes FOLDER/<target>/ with a few inputs each.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/key_script.h"
+#include "demo_exe/demo_exe.h"
+#include "editors/editor_list.h"
+#include "harness/inputs.h"
+#include "harness/program_driver.h"
+#include "platform/device/key_codes.h"
+#include "shell/image/area_table.h"
+#include "support/image_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using namespace qv;
+using namespace qv::fuzz;
+
+class Corpus {
+ public:
+  Corpus(const fs::path& folder, std::string_view target) : folder_(folder / target) {
+    fs::create_directories(folder_);
+  }
+  void add(const Bytes& bytes) {
+    std::ofstream out(folder_ / ("seed-" + std::to_string(count_++)), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  void add(std::string_view text) { add(Bytes(text.begin(), text.end())); }
+
+ private:
+  fs::path folder_;
+  int count_ = 0;
+};
+
+Bytes function_key_tour() {
+  Bytes keys;
+  for (int sub = 0; sub < 12; ++sub) {
+    keys.push_back(key::f(sub));
+    keys.push_back(key::f(0));
+    keys.push_back('1');
+    keys.push_back(key::ret);
+    keys.push_back(key::ret);
+  }
+  return keys;
+}
+
+void load_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "load_tour");
+  corpus.add(demo::make_demo_exe());
+  demo::Options small;
+  small.file_size = 20512;
+  corpus.add(demo::make_demo_exe(small));
+  demo::Options late;
+  late.edat_index = 13000;
+  late.file_size = 181 * 512;
+  corpus.add(demo::make_demo_exe(late));
+}
+
+void area_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "area");
+  const Configuration config = test::load_image();
+  const Bytes tour = function_key_tour();
+  for (std::size_t area = 0; area < edat::areas; ++area) {
+    Bytes input = {static_cast<std::uint8_t>(area)};
+    put_counted(input, tour);
+    const auto contents = area_bytes(config.image, static_cast<edat::Area>(area));
+    input.insert(input.end(), contents.begin(), contents.end());
+    corpus.add(input);
+  }
+}
+
+// Every prompt that saves a file when FUZZ.SAV is typed there gives a seed: the path to it and
+// the file, so that the fuzzer starts from real files of every kind at the prompt next to it.
+void restore_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "restore");
+  const Bytes demo = demo::make_demo_exe();
+  const auto editors = editor_list();
+  for (std::size_t e = 0; e < editors.size(); ++e) {
+    for (int first = 0; first < 12; ++first) {
+      for (int second = -1; second < 12; ++second) {
+        Bytes path = {key::f(first)};
+        if (second >= 0) path.push_back(key::f(second));
+        ProgramDriver driver;
+        driver.files().put("QV.EXE", demo);
+        Visit visit{editors[e].entry, {}};
+        for (const std::uint8_t k : path) visit.keys.push_back(InputEvent::key(k));
+        for (const char c : std::string_view("FUZZ.SAV\r")) {
+          visit.keys.push_back(InputEvent::key(static_cast<std::uint8_t>(c)));
+        }
+        driver.run(std::span(&visit, 1));
+        const auto* saved = driver.files().find("FUZZ.SAV");
+        if (saved == nullptr) continue;
+        // The restore is as a rule the next key of the same menu.
+        for (int step = 0; step < 2; ++step) {
+          Bytes input = {static_cast<std::uint8_t>(e)};
+          Bytes next = path;
+          next.back() = static_cast<std::uint8_t>(next.back() + step);
+          put_counted(input, next);
+          input.insert(input.end(), saved->begin(), saved->end());
+          corpus.add(input);
+        }
+      }
+    }
+  }
+}
+
+void key_script_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "key_script");
+  corpus.add(key_script_help());
+  corpus.add("CR F8 S-F3 HOME \"Hello, world\" ^C 0x1B # comment\nKey5 S-HOME ctrl-z\n");
+  corpus.add("\"\\\"\" \"#\" 0x23 Blank Null TAB LF BS DELLINE Up\n");
+}
+
+void h19_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "h19_stream");
+  ProgramDriver driver;
+  driver.files().put("QV.EXE", demo::make_demo_exe());
+  const std::vector<Visit> tour = tour_of_every_editor();
+  const Bytes output = driver.run(tour, true).output;
+  // Pieces of the real stream, each short enough to mutate quickly.
+  constexpr std::size_t piece = 256;
+  for (std::size_t at = 0; at < output.size() && at < 256 * piece; at += 3 * piece) {
+    const auto end = std::min(output.size(), at + piece);
+    corpus.add(Bytes(output.begin() + static_cast<std::ptrdiff_t>(at),
+                     output.begin() + static_cast<std::ptrdiff_t>(end)));
+  }
+  corpus.add(
+      "\x1b"
+      "E\x1bY%%x\x1bp reverse\x1bq\x1b"
+      "F graphics\x1bG\x1bx1\x1bY8 line 25\x1by1");
+}
+
+void key_decoder_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "key_decoder");
+  const auto paced = [](std::uint8_t keyboard, std::string_view bytes, std::uint8_t pause) {
+    Bytes input = {keyboard};
+    for (const char c : bytes) {
+      input.push_back(pause);
+      input.push_back(static_cast<std::uint8_t>(c));
+    }
+    return input;
+  };
+  corpus.add(paced(0, "\x1b[A\x1bOP\x1b[1;5A\x1b[15~\x1b[[A\x03q\x1b", 1));
+  corpus.add(paced(0,
+                   "\x1bP1$r0m\x1b\\\x1b]11;rgb:0/0/0\x07\xc3\xa9"
+                   "\x1b[200~x",
+                   1));
+  corpus.add(paced(0, "\x1b", 60));
+  corpus.add(paced(1,
+                   "\x1bS\x1bT\x1b?p\x1b"
+                   "A\x1bH\x1b",
+                   2));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: fuzz_seeds FOLDER\n", stderr);
+    return 2;
+  }
+  const fs::path folder = argv[1];
+  load_seeds(folder);
+  area_seeds(folder);
+  restore_seeds(folder);
+  key_script_seeds(folder);
+  h19_seeds(folder);
+  key_decoder_seeds(folder);
+  return 0;
+}

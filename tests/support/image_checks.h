@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "editors/editor_fields.h"
+#include "shell/editor.h"
+#include "shell/image/config_image.h"
+
+namespace qv::test {
+
+// What must hold of the image after every key: the area table chains (starts and lengths add up
+// to region_length) and the region lies inside the tail and inside what a save writes. Empty
+// when it holds, otherwise what is wrong.
+std::string area_table_fault(const ConfigImage& image);
+
+// Remembers the image and tells whether a later image differs from it anywhere but in the
+// fields the editors own (editor_fields()), the area table and the header's size fields. The
+// areas that no editor owns must keep their bytes wherever they have moved.
+class OwnedFieldGuard {
+ public:
+  // Only the fields of the editors given count.
+  OwnedFieldGuard(std::span<const EditorField> fields, std::span<const EditorEntry> editors);
+
+  void remember(const Configuration& config);
+  // Empty when every change lies in an owned field and a change set config_modified.
+  std::string unowned_change(const Configuration& config) const;
+
+ private:
+  struct Snapshot {
+    std::array<std::uint8_t, header_length> header{};
+    std::vector<std::uint8_t> before_region;  // the tail up to the area table's end
+    std::array<std::vector<std::uint8_t>, 16> areas;
+    std::array<std::uint8_t, 16> marks{};  // the byte behind each area but the last
+  };
+  Snapshot take(const ConfigImage& image) const;
+
+  std::vector<bool> owned_fixed_;  // by EDAT offset, below the area table
+  std::array<bool, 16> owned_area_{};
+  Snapshot last_;
+  bool have_last_ = false;
+};
+
+}  // namespace qv::test
