@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang clang-tidy clang-format pkg-config strace
-          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev tmux)
+          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev tmux
+          groff man-db dpkg-dev hyperfine)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

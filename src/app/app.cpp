@@ -61,9 +61,15 @@ int run_app(const CommandLine& line) {
   Pauser& pauser = ::isatty(STDOUT_FILENO) != 0 ? static_cast<Pauser&>(sleep) : no_pause;
   Console console(backend->device(), display, pauser);
   Session session(console, files);
+  if (line.backup) session.target.backup = BackupState::pending;
   const int status = run_program(session, editor_list());
   if (!backend->finish()) {
     std::fprintf(stderr, "qvconfig: cannot write the screenshot %s\n", line.screenshot->c_str());
+  }
+  if (session.target.backup == BackupState::existing_kept) {
+    std::fprintf(stderr,
+                 "qvconfig: %s existed already and was kept as it was; no new backup made\n",
+                 backup_name(session.target).host_name().c_str());
   }
   return status;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "app/key_script.h"
@@ -22,8 +23,46 @@ enum Option : int {
   drive,
   keys,
   screenshot,
-  help_keys
+  help_keys,
+  backup,
+  dump,
+  diff,
+  apply
 };
+
+bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
+  if (line.command != FileCommand::none) {
+    error.message = "--dump, --diff and --apply go one at a time";
+    return false;
+  }
+  line.command = command;
+  return true;
+}
+
+// How many files each command takes.
+bool check_files(const CommandLine& line, CommandLineError& error) {
+  const std::size_t count = line.files.size();
+  switch (line.command) {
+    case FileCommand::none:
+      if (count == 0) return true;
+      error.message = "unexpected argument \"" + line.files.front().string() + "\"";
+      return false;
+    case FileCommand::dump:
+    case FileCommand::dump_json:
+      if (count == 1) return true;
+      error.message = "--dump wants one executable, as in --dump QV.EXE";
+      return false;
+    case FileCommand::diff:
+      if (count == 2) return true;
+      error.message = "--diff wants two executables, as in --diff OLD.EXE QV.EXE";
+      return false;
+    case FileCommand::apply:
+      if (count >= 1) return true;
+      error.message = "--apply wants a text and one executable or more, as in --apply TEXT QV.EXE";
+      return false;
+  }
+  return false;
+}
 
 bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
   const std::string arg = text;
@@ -45,11 +84,15 @@ bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 8> options = {{
+  static const std::array<option, 12> options = {{
+      {"dump", optional_argument, nullptr, Option::dump},
+      {"diff", no_argument, nullptr, Option::diff},
+      {"apply", required_argument, nullptr, Option::apply},
       {"terminal", required_argument, nullptr, Option::terminal},
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
       {"screenshot", required_argument, nullptr, Option::screenshot},
+      {"backup", no_argument, nullptr, Option::backup},
       {"help", no_argument, nullptr, Option::help},
       {"help-keys", no_argument, nullptr, Option::help_keys},
       {"version", no_argument, nullptr, Option::version},
@@ -84,6 +127,30 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       case Option::screenshot:
         line.screenshot = optarg;
         break;
+      case Option::dump: {
+        // The optional value is read from the argument itself ("--dump" or "--dump=json").
+        const std::string_view given = argv[optind - 1];
+        const std::size_t equals = given.find('=');
+        const std::string_view format =
+            equals == std::string_view::npos ? "text" : given.substr(equals + 1);
+        if (format != "text" && format != "json") {
+          error.message = "--dump= takes text or json, not \"" + std::string(format) + "\"";
+          return std::nullopt;
+        }
+        const FileCommand command = format == "json" ? FileCommand::dump_json : FileCommand::dump;
+        if (!set_command(line, command, error)) return std::nullopt;
+        break;
+      }
+      case Option::diff:
+        if (!set_command(line, FileCommand::diff, error)) return std::nullopt;
+        break;
+      case Option::apply:
+        if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
+        line.apply_text = optarg;
+        break;
+      case Option::backup:
+        line.backup = true;
+        break;
       case Option::help:
         line.help = true;
         break;
@@ -101,10 +168,8 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         return std::nullopt;
     }
   }
-  if (optind < argc) {
-    error.message = std::string("unexpected argument \"") + argv[optind] + "\"";
-    return std::nullopt;
-  }
+  for (int i = optind; i < argc; ++i) line.files.emplace_back(argv[i]);
+  if (!check_files(line, error)) return std::nullopt;
   return line;
 }
 
@@ -118,12 +183,12 @@ std::string usage_text() {
          "                             when that is no terminal; h19: always pass it (one\n"
          "                             byte per key in); xterm: always translate\n"
          "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
-         "  --keys FILE                type the keys of a script file, each when the\n"
-         "                             program waits for a key; end with the script\n"
+         "  --keys FILE                type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
+         "  --backup                   keep QV.EXE as loaded in QV.BAK at the first save\n"
+         "  --dump[=json] FILE, --diff A B, --apply TEXT FILE...  the settings as text\n"
          "  -h, --help                 show this text\n"
-         "      --help-keys            show every key of the PC and H19 keyboards and\n"
-         "                             the notation of key scripts\n"
+         "      --help-keys            show the keys of both keyboards and of scripts\n"
          "  -V, --version              show the version\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK, and Alt-g to Alt-u\n"

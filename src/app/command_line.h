@@ -10,11 +10,18 @@ namespace qv {
 
 enum class TerminalChoice { automatic, h19, xterm };
 
+// The commands that work on files named on the command line, without the screen.
+enum class FileCommand { none, dump, dump_json, diff, apply };
+
 struct CommandLine {
   TerminalChoice terminal = TerminalChoice::automatic;
   std::vector<std::pair<char, std::filesystem::path>> drives;
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> screenshot;
+  FileCommand command = FileCommand::none;
+  std::optional<std::filesystem::path> apply_text;
+  std::vector<std::filesystem::path> files;  // the command's files
+  bool backup = false;
   bool help = false;
   bool help_keys = false;
   bool version = false;

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/config_commands.h"
 #include "app/last_resort.h"
 #include "shell/program.h"
 
@@ -26,6 +27,17 @@ int run(int argc, char** argv) {
   if (line->version) {
     std::printf("qvconfig %s, for Quorvel version 2.03\n", QV_VERSION);
     return qv::exit_status::normal;
+  }
+  switch (line->command) {
+    case qv::FileCommand::dump:
+    case qv::FileCommand::dump_json:
+      return qv::dump_command(line->files.front(), line->command == qv::FileCommand::dump_json);
+    case qv::FileCommand::diff:
+      return qv::diff_command(line->files[0], line->files[1]);
+    case qv::FileCommand::apply:
+      return qv::apply_command(*line->apply_text, line->files);
+    case qv::FileCommand::none:
+      break;
   }
   return qv::run_app(*line);
 }

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "editors/autoexec/autoexec_editor.h"
+#include "editors/colours/colour_fields.h"
 #include "editors/colours/colours_editor.h"
 #include "editors/commands/commands_editor.h"
 #include "editors/disk/disk_editor.h"
 #include "editors/display/display_editor.h"
+#include "editors/display/display_fields.h"
+#include "editors/flags/flag_fields.h"
 #include "editors/flags/flags_editor.h"
 #include "editors/fonts/fonts_editor.h"
 #include "editors/keyboard/keyboard_editor.h"
@@ -18,10 +21,18 @@ namespace qv {
 
 std::span<const EditorEntry> editor_list() {
   static const std::vector<EditorEntry> editors = {
-      {0, make_flags_editor},    {1, make_colours_editor}, {2, make_display_editor},
-      {3, make_keyboard_editor}, {4, make_fonts_editor},   {5, make_commands_editor},
-      {6, make_disk_editor},     {7, make_numeric_editor}, {8, make_printer_editor},
-      {9, make_autoexec_editor}, {10, make_status_editor},
+      // The main-menu entry, the editor, and the fields it describes for the dump.
+      {0, make_flags_editor, flag_fields},
+      {1, make_colours_editor, colour_fields},
+      {2, make_display_editor, display_fields},
+      {3, make_keyboard_editor},
+      {4, make_fonts_editor},
+      {5, make_commands_editor},
+      {6, make_disk_editor},
+      {7, make_numeric_editor},
+      {8, make_printer_editor},
+      {9, make_autoexec_editor},
+      {10, make_status_editor},
   };
   return editors;
 }

@@ -3,6 +3,10 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <utility>
+
+#include "shell/config_fields.h"
 
 namespace qv {
 
@@ -17,8 +21,16 @@ class Editor {
 };
 
 struct EditorEntry {
+  using Maker = std::function<std::unique_ptr<Editor>(Session&)>;
+  using Fields = std::function<ConfigSection()>;
+  // An editor without fields for the text of the configuration lists only its entry and maker.
+  EditorEntry(int entry_in, Maker make_in, Fields fields_in = {})
+      : entry(entry_in), make(std::move(make_in)), fields(std::move(fields_in)) {}
+
   int entry = 0;  // the main-menu entry: F0 is 0, up to F10
-  std::function<std::unique_ptr<Editor>(Session&)> make;
+  Maker make;
+  // The editor's fields as text (--dump, --diff, --apply); none for an editor without them yet.
+  Fields fields;
 };
 
 }  // namespace qv

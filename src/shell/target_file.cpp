@@ -49,6 +49,23 @@ bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) 
   return out.write(std::span(image.tail_image).first(image.write_length));
 }
 
+// Keeps the executable as it was loaded under the backup name; an existing backup is never
+// replaced, since it may be the only copy of an older state.
+bool make_backup(FileSystem& files, TargetFile& target) {
+  const std::uint8_t drive = target.current_fcb().drive;
+  const FcbName name = backup_name(target);
+  if (files.open(drive, name) || files.is_same_file(*target.file, drive, name)) {
+    target.backup = BackupState::existing_kept;
+    return true;
+  }
+  OpenFile& loaded = *target.file;
+  std::vector<std::uint8_t> bytes(loaded.size());
+  if (loaded.read(0, bytes) != bytes.size()) return false;
+  if (!files.write_file(drive, name, bytes)) return false;
+  target.backup = BackupState::made;
+  return true;
+}
+
 void fail_with(Console& console, std::string text) {
   text.insert(text.begin(), static_cast<char>(BEL));
   text += "\r\n$";
@@ -100,28 +117,28 @@ LoadStatus load_target(Session& session) {
     return LoadStatus::failed;
   }
 
-  image.file_size = target.file->size();
-  if (image.file_size > max_executable_size) {
-    fail_with(console, "QV.EXE Is Larger Than Any Executable Can Be");
+  if (const auto failure = read_image(*target.file, image)) {
+    fail_with(console, std::string(*failure));
     return LoadStatus::failed;
   }
-  if (target.file->read(0, image.header_image) != header_length || image.file_size < tail_length) {
-    fail_with(console, "Error Reading QV.EXE");
-    return LoadStatus::failed;
+  return LoadStatus::ok;
+}
+
+std::optional<std::string_view> read_image(OpenFile& file, ConfigImage& image) {
+  image.file_size = file.size();
+  if (image.file_size > max_executable_size) return "QV.EXE Is Larger Than Any Executable Can Be";
+  if (file.read(0, image.header_image) != header_length || image.file_size < tail_length) {
+    return "Error Reading QV.EXE";
   }
   image.tail_offset = image.file_size - tail_length;
   const auto tail = std::span(image.tail_image).first(tail_length);
-  if (target.file->read(image.tail_offset, tail) != tail_length) {
-    fail_with(console, "Error Reading QV.EXE");
-    return LoadStatus::failed;
-  }
+  if (file.read(image.tail_offset, tail) != tail_length) return "Error Reading QV.EXE";
 
   // EDAT must lie in the tail with its fixed part and area table whole: a signature found close
   // to the tail's end is no EDAT of this system.
   const auto found = find_edat(image);
   if (!found || *found + std::size_t{edat::region} > tail_length) {
-    fail_with(console, "Incorrect Version of Quorvel");
-    return LoadStatus::failed;
+    return "Incorrect Version of Quorvel";
   }
   image.edat_index = *found;
   image.target_delta = static_cast<std::uint16_t>(image.word(edat::self_addr) - image.edat_index);
@@ -130,14 +147,22 @@ LoadStatus load_target(Session& session) {
   // load reads.
   image.write_length = write_length_for(image.file_size);
   if (!next_load_finds_edat(image, image.write_length)) image.write_length = tail_length;
-  return LoadStatus::ok;
+  return std::nullopt;
 }
 
-bool check_version(const Session& session) {
-  const ConfigImage& image = session.config.image;
+bool image_version_matches(const ConfigImage& image) {
   return image.byte(edat::version_major) == program_version[0] &&
          image.byte(edat::version_minor) == program_version[1] &&
          image.byte(edat::version_suffix) == program_version[2];
+}
+
+bool write_image(FileSystem& files, OpenFile& file, const ConfigImage& image) {
+  return files.replace_contents(
+      file, [&file, &image](FileWriter& out) { return write_executable(file, image, out); });
+}
+
+bool check_version(const Session& session) {
+  return image_version_matches(session.config.image);
 }
 
 bool check_area_table(const Session& session) {
@@ -148,12 +173,14 @@ bool save_target(Session& session) {
   TargetFile& target = session.target;
   const ConfigImage& image = session.config.image;
   if (!target.file) return false;
-  OpenFile& old = *target.file;
-  const bool saved = session.files.replace_contents(
-      old, [&old, &image](FileWriter& out) { return write_executable(old, image, out); });
-  if (!saved) return false;
+  if (target.backup == BackupState::pending && !make_backup(session.files, target)) return false;
+  if (!write_image(session.files, *target.file, image)) return false;
   session.config.config_modified = false;
   return true;
+}
+
+FcbName backup_name(const TargetFile& target) {
+  return FcbName::from(target.demo ? "QVDEMO  BAK" : "QV      BAK");
 }
 
 }  // namespace qv

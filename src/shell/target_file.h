@@ -2,13 +2,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/os/fcb.h"
 #include "platform/os/file_system.h"
+#include "shell/image/config_image.h"
 
 namespace qv {
 
 struct Session;
+
+// What became of the copy of the executable kept before the first save (--backup).
+enum class BackupState : std::uint8_t {
+  not_wanted,
+  pending,        // wanted, and nothing saved yet
+  made,           // QV.BAK holds the executable as it was loaded
+  existing_kept,  // QV.BAK was there already; it is left as it was and no new copy made
+};
 
 // The executable being configured: QV.EXE or, after "^" at the drive prompt, QVDEMO.EXE.
 struct TargetFile {
@@ -16,6 +27,7 @@ struct TargetFile {
   Fcb demo_fcb{0, FcbName::from("QVDEMO  EXE")};
   bool demo = false;  // current_fcb is demo_fcb
   std::unique_ptr<OpenFile> file;
+  BackupState backup = BackupState::not_wanted;
 
   Fcb& current_fcb() { return demo ? demo_fcb : target_fcb; }
 };
@@ -29,10 +41,21 @@ enum class LoadStatus : std::uint8_t {
 };
 
 LoadStatus load_target(Session& session);
+// Reads the header and the tail of an opened executable and finds EDAT in it; the failure's
+// message text when it is not one the program can edit.
+std::optional<std::string_view> read_image(OpenFile& file, ConfigImage& image);
+bool image_version_matches(const ConfigImage& image);
+// Replaces the file with the image's header and tail around its own unchanged middle, whole or
+// not at all.
+bool write_image(FileSystem& files, OpenFile& file, const ConfigImage& image);
 bool check_version(const Session& session);
 // Checks that the area table describes the region as the variable-area rules require.
 bool check_area_table(const Session& session);
+// Writes the configuration back. When a backup is pending it is made first, and a backup that
+// cannot be written stops the save.
 bool save_target(Session& session);
+// The backup's name beside the executable: QV.BAK, or QVDEMO.BAK for QVDEMO.EXE.
+FcbName backup_name(const TargetFile& target);
 
 inline constexpr const char* incorrect_version_message = "\aIncorrect Version Of Quorvel\r\n$";
 inline constexpr const char* damaged_area_table_message = "\aInvalid Area Table In QV.EXE\r\n$";

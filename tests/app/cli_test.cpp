@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/terminal/ram_font.h"
+#include "program_folder.h"
 #include "support/png_reader.h"
 #include "support/process.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::run_process;
+using CommandLine = test::ProgramFolder;
 
 template <std::size_t N>
 std::string bytes(const char (&text)[N]) {
@@ -33,33 +35,6 @@ const std::string menu =
     "F8     Configure Printer\r\nF9     Create New Internal AUTOEXEC.MAC\r\n"
     "F10    Change Status Commands\r\n\r\nF12    Save New Configuration\r\n\n"
     "RETURN Exit Configuration Program\r\n";
-
-class CommandLine : public ::testing::Test {
- protected:
-  CommandLine() {
-    std::string pattern = (fs::temp_directory_path() / "qvcli-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    const auto made = run_process({MAKE_DEMO_EXE, "QV.EXE"}, "", folder);
-    EXPECT_EQ(made.status, 0) << made.err;
-    original = read("QV.EXE");
-  }
-  ~CommandLine() override { fs::remove_all(folder); }
-
-  std::string read(const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder / name, std::ios::binary) << text;
-  }
-  test::ProcessResult qvconfig(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), QVCONFIG_BINARY);
-    return run_process(args, input, folder);
-  }
-
-  fs::path folder;
-  std::string original;
-};
 
 TEST_F(CommandLine, KeyScriptSessionByteForByte) {
   write("keys.txt", "CR   # the drive prompt\nF12 RETURN\n");
@@ -162,6 +137,51 @@ TEST_F(CommandLine, TheReadmeKeyScriptTurnsTheTabFlagOn) {
   EXPECT_NE(read("QV.EXE"), original);
   EXPECT_NE(qvconfig({"--terminal=h19", "--keys", "look.txt"}).out.find(on), std::string::npos);
   EXPECT_NE(readme.find(on, end), std::string::npos) << "the README says what it changed";
+}
+
+const std::string tab_flag_toggle = "F0 F0 F3 RETURN RETURN RETURN RETURN RETURN RETURN ";
+
+// The backup is the executable as loaded, made at the first save only; a later run never
+// replaces it, and says so.
+TEST_F(CommandLine, BackupKeepsTheLoadedExecutableAndNeverReplacesOne) {
+  write("twice.txt", "CR " + tab_flag_toggle + "F12 " + tab_flag_toggle + "F12 RETURN");
+  const auto plain = qvconfig({"--terminal=h19", "--keys", "twice.txt"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_FALSE(fs::exists(folder / "QV.BAK"));
+  write("QV.EXE", original);
+
+  write("on.txt", "CR " + tab_flag_toggle + "F12 RETURN");
+  const auto first = qvconfig({"--terminal=h19", "--backup", "--keys", "on.txt"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(first.err.empty()) << first.err;
+  const std::string tab_on = read("QV.EXE");
+  EXPECT_NE(tab_on, original);
+  EXPECT_EQ(read("QV.BAK"), original);
+
+  // Two saves in one run: the backup is still the state before the first.
+  write("QV.EXE", original);
+  fs::remove(folder / "QV.BAK");
+  const auto both = qvconfig({"--terminal=h19", "--backup", "--keys", "twice.txt"});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(read("QV.BAK"), original);
+  EXPECT_NE(read("QV.EXE"), tab_on);
+
+  write("QV.EXE", tab_on);
+  const auto again = qvconfig({"--terminal=h19", "--backup", "--keys", "on.txt"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read("QV.BAK"), original);
+  EXPECT_NE(again.err.find("QV.BAK existed already and was kept"), std::string::npos) << again.err;
+  EXPECT_NE(read("QV.EXE"), tab_on);
+}
+
+// A backup that cannot be written stops the save: the user asked not to lose the old state.
+TEST_F(CommandLine, ABackupThatCannotBeWrittenStopsTheSave) {
+  fs::create_directory(folder / "QV.BAK");
+  write("on.txt", "CR " + tab_flag_toggle + "F12 RETURN Y");
+  const auto r = qvconfig({"--terminal=h19", "--backup", "--keys", "on.txt"});
+  EXPECT_NE(r.out.find("Error Writing QV.EXE"), std::string::npos);
+  EXPECT_EQ(read("QV.EXE"), original);
+  EXPECT_TRUE(fs::is_directory(folder / "QV.BAK"));
 }
 
 // What is not a script is refused before anything runs, without reading it: /dev/zero never ends,

@@ -51,4 +51,17 @@ constexpr bool full_background_ok(std::uint8_t fore, std::uint8_t digit) {
   return digit <= white && digit != fore;
 }
 
+// Whether entry k (0 to 7) of a set may hold the pair, by the rules the pages ask with: what a
+// page can store, and nothing else.
+constexpr bool pair_acceptable(int entry, std::uint8_t pair) {
+  if ((pair & 0x88) != 0) return false;
+  const std::uint8_t fore = foreground(pair);
+  const std::uint8_t back = background(pair);
+  if (entry < restricted_entries) {
+    if (!restricted_foreground_ok(fore)) return false;
+    return background_implied(fore) ? back == black : restricted_background_ok(fore, back);
+  }
+  return full_foreground_ok(fore) && full_background_ok(fore, back);
+}
+
 }  // namespace qv::colours

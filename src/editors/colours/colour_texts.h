@@ -62,5 +62,4 @@ inline constexpr std::string_view full_foregrounds =
 extern const std::array<std::string_view, 8> restricted_backgrounds;
 extern const std::array<std::string_view, 8> full_backgrounds;
 
-
 }  // namespace qv::colours

@@ -8,6 +8,7 @@
 #include "console/numbers.h"
 #include "editors/display/display_layout.h"
 #include "editors/display/display_texts.h"
+#include "editors/display/display_values.h"
 #include "shell/session.h"
 
 namespace qv {
@@ -24,28 +25,9 @@ std::string page_with_values(std::span<const std::uint8_t> record) {
     const std::size_t at = field_offset(page_template, k);
     const ValueEntry& entry = value_entries[k];
     if (at == std::string_view::npos || entry.at >= record.size()) break;
-    const std::uint8_t stored = record[entry.at];
-    const std::uint8_t shown = entry.kind == ValueKind::line_count ? stored : shown_line(stored);
-    format_line_or_off(shown, text.data() + at);
+    format_line_or_off(shown_value(entry, record[entry.at]), text.data() + at);
   }
   return text;
-}
-
-// The byte a number entered for the entry stands for, or nothing when the number is refused.
-std::optional<std::uint8_t> stored_value(const ValueEntry& entry, const NumberResult& number) {
-  if (!number.ok || number.value > highest_line) return std::nullopt;
-  const auto line = static_cast<std::uint8_t>(number.value);
-  switch (entry.kind) {
-    case ValueKind::first_line:
-      if (line < lowest_line) return std::nullopt;
-      return line_code(line);
-    case ValueKind::line_count:
-      if (line < lowest_line) return std::nullopt;
-      return line;
-    case ValueKind::single_line:
-      return line_code(line);
-  }
-  return std::nullopt;
 }
 
 class DisplayEditor final : public Editor {

@@ -123,14 +123,18 @@ std::optional<fs::path> HostFileSystem::find_existing(std::uint8_t drive,
 std::unique_ptr<OpenFile> HostFileSystem::open(std::uint8_t drive, const FcbName& name) {
   const auto path = find_existing(drive, name);
   if (!path) return nullptr;
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  return open_path(*path);
+}
+
+std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<HostOpenFile>(fd, *path);
+  return std::make_unique<HostOpenFile>(fd, path);
 }
 
 bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,

@@ -22,6 +22,9 @@ class HostFileSystem final : public FileSystem {
 
   std::uint8_t current_drive() const override { return 0; }
   std::unique_ptr<OpenFile> open(std::uint8_t drive, const FcbName& name) override;
+  // Opens an existing regular file by its host path, for the commands that name files on the
+  // command line; saves replace it as they replace any open file.
+  static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path);
   bool write_file(std::uint8_t drive, const FcbName& name,
                   std::span<const std::uint8_t> bytes) override;
   // A symbolic link is followed; see replace_file for how the file is replaced.

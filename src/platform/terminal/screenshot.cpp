@@ -1,5 +1,6 @@
 #include "platform/terminal/screenshot.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -51,33 +52,85 @@ void draw_planes(ScreenPicture& picture, const DisplayMemory& display) {
   }
 }
 
+// The PNG library is loaded when a picture is written and only then: most runs write none, and
+// every library linked is paid for at each start. The package still depends on it. The name is
+// the soname of the library the program was built against.
+#define QV_STRING_OF(x) #x
+#define QV_STRING(x) QV_STRING_OF(x)
+constexpr const char* png_soname =
+    "libpng" QV_STRING(PNG_LIBPNG_VER_DLLNUM) ".so." QV_STRING(PNG_LIBPNG_VER_SONUM);
+#undef QV_STRING
+#undef QV_STRING_OF
+
+// The library's functions the encoder calls, each found by its name.
+struct PngLibrary {
+  decltype(&png_create_write_struct) create_write_struct = nullptr;
+  decltype(&png_create_info_struct) create_info_struct = nullptr;
+  decltype(&png_destroy_write_struct) destroy_write_struct = nullptr;
+  decltype(&png_set_longjmp_fn) set_longjmp_fn = nullptr;
+  decltype(&png_longjmp) longjmp = nullptr;
+  decltype(&png_init_io) init_io = nullptr;
+  decltype(&png_set_IHDR) set_IHDR = nullptr;
+  decltype(&png_write_info) write_info = nullptr;
+  decltype(&png_write_image) write_image = nullptr;
+  decltype(&png_write_end) write_end = nullptr;
+};
+
+template <typename Function>
+bool find(void* handle, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(::dlsym(handle, name));
+  return function != nullptr;
+}
+
+// Loaded once for the process and kept; nothing when the library or a function is missing.
+const PngLibrary* png_library() {
+  static const PngLibrary* const library = []() -> const PngLibrary* {
+    void* handle = ::dlopen(png_soname, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    static PngLibrary png;
+    const bool found = find(handle, "png_create_write_struct", png.create_write_struct) &&
+                       find(handle, "png_create_info_struct", png.create_info_struct) &&
+                       find(handle, "png_destroy_write_struct", png.destroy_write_struct) &&
+                       find(handle, "png_set_longjmp_fn", png.set_longjmp_fn) &&
+                       find(handle, "png_longjmp", png.longjmp) &&
+                       find(handle, "png_init_io", png.init_io) &&
+                       find(handle, "png_set_IHDR", png.set_IHDR) &&
+                       find(handle, "png_write_info", png.write_info) &&
+                       find(handle, "png_write_image", png.write_image) &&
+                       find(handle, "png_write_end", png.write_end);
+    return found ? &png : nullptr;
+  }();
+  return library;
+}
+
 void report_png_error(png_structp png, png_const_charp /*message*/) {
-  png_longjmp(png, 1);
+  png_library()->longjmp(png, 1);
 }
 void ignore_png_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 // libpng reports errors by longjmp back to the setjmp here, so nothing in this function may need
 // a destructor; the caller owns the rows and the file.
-bool encode_png(std::FILE* file, png_bytepp rows) {
+bool encode_png(const PngLibrary& lib, std::FILE* file, png_bytepp rows) {
   png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, report_png_error, ignore_png_warning);
+      lib.create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, report_png_error, ignore_png_warning);
   if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
+  png_infop info = lib.create_info_struct(png);
   if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
+    lib.destroy_write_struct(&png, nullptr);
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  // What png_jmpbuf does, through the loaded library.
+  if (setjmp(*lib.set_longjmp_fn(png, ::longjmp, sizeof(std::jmp_buf)))) {
+    lib.destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, ScreenPicture::width, ScreenPicture::height, 8, PNG_COLOR_TYPE_RGB,
+  lib.init_io(png, file);
+  lib.set_IHDR(png, info, ScreenPicture::width, ScreenPicture::height, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  lib.write_info(png, info);
+  lib.write_image(png, rows);
+  lib.write_end(png, nullptr);
+  lib.destroy_write_struct(&png, &info);
   return true;
 }
 
@@ -120,9 +173,11 @@ bool write_png(const ScreenPicture& picture, const std::string& path) {
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
         picture.rgb.data() + static_cast<std::size_t>(y) * ScreenPicture::width * 3);
   }
+  const PngLibrary* library = png_library();
+  if (library == nullptr) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool encoded = encode_png(file, rows.data());
+  const bool encoded = encode_png(*library, file, rows.data());
   const bool closed = std::fclose(file) == 0;
   return encoded && closed;
 }

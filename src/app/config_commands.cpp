@@ -1,0 +1,125 @@
+#include "app/config_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/config_text.h"
+#include "app/script_file.h"
+#include "editors/editor_list.h"
+#include "platform/os/host_file_system.h"
+#include "shell/image/area_table.h"
+#include "shell/target_file.h"
+
+namespace qv {
+
+namespace {
+
+// A message of the screen without its bell and line end.
+std::string plain(std::string_view message) {
+  if (!message.empty() && message.front() == '\a') message.remove_prefix(1);
+  if (message.ends_with("\r\n$")) message.remove_suffix(3);
+  return std::string(message);
+}
+
+struct LoadedFile {
+  std::filesystem::path path;
+  std::unique_ptr<OpenFile> file;
+  Configuration config;
+};
+
+// Loads as the program does after the drive prompt, with the same checks; a refusal is told on
+// standard error in the program's own words.
+std::optional<LoadedFile> load(const std::filesystem::path& path) {
+  LoadedFile loaded{path, HostFileSystem::open_path(path), {}};
+  std::string failure;
+  if (!loaded.file) {
+    failure = "no such file, or not a readable regular file";
+  } else if (const auto read = read_image(*loaded.file, loaded.config.image)) {
+    failure = std::string(*read);
+  } else if (!image_version_matches(loaded.config.image)) {
+    failure = plain(incorrect_version_message);
+  } else if (!area_table_is_sound(loaded.config.image, tail_length)) {
+    failure = plain(damaged_area_table_message);
+  }
+  if (!failure.empty()) {
+    std::fprintf(stderr, "qvconfig: %s: %s\n", path.c_str(), failure.c_str());
+    return std::nullopt;
+  }
+  return loaded;
+}
+
+}  // namespace
+
+int dump_command(const std::filesystem::path& file, bool json) {
+  const auto loaded = load(file);
+  if (!loaded) return 1;
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const std::string name = file.filename().string();
+  const std::string text = json ? dump_json(sections, loaded->config.image, name)
+                                : dump_text(sections, loaded->config.image, name);
+  std::fputs(text.c_str(), stdout);
+  return 0;
+}
+
+int diff_command(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const auto left = load(a);
+  const auto right = load(b);
+  if (!left || !right) return 2;
+  const std::string text =
+      config_differences(config_sections(editor_list()), left->config.image, right->config.image);
+  if (text.empty()) return 0;
+  std::printf("--- %s\n+++ %s\n%s", a.c_str(), b.c_str(), text.c_str());
+  return 1;
+}
+
+int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files) {
+  const ScriptFileText source = read_script_file(text);
+  if (!source.ok) {
+    std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text.c_str(), source.error.c_str());
+    return 1;
+  }
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const ParsedConfigText parsed = parse_config_text(source.text, sections);
+  if (const auto* error = std::get_if<ConfigTextError>(&parsed)) {
+    std::fprintf(stderr, "qvconfig: %s:%d: expected %s; nothing was written\n", text.c_str(),
+                 error->line, error->expected.c_str());
+    return 1;
+  }
+  const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
+
+  // Every file is loaded and changed in memory before the first is written.
+  std::vector<LoadedFile> loaded;
+  std::vector<int> changes;
+  for (const std::filesystem::path& path : files) {
+    auto file = load(path);
+    if (!file) {
+      std::fputs("qvconfig: nothing was written\n", stderr);
+      return 1;
+    }
+    const auto applied = apply_assignments(sections, assignments, file->config);
+    if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
+      std::fprintf(stderr, "qvconfig: %s:%d: expected %s (in %s); nothing was written\n",
+                   text.c_str(), error->line, error->expected.c_str(), path.c_str());
+      return 1;
+    }
+    changes.push_back(std::get<int>(applied));
+    loaded.push_back(std::move(*file));
+  }
+
+  HostFileSystem host;
+  int status = 0;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    LoadedFile& file = loaded[i];
+    if (changes[i] == 0) continue;  // nothing to change: the file is not even rewritten
+    if (!write_image(host, *file.file, file.config.image)) {
+      std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE\n", file.path.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace qv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+
+namespace qv {
+
+// qvconfig --dump[=json] FILE: prints the configuration; 0, or 1 when the file is not loaded.
+int dump_command(const std::filesystem::path& file, bool json);
+// qvconfig --diff A B: 0 when the configurations are equal, 1 when they differ, 2 when a file
+// is not loaded.
+int diff_command(const std::filesystem::path& a, const std::filesystem::path& b);
+// qvconfig --apply TEXT FILE...: gives every file the values the text names, each saved as the
+// editors save; a fault in the text or a file that is not loaded writes nothing to any file.
+// 0, or 1 on any failure.
+int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files);
+
+}  // namespace qv

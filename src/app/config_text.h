@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "shell/config_fields.h"
+#include "shell/editor.h"
+
+namespace qv {
+
+// The sections of the editors that describe their fields, in the editor list's order.
+std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors);
+
+// The EDAT bytes, fixed part and variable region, that no field of these sections owns.
+std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigImage& image);
+
+// The configuration as text: a [section] line per editor and a "Name = Value" line per field,
+// after comment lines that name the file and say how many bytes are kept without being shown.
+std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image,
+                      std::string_view file_name);
+// The same as one JSON object.
+std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
+                      std::string_view file_name);
+
+// One "Name = Value" line of a text to apply.
+struct FieldAssignment {
+  int line = 0;
+  std::size_t section = 0;
+  std::size_t field = 0;
+  std::string value;
+};
+struct ConfigTextError {
+  int line = 0;
+  std::string expected;
+};
+using ParsedConfigText = std::variant<std::vector<FieldAssignment>, ConfigTextError>;
+
+// Reads a dump, whole or a part of one; every field it names must exist and be named once.
+ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections);
+
+// Gives the fields their values by each field's own rule; a value equal to what the file holds
+// changes nothing. On the first refusal the configuration is left as it was.
+std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSection> sections,
+                                                     std::span<const FieldAssignment> assignments,
+                                                     Configuration& config);
+
+// The fields whose values differ, as "-" and "+" dump lines under their section lines, and a
+// comment with the count of unshown EDAT bytes that differ. Empty when nothing differs.
+std::string config_differences(std::span<const ConfigSection> sections, const ConfigImage& a,
+                               const ConfigImage& b);
+
+}  // namespace qv

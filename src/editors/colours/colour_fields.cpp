@@ -1,0 +1,109 @@
+#include "editors/colours/colour_fields.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "editors/colours/colour_pair.h"
+#include "editors/colours/colour_texts.h"
+
+namespace qv {
+
+namespace {
+
+using namespace colours;
+
+std::string trimmed_name(std::uint8_t code) {
+  std::string text(name(code));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::uint8_t> colour_code(std::string_view text) {
+  for (std::uint8_t code = 0; code <= white; ++code) {
+    if (same_letters(text, trimmed_name(code))) return code;
+  }
+  return std::nullopt;
+}
+
+// The entry names as the page shows them, after the two colour columns.
+std::vector<std::string> entry_names() {
+  constexpr std::size_t name_column = background_column + name_width + 2;
+  std::vector<std::string> names;
+  std::size_t line = 0;
+  for (std::size_t skip = 0; skip < heading_lines; ++skip)
+    line = page_template.find('\n', line) + 1;
+  for (int k = 0; k < entry_count; ++k) {
+    const std::size_t end = page_template.find("\r\n", line);
+    if (end == std::string_view::npos || line + name_column > end) break;
+    names.emplace_back(page_template.substr(line + name_column, end - line - name_column));
+    line = end + 2;
+  }
+  return names;
+}
+
+ConfigField pair_field(std::string field_name, std::uint16_t offset, int entry) {
+  ConfigField field;
+  field.name = std::move(field_name);
+  field.offset = offset;
+  field.show = [offset](const ConfigImage& image) {
+    const std::uint8_t pair = image.byte(offset);
+    return trimmed_name(foreground(pair)) + " on " + trimmed_name(background(pair));
+  };
+  field.apply = [offset, entry](Configuration& config,
+                                std::string_view text) -> std::optional<std::string> {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t on = lower.find(" on ");
+    const auto fore = on == std::string_view::npos ? std::nullopt : colour_code(text.substr(0, on));
+    const auto back =
+        on == std::string_view::npos ? std::nullopt : colour_code(text.substr(on + 4));
+    if (!fore || !back) {
+      return "a foreground and a background colour, as in \"White on Blue\" (Black, Blue, Red, "
+             "Magenta, Green, Cyan, Yellow, White)";
+    }
+    const std::uint8_t pair = make_pair(*fore, *back);
+    if (!pair_acceptable(entry, pair)) {
+      return entry < restricted_entries
+                 ? "a pair this entry takes: a foreground other than Black, and a background "
+                   "other than it and made of its own colours (Black for Blue, Red and Green)"
+                 : "a pair this entry takes: a background other than the foreground";
+    }
+    config.image.set_byte(offset, pair);
+    config.config_modified = true;
+    return std::nullopt;
+  };
+  return field;
+}
+
+}  // namespace
+
+ConfigSection colour_fields() {
+  ConfigSection section{"colours", {}};
+  const std::vector<std::string> entries = entry_names();
+  for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
+    section.fields.push_back(pair_field(entries[static_cast<std::size_t>(k)],
+                                        static_cast<std::uint16_t>(main_colors_offset + k), k));
+  }
+  section.fields.push_back(on_off_field("Use Display Color On Entry", use_entry_colors_offset));
+  for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
+    section.fields.push_back(pair_field("Second Screen " + entries[static_cast<std::size_t>(k)],
+                                        static_cast<std::uint16_t>(second_screen_colors_offset + k),
+                                        k));
+  }
+  section.fields.push_back(on_off_field("Same Colors On Split Screen", split_same_colors_offset));
+  return section;
+}
+
+}  // namespace qv

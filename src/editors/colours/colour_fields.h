@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/config_fields.h"
+
+namespace qv {
+
+// The pairs of both sets by the names the page shows ("White on Blue"), and the two switches.
+ConfigSection colour_fields();
+
+}  // namespace qv

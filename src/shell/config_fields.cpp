@@ -1,0 +1,24 @@
+#include "shell/config_fields.h"
+
+#include <utility>
+
+namespace qv {
+
+ConfigField on_off_field(std::string name, std::uint16_t offset) {
+  ConfigField field;
+  field.name = std::move(name);
+  field.offset = offset;
+  field.show = [offset](const ConfigImage& image) {
+    return std::string(image.byte(offset) != 0 ? "On" : "Off");
+  };
+  field.apply = [offset](Configuration& config,
+                         std::string_view text) -> std::optional<std::string> {
+    if (text != "On" && text != "Off") return "On or Off";
+    config.image.set_byte(offset, text == "On" ? 1 : 0);
+    config.config_modified = true;
+    return std::nullopt;
+  };
+  return field;
+}
+
+}  // namespace qv

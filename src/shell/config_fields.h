@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/image/config_image.h"
+
+namespace qv {
+
+// One field of the configuration as text: its name as its editor shows it, its value in the
+// editor's words, and how a value written in those words is put back. Each editor describes its
+// own fields beside its screens, from the same constants and rules, so that what a field is is
+// written once.
+struct ConfigField {
+  std::string name;
+  // The value as the dump writes it.
+  std::function<std::string(const ConfigImage&)> show;
+  // Puts a value in place with the editor's own rule; on a refusal it returns what was expected
+  // and changes nothing. It is only called with a value that differs from what show gives.
+  std::function<std::optional<std::string>(Configuration&, std::string_view)> apply;
+  // The EDAT bytes the field owns.
+  std::uint16_t offset = 0;
+  std::uint16_t length = 1;
+};
+
+// The fields of one editor, under the name of its section in a dump.
+struct ConfigSection {
+  std::string_view name;
+  std::vector<ConfigField> fields;
+};
+
+// A byte that is Off at 0 and On at anything else; On writes 1 where the byte was 0, as the
+// editors' toggles do.
+ConfigField on_off_field(std::string name, std::uint16_t offset);
+
+}  // namespace qv
