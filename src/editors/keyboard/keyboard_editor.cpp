@@ -94,20 +94,20 @@ class KeyboardEditor final : public Editor {
     console.put_text(info.change_prompt);
     // A Ctrl-C arrives as the code 0 and is taken for the key Null.
     const std::uint8_t key = console.wait_key();
-    if (!acceptable_key(key)) return refuse(invalid_key);
+    if (!acceptable_key(key)) return refuse(invalid_key_message);
     const auto table = area_bytes(std::as_const(image()), info.area);
     const std::size_t count = entry_count(table);
     const auto found = find_key(table, key);
     if (found) return change_entry(info, *found, count, key);
     // Behind the first entry a key code 0 ends the table, so an entry for Null made there would
     // be lost at once.
-    if (key == 0x00 && count > 0) return refuse(invalid_key);
+    if (key == 0x00 && count > 0) return refuse(invalid_key_message);
 
     console.put_text(with_key_name(key_not_found, not_found_name_field, key));
     const NumberResult number = read_number(console);
     if (!number.ok) {
       if (number.code == number_empty) return console.clear_screen();
-      return refuse(invalid_key);
+      return refuse(invalid_key_message);
     }
     const EntryBytes entry = entry_bytes(key, number.value);
     const TargetAddr end =
@@ -134,7 +134,7 @@ class KeyboardEditor final : public Editor {
       return console.clear_screen();
     }
     if (number.code == number_empty) return console.clear_screen();
-    if (number.code != number_negative) return refuse(invalid_key);
+    if (number.code != number_negative) return refuse(invalid_key_message);
     if (count <= 1) return refuse(only_key_kept);
     if (!remove_bytes(session_.config, entry_size, area_start(image(), info.area) + place)) {
       return refuse(no_room_message);

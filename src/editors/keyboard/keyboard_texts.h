@@ -14,8 +14,6 @@ inline constexpr std::string_view keyboard_menu =
     "F10   Save Or Restore Keys In Disk File  \r\n"
     "\nRETURN  Return To Main Menu\r\n\r\n$";
 
-inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n$";
-
 // --- the key tables
 inline constexpr std::string_view table_heading =
     "\r\n\nKey    Number   Key    Number   Key    Number   Key    Number   Key    Number\r\n\n$";

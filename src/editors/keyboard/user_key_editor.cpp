@@ -41,7 +41,7 @@ class UserKeyChange {
     // A Ctrl-C arrives as the code 0 as well; it leaves the prompt. The key Null is no user key:
     // its code marks a free slot.
     if (console_.ctrl_c_pending != 0) return console_.clear_screen();
-    if (key == 0x00 || !acceptable_key(key)) return refuse(invalid_key);
+    if (key == 0x00 || !acceptable_key(key)) return refuse(invalid_key_message);
     if (const auto slot = slot_of(list(), key)) return change_existing(*slot, key);
     if (const auto slot = free_slot(list())) return add(*slot, key);
     refuse(too_many_user_keys);
@@ -113,7 +113,7 @@ class UserKeyChange {
     console_.put_text(user_key_menu);
     const KeyResult choice = console_.read_menu_key(3);
     if (!choice.ok) {
-      if (choice.value != key::ret) refuse(invalid_key);
+      if (choice.value != key::ret) refuse(invalid_key_message);
       return;
     }
     switch (choice.value) {

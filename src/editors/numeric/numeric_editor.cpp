@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/byte_string.h"
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
 #include "editors/numeric/numeric_texts.h"
@@ -54,14 +55,16 @@ class NumericEditor final : public Editor {
       }
       if (!choice.ok) {
         console.clear_screen();
-        console.put_text(invalid_key);
+        // Written plainly below the cleared screen, not on the error line.
+        console.put_text(invalid_key_message);
         continue;
       }
       const bool changed = page.kind == FieldKind::character ? change_character(page, choice.value)
                                                              : change_number(page, choice.value);
       // A broken-off character leaves the page as it was; an unusable number is reported.
       console.clear_screen();
-      if (!changed && page.kind != FieldKind::character) console.show_error_line(invalid_value);
+      if (!changed && page.kind != FieldKind::character)
+        console.show_error_line(invalid_value_message);
     }
   }
 

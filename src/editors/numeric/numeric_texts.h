@@ -13,10 +13,6 @@ inline constexpr std::string_view numeric_menu =
     "Character Parameters From Disk\r\nF5    Save Word Parameters On Disk\r\nF6    Restore Word "
     "From Disk\r\n\nRETURN  Return To Main Menu\r\n\r\n$";
 
-// Written plainly below a cleared screen, not on the error line.
-inline constexpr std::string_view invalid_key = "\a Invalid Key, Try Again \r\n$";
-inline constexpr std::string_view invalid_value = "\aInvalid Value\r\n\n$";
-
 inline constexpr std::string_view changing = "\r\nChanging $";
 inline constexpr std::string_view special_help =
     "\r\n\nPush ESC Followed By Two Hex Digits To Enter Special Values.\r\nPush ESC Twice To "

@@ -70,6 +70,23 @@ TEST(ShowKeys, DeliveredTablesAreListedFiveToALine) {
   EXPECT_FALSE(contains(s.device().output_text(), "Exit Without Saving"));
 }
 
+TEST(ShowKeys, FiveEntriesAreOneFullLineAndNothingMore) {
+  Scenario s;
+  Bytes five = area_in(s, s.original(), edat::Area::esc_command_keys);
+  five.resize(15);
+  five.push_back(0x00);
+  s.write_file("QVCEKEY.SAV", five);
+  open_keyboard(s).key(key::f(10)).key(key::f(7)).key(key::ret).key(key::ret);
+  s.key(key::f(1)).mark("shown").key(key::f(0));
+  save_and_leave(s);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at("shown").row_trimmed(5),
+            "Up       1575   Down     1576   HOME     1283   BREAK    1476   F0       1344");
+  // No line of blank cells follows the full one.
+  EXPECT_TRUE(contains(s.device().output_text(),
+                       "F0       1344   \r\n5\0\0\0\0 Keys Found\r\n\nPush Any Key To Continue"s));
+}
+
 // F5 to F8 with a key and a line of input, then the screen after it.
 struct Change {
   std::string name;
