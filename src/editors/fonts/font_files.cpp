@@ -131,6 +131,10 @@ void restore_buffer(FontContext& context) {
   BufferPlace buffer = find_font_buffer(context.area(area), *number);
   bool created = false;
   const bool was_modified = config.config_modified;
+  // Taking a created buffer out again would not give the image back byte for byte (the header's
+  // size fields and the bytes behind the region keep the growth's traces), so a refusal puts
+  // back the image as it was.
+  const ConfigImage before = config.image;
   if (!buffer.found) {
     const std::array<std::uint8_t, buffer_header_length> empty{*number, 0};
     if (!replace_bytes(config, 0, context.area_addr(area, buffer.offset), empty.size(), empty)) {
@@ -152,7 +156,7 @@ void restore_buffer(FontContext& context) {
         static_cast<std::uint8_t>(result.length / replacement_record_length);
   } else if (created && result.code == RestoreCode::wrong_length) {
     // A file refused for its length leaves nothing behind, not even the empty buffer.
-    remove_bytes(config, buffer_header_length, context.area_addr(area, buffer.offset));
+    config.image = before;
     config.config_modified = was_modified;
   }
   report_restore(console, buffer_entry, result);

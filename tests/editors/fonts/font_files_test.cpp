@@ -192,6 +192,21 @@ TEST(FontFiles, BufferRestoreRefusesFilesThatDoNotFitABuffer) {
   EXPECT_EQ(area_of(s, s.read_file("QV.EXE"), edat::Area::auxiliary_fonts), expected);
 }
 
+// The refusal gives the image back byte for byte: a save after it writes exactly what a save
+// without it writes. Taking the created buffer out again would leave the growth's traces in the
+// header's size fields and behind the region.
+TEST(FontFiles, ARefusedBufferFileLeavesNothingForASaveToWrite) {
+  Scenario plain;
+  plain.start().key(key::f(12)).key(key::ret);
+  ASSERT_EQ(plain.run(), exit_status::normal);
+  Scenario s;
+  s.write_file("QVFONTA.4", Bytes(55, 0x20));
+  files_menu(s).key(key::f(7)).keys("4\r").keys("\r");
+  save_from_files_menu(s);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.read_file("QV.EXE"), plain.read_file("QV.EXE"));
+}
+
 // What a restore may bring: a list without its closing 0, a count beyond the area. The displays
 // and editors show what is sound and never read past the area.
 TEST(FontFiles, MalformedAreasAreShownAsFarAsTheyAreSound) {
