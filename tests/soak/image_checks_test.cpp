@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "editors/editor_fields.h"
@@ -26,6 +27,20 @@ TEST_F(ImageChecks, AChangeToAnEditorsFieldPassesOnlyWithConfigModified) {
   EXPECT_EQ(guard.unowned_change(config), "the image changed but config_modified is clear");
   config.config_modified = true;
   EXPECT_EQ(guard.unowned_change(config), "");
+}
+
+// An editor that takes a refused change back may clear config_modified again, but only over the
+// image it was clear over.
+TEST_F(ImageChecks, ATakenBackChangeMayClearConfigModifiedOnlyOverTheCleanImage) {
+  const std::uint8_t loaded = image.byte(0x3D);
+  image.set_byte(0x3D, static_cast<std::uint8_t>(loaded ^ 1));
+  config.config_modified = true;
+  guard.remember(config);
+  image.set_byte(0x3D, loaded);
+  config.config_modified = false;
+  EXPECT_EQ(guard.unowned_change(config), "");
+  image.set_byte(0x3D, static_cast<std::uint8_t>(loaded ^ 2));
+  EXPECT_EQ(guard.unowned_change(config), "the image changed but config_modified is clear");
 }
 
 TEST_F(ImageChecks, ChangesNoEditorOwnsAreCaught) {

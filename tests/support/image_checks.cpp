@@ -68,6 +68,10 @@ OwnedFieldGuard::Snapshot OwnedFieldGuard::take(const ConfigImage& image) const 
 void OwnedFieldGuard::remember(const Configuration& config) {
   last_ = take(config.image);
   have_last_ = true;
+  if (!config.config_modified) {
+    clean_ = last_;
+    have_clean_ = true;
+  }
 }
 
 std::string OwnedFieldGuard::unowned_change(const Configuration& config) const {
@@ -105,7 +109,9 @@ std::string OwnedFieldGuard::unowned_change(const Configuration& config) const {
       return "the byte behind " + area_name(i) + " changed";
     }
   }
-  if (changed && !config.config_modified) return "the image changed but config_modified is clear";
+  if (changed && !config.config_modified && !(have_clean_ && now == clean_)) {
+    return "the image changed but config_modified is clear";
+  }
   return {};
 }
 

@@ -26,7 +26,8 @@ class OwnedFieldGuard {
   OwnedFieldGuard(std::span<const EditorField> fields, std::span<const EditorEntry> editors);
 
   void remember(const Configuration& config);
-  // Empty when every change lies in an owned field and a change set config_modified.
+  // Empty when every change lies in an owned field and a change set config_modified (or
+  // gave back the image config_modified was last clear over).
   std::string unowned_change(const Configuration& config) const;
 
  private:
@@ -35,6 +36,7 @@ class OwnedFieldGuard {
     std::vector<std::uint8_t> before_region;  // the tail up to the area table's end
     std::array<std::vector<std::uint8_t>, 16> areas;
     std::array<std::uint8_t, 16> marks{};  // the byte behind each area but the last
+    bool operator==(const Snapshot&) const = default;
   };
   Snapshot take(const ConfigImage& image) const;
 
@@ -42,6 +44,10 @@ class OwnedFieldGuard {
   std::array<bool, 16> owned_area_{};
   Snapshot last_;
   bool have_last_ = false;
+  // The image as it was when config_modified was last seen clear: an editor that takes a
+  // refused change back may clear the flag again, but only over exactly that image.
+  Snapshot clean_;
+  bool have_clean_ = false;
 };
 
 }  // namespace qv::test

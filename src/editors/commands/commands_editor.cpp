@@ -232,6 +232,9 @@ class CommandsEditor final : public Editor {
     record.insert(record.end(), {0, 0, 0});
     const std::uint16_t end = read_command_table(area()).end;
     const auto length = static_cast<std::uint16_t>(record.size());
+    // Taking the record out again would leave the growth's traces in the header's size fields
+    // and behind the region, so a refusal puts back the configuration as it was.
+    const Configuration before = session_.config;
     if (!replace_bytes(session_.config, 0, at(end), length, record)) {
       con.show_error_line(no_room_message);
       return;
@@ -239,7 +242,7 @@ class CommandsEditor final : public Editor {
     // A record whose number was refused would keep two bytes nobody set: it goes again, and
     // the refusal stays on the screen to say why nothing was added.
     if (!renumber(static_cast<std::uint16_t>(end + name.size() + 1))) {
-      remove_bytes(session_.config, length, at(end));
+      session_.config = before;
     }
   }
 

@@ -261,6 +261,24 @@ TEST(CommandChange, EmptyNamesAndRefusedNumbersOfNewCommandsStoreNothing) {
   EXPECT_EQ(test::saved_region(s), test::region_in(s, s.original()));
 }
 
+// A new command whose number is refused leaves nothing at all: no exit question, and a save
+// writes exactly what a save without it writes.
+TEST(CommandChange, ARefusedNewCommandLeavesTheConfigurationUnchanged) {
+  Scenario plain;
+  plain.start().key(key::f(12)).key(key::ret);
+  ASSERT_EQ(plain.run(), exit_status::normal);
+  for (const bool save : {false, true}) {
+    Scenario s;
+    s.start().key(key::f(5)).key(key::f(2)).keys("NEWONE\r").keys("\r").key(key::ret);
+    if (save) s.key(key::f(12));
+    s.key(key::ret);
+    EXPECT_EQ(s.run(), exit_status::normal) << "save " << save;
+    if (save) {
+      EXPECT_EQ(s.read_file("QV.EXE"), plain.read_file("QV.EXE"));
+    }
+  }
+}
+
 TEST(CommandFiles, SaveWritesTheAreaAndRestoreResizesIt) {
   Scenario s;
   const Table small = {{"ALPHA", 1}, {"ALPHABET", 2}, {"BETA", 65535}};
