@@ -32,4 +32,15 @@ std::optional<std::uint8_t> read_buffer_number(Console& console) {
   return static_cast<std::uint8_t>(number.value);
 }
 
+std::optional<std::uint8_t> ask_buffer_number(Console& console, std::string_view prompt,
+                                              std::string_view refusal) {
+  console.put_text(prompt);
+  const auto number = read_buffer_number(console);
+  if (!number) {
+    console.clear_screen();
+    console.show_error_line(refusal);
+  }
+  return number;
+}
+
 }  // namespace qv::fonts

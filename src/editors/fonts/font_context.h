@@ -45,5 +45,9 @@ std::string with_numbers(std::string_view text, std::initializer_list<std::uint1
 
 // Reads a buffer number 1 to 16 after the caller's prompt; nothing for any other entry.
 std::optional<std::uint8_t> read_buffer_number(Console& console);
+// Writes the prompt and reads a buffer number; any other entry clears the screen and shows the
+// refusal on the error line.
+std::optional<std::uint8_t> ask_buffer_number(Console& console, std::string_view prompt,
+                                              std::string_view refusal);
 
 }  // namespace qv::fonts

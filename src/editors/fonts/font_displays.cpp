@@ -28,13 +28,9 @@ void show_auxiliary_table(FontContext& context) {
   build_working_table(context.image(), context.table, context.marks);
   apply_replacements(context.image(), context.table, context.marks);
   context.marks.fill(0);
-  console.put_text(with_numbers(buffer_prompt, {highest_buffer}));
-  const auto number = read_buffer_number(console);
-  if (!number) {
-    console.clear_screen();
-    console.show_error_line(invalid_value);
-    return;
-  }
+  const auto number =
+      ask_buffer_number(console, with_numbers(buffer_prompt, {highest_buffer}), invalid_value);
+  if (!number) return;
   const std::uint8_t count =
       apply_font_buffer(context.image(), *number, context.table, context.marks);
   show_font_table(console, context.table, context.marks);

@@ -89,13 +89,8 @@ void restore_area(FontContext& context, const FileEntry& entry, FcbName& name, e
 // The buffer number, written into the file name's extension; nothing after a refusal.
 std::optional<std::uint8_t> choose_buffer(FontContext& context) {
   Console& console = context.console();
-  console.put_text(file_buffer_prompt);
-  const auto number = read_buffer_number(console);
-  if (!number) {
-    console.clear_screen();
-    console.show_error_line(file_invalid_value);
-    return std::nullopt;
-  }
+  const auto number = ask_buffer_number(console, file_buffer_prompt, file_invalid_value);
+  if (!number) return std::nullopt;
   std::string extension = std::to_string(*number);
   extension.resize(FcbName::ext_length, ' ');
   std::copy(extension.begin(), extension.end(),

@@ -126,13 +126,9 @@ void change_auxiliary_font(FontContext& context) {
   Configuration& config = context.session.config;
   build_working_table(context.image(), context.table, context.marks);
   console.clear_screen();
-  console.put_text(with_numbers(buffer_prompt, {highest_buffer}));
-  const auto number = read_buffer_number(console);
-  if (!number) {
-    console.clear_screen();
-    console.show_error_line(invalid_value);
-    return;
-  }
+  const auto number =
+      ask_buffer_number(console, with_numbers(buffer_prompt, {highest_buffer}), invalid_value);
+  if (!number) return;
   console.new_line();
   const auto code = read_code(console);
   if (!code) {
