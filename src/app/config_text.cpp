@@ -1,6 +1,7 @@
 #include "app/config_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -20,21 +21,121 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-std::size_t edat_extent(const ConfigImage& image) {
-  return std::size_t{edat::region} + region_length(image);
-}
-
-// Which EDAT bytes the fields own.
-std::vector<bool> owned_mask(std::span<const ConfigSection> sections, std::size_t extent) {
-  std::vector<bool> owned(extent, false);
+// Which bytes of EDAT's fixed part the fields own. The area table counts as owned: it follows
+// the areas' lengths, which the area operations keep right.
+std::vector<bool> owned_fixed(std::span<const ConfigSection> sections) {
+  std::vector<bool> owned(edat::region, false);
+  for (std::size_t i = edat::area_start; i < edat::region; ++i) owned[i] = true;
   for (const ConfigSection& section : sections) {
     for (const ConfigField& field : section.fields) {
+      if (field.area) continue;
       for (std::size_t i = field.offset; i < std::size_t{field.offset} + field.length; ++i) {
-        if (i < extent) owned[i] = true;
+        if (i < owned.size()) owned[i] = true;
       }
     }
   }
   return owned;
+}
+
+// Which variable areas some field shows.
+std::array<bool, edat::areas> owned_areas(std::span<const ConfigSection> sections) {
+  std::array<bool, edat::areas> owned{};
+  for (const ConfigSection& section : sections) {
+    for (const ConfigField& field : section.fields) {
+      if (field.area) owned.at(static_cast<std::size_t>(*field.area)) = true;
+    }
+  }
+  return owned;
+}
+
+std::vector<std::string_view> value_lines(std::string_view value) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = value.find('\n', at);
+    if (end == std::string_view::npos) {
+      lines.push_back(value.substr(at));
+      return lines;
+    }
+    lines.push_back(value.substr(at, end - at));
+    at = end + 1;
+  }
+}
+
+// "Name = Value", or for a value of several lines "Name =" and a line "  |..." for each.
+std::string field_lines(std::string_view sign, std::string_view name, std::string_view value) {
+  std::string text(sign);
+  text += name;
+  if (value.find('\n') == std::string_view::npos) {
+    text += " = ";
+    text += value;
+    text += '\n';
+    return text;
+  }
+  text += " =\n";
+  for (const std::string_view line : value_lines(value)) {
+    text += sign;
+    text += "  |";
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+// The lines of two values of several lines that differ, "-" and "+" in the order a unified diff
+// gives them, under a context line naming the field. Equal runs at both ends are left out
+// first, so a change of one record among hundreds costs a small table.
+std::string value_line_differences(std::string_view name, std::string_view left,
+                                   std::string_view right) {
+  const std::vector<std::string_view> a = value_lines(left);
+  const std::vector<std::string_view> b = value_lines(right);
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  std::size_t tail = 0;
+  while (tail + head < a.size() && tail + head < b.size() &&
+         a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+    ++tail;
+  }
+  const std::size_t n = a.size() - head - tail;
+  const std::size_t m = b.size() - head - tail;
+  std::string text = " ";
+  text += name;
+  text += " =\n";
+  const auto line = [&text](char sign, std::string_view body) {
+    text += sign;
+    text += "  |";
+    text += body;
+    text += '\n';
+  };
+  constexpr std::size_t table_limit = 4'000'000;
+  if (n * m > table_limit) {
+    for (std::size_t i = 0; i < n; ++i) line('-', a[head + i]);
+    for (std::size_t j = 0; j < m; ++j) line('+', b[head + j]);
+    return text;
+  }
+  // Longest common subsequence of the middles, walked from the front.
+  std::vector<std::uint32_t> common((n + 1) * (m + 1), 0);
+  const auto at = [&common, m](std::size_t i, std::size_t j) -> std::uint32_t& {
+    return common[i * (m + 1) + j];
+  };
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t j = m; j-- > 0;) {
+      at(i, j) =
+          a[head + i] == b[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    }
+  }
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && a[head + i] == b[head + j]) {
+      ++i;
+      ++j;
+    } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
+      line('-', a[head + i++]);
+    } else {
+      line('+', b[head + j++]);
+    }
+  }
+  return text;
 }
 
 std::string json_string(std::string_view text) {
@@ -83,8 +184,13 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 }
 
 std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigImage& image) {
-  const std::vector<bool> owned = owned_mask(sections, edat_extent(image));
-  return static_cast<std::size_t>(std::count(owned.begin(), owned.end(), false));
+  const std::vector<bool> fixed = owned_fixed(sections);
+  std::size_t count = static_cast<std::size_t>(std::count(fixed.begin(), fixed.end(), false));
+  const auto areas = owned_areas(sections);
+  for (std::size_t i = 0; i < edat::areas; ++i) {
+    if (!areas.at(i)) count += area_length(image, i);
+  }
+  return count;
 }
 
 std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image,
@@ -96,9 +202,8 @@ std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage
     text += '\n';
     text += section_line(section.name);
     text += '\n';
-    for (const ConfigField& field : section.fields) {
-      text += field.name + " = " + field.show(image) + "\n";
-    }
+    for (const ConfigField& field : section.fields)
+      text += field_lines("", field.name, field.show(image));
   }
   return text;
 }
@@ -114,7 +219,20 @@ std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage
     const auto& fields = sections[s].fields;
     for (std::size_t f = 0; f < fields.size(); ++f) {
       text += f == 0 ? "\n" : ",\n";
-      text += "      " + json_string(fields[f].name) + ": " + json_string(fields[f].show(image));
+      text += "      " + json_string(fields[f].name) + ": ";
+      const std::string value = fields[f].show(image);
+      if (value.find('\n') == std::string::npos) {
+        text += json_string(value);
+        continue;
+      }
+      // A value of several lines is an array of its lines.
+      text += '[';
+      const std::vector<std::string_view> lines = value_lines(value);
+      for (std::size_t l = 0; l < lines.size(); ++l) {
+        text += l == 0 ? "\n        " : ",\n        ";
+        text += json_string(lines[l]);
+      }
+      text += "\n      ]";
     }
     text += "\n    }";
   }
@@ -126,12 +244,24 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
   std::map<std::pair<std::size_t, std::size_t>, int> named_on;
   std::optional<std::size_t> section;
   int line_number = 0;
+  // A field line with nothing behind its "=" takes the "|" lines that follow as its value.
+  bool continuing = false;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = trim(text.substr(at, end - at));
     at = end + 1;
     ++line_number;
+    if (!line.empty() && line.front() == '|') {
+      if (!continuing) {
+        return ConfigTextError{line_number, "a \"|\" line only behind a line \"Name =\""};
+      }
+      std::string& value = assignments.back().value;
+      if (assignments.back().line != line_number - 1 || !value.empty()) value += '\n';
+      value += line.substr(1);
+      continue;
+    }
+    continuing = false;
     if (line.empty() || line.front() == '#') continue;
     if (line.front() == '[') {
       const auto found = std::find_if(sections.begin(), sections.end(), [line](const auto& s) {
@@ -167,6 +297,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     named_on[key] = line_number;
     assignments.push_back(
         {line_number, key.first, key.second, std::string(trim(line.substr(equals + 1)))});
+    continuing = assignments.back().value.empty();
   }
   return assignments;
 }
@@ -197,29 +328,34 @@ std::string config_differences(std::span<const ConfigSection> sections, const Co
       const std::string left = field.show(a);
       const std::string right = field.show(b);
       if (left == right) continue;
-      for (const auto& [sign, value] : {std::pair{'-', &left}, std::pair{'+', &right}}) {
-        lines += sign;
-        lines += field.name;
-        lines += " = ";
-        lines += *value;
-        lines += '\n';
+      if (left.find('\n') != std::string::npos || right.find('\n') != std::string::npos) {
+        lines += value_line_differences(field.name, left, right);
+        continue;
       }
+      lines += field_lines("-", field.name, left);
+      lines += field_lines("+", field.name, right);
     }
     if (lines.empty()) continue;
     text += section_line(section.name);
     text += '\n';
     text += lines;
   }
-  const std::size_t extent = std::max(edat_extent(a), edat_extent(b));
-  const std::vector<bool> owned = owned_mask(sections, extent);
-  const auto bytes_a = a.edat_span(0, edat_extent(a));
-  const auto bytes_b = b.edat_span(0, edat_extent(b));
+  const std::vector<bool> fixed = owned_fixed(sections);
+  const auto fixed_a = a.edat_span(0, edat::region);
+  const auto fixed_b = b.edat_span(0, edat::region);
   std::size_t differing = 0;
-  for (std::size_t i = 0; i < extent; ++i) {
-    if (owned[i]) continue;
-    const bool in_a = i < bytes_a.size();
-    const bool in_b = i < bytes_b.size();
-    if (in_a != in_b || (in_a && bytes_a[i] != bytes_b[i])) ++differing;
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    if (!fixed[i] && fixed_a[i] != fixed_b[i]) ++differing;
+  }
+  // An area no field shows is compared by its contents, wherever it lies.
+  const auto areas = owned_areas(sections);
+  for (std::size_t i = 0; i < edat::areas; ++i) {
+    if (areas.at(i)) continue;
+    const auto in_a = a.target_span(area_start(a, i), area_length(a, i));
+    const auto in_b = b.target_span(area_start(b, i), area_length(b, i));
+    const std::size_t common = std::min(in_a.size(), in_b.size());
+    differing += std::max(in_a.size(), in_b.size()) - common;
+    for (std::size_t k = 0; k < common; ++k) differing += in_a[k] != in_b[k] ? 1 : 0;
   }
   if (differing != 0) {
     text += "# " + std::to_string(differing) +

@@ -21,4 +21,16 @@ ConfigField on_off_field(std::string name, std::uint16_t offset) {
   return field;
 }
 
+ConfigField area_field(
+    std::string name, edat::Area area, std::function<std::string(const ConfigImage&)> show,
+    std::function<std::optional<std::string>(Configuration&, std::string_view)> apply) {
+  ConfigField field;
+  field.name = std::move(name);
+  field.show = std::move(show);
+  field.apply = std::move(apply);
+  field.length = 0;
+  field.area = area;
+  return field;
+}
+
 }  // namespace qv

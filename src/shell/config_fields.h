@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/image/config_image.h"
+#include "shell/image/edat_map.h"
 
 namespace qv {
 
@@ -15,6 +16,11 @@ namespace qv {
 // editor's words, and how a value written in those words is put back. Each editor describes its
 // own fields beside its screens, from the same constants and rules, so that what a field is is
 // written once.
+//
+// A value is one line, or several separated by '\n' (a list of records, a glyph drawn as text
+// art): the dump writes those one per line behind a "|", and a diff compares them line by line.
+// No line of a value ends in a blank, since the text's lines are read without their trailing
+// blanks.
 struct ConfigField {
   std::string name;
   // The value as the dump writes it.
@@ -22,10 +28,18 @@ struct ConfigField {
   // Puts a value in place with the editor's own rule; on a refusal it returns what was expected
   // and changes nothing. It is only called with a value that differs from what show gives.
   std::function<std::optional<std::string>(Configuration&, std::string_view)> apply;
-  // The EDAT bytes the field owns.
+  // The EDAT bytes the field owns: a place in the fixed part, or a whole variable area (several
+  // fields may share one area, each showing some of its records). A field of an area puts its
+  // value back through the area operations, which keep the table and the room right.
   std::uint16_t offset = 0;
   std::uint16_t length = 1;
+  std::optional<edat::Area> area;
 };
+
+// A field that shows some records of a variable area.
+ConfigField area_field(
+    std::string name, edat::Area area, std::function<std::string(const ConfigImage&)> show,
+    std::function<std::optional<std::string>(Configuration&, std::string_view)> apply);
 
 // The fields of one editor, under the name of its section in a dump.
 struct ConfigSection {

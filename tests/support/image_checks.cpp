@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <span>
 
 #include "shell/image/area_table.h"
 #include "shell/image/edat_map.h"
@@ -15,6 +17,20 @@ constexpr std::size_t page_count_offset = 4;
 
 std::string area_name(std::size_t area) {
   return "area " + std::to_string(area);
+}
+
+// The first index at or after `from` where the two differ, or their length. Runs after every
+// key of the soak over tails of tens of kilobytes, so equal stretches go to memcmp a block at a
+// time.
+std::size_t next_difference(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                            std::size_t from) {
+  constexpr std::size_t block = 256;
+  const std::size_t n = std::min(a.size(), b.size());
+  while (from + block <= n && std::memcmp(a.data() + from, b.data() + from, block) == 0) {
+    from += block;
+  }
+  while (from < n && a[from] == b[from]) ++from;
+  return from;
 }
 
 }  // namespace
@@ -80,16 +96,17 @@ std::string OwnedFieldGuard::unowned_change(const Configuration& config) const {
   const Snapshot now = take(image);
   bool changed = false;
 
-  for (std::size_t k = 0; k < header_length; ++k) {
-    if (now.header.at(k) == last_.header.at(k)) continue;
+  for (std::size_t k = next_difference(now.header, last_.header, 0); k < header_length;
+       k = next_difference(now.header, last_.header, k + 1)) {
     changed = true;
     const bool size_field = (k >= last_page_bytes_offset && k < page_count_offset + 2);
     if (!size_field) return "header byte " + std::to_string(k) + " changed";
   }
   if (now.before_region.size() != last_.before_region.size()) return "EDAT moved";
   const std::size_t edat = image.edat_index;
-  for (std::size_t k = 0; k < now.before_region.size(); ++k) {
-    if (now.before_region[k] == last_.before_region[k]) continue;
+  for (std::size_t k = next_difference(now.before_region, last_.before_region, 0);
+       k < now.before_region.size();
+       k = next_difference(now.before_region, last_.before_region, k + 1)) {
     changed = true;
     if (k < edat) return "tail byte " + std::to_string(k) + " in front of EDAT changed";
     const std::size_t offset = k - edat;
