@@ -6,6 +6,7 @@
 
 #include "program_folder.h"
 #include "support/text.h"
+#include "text_round_trip.h"
 
 namespace qv {
 namespace {
@@ -41,51 +42,17 @@ TEST_F(ConfigText, TheUnchangedDumpAppliedChangesNoByte) {
   EXPECT_TRUE(test::contains(json.out, "\"Display Color\": \"White on Blue\""));
 }
 
-// An editor's action, then: the diff shows exactly that change; applying its lines to the
-// original gives the same bytes as the editor's save; the edited file's dump applied to it
-// changes nothing.
-TEST_F(ConfigText, AnEditorsChangeIsTheDiffAndApplyingItGivesTheSameBytes) {
-  struct Case {
-    std::string keys;
-    std::string diff;
-  };
-  const Case cases[] = {
-      {tab_flag_on, "[flags]\n-Tab Character Display = Off\n+Tab Character Display = On\n"},
-      {error_colour_red_on_white,
-       "[colours]\n-Error Message Color = White on Red\n+Error Message Color = Red on White\n"},
-      {error_line_five,
-       "[display]\n-Main Screen Error Line Position = 12\n+Main Screen Error Line Position = 5\n"},
-  };
-  for (const Case& c : cases) {
-    write("QV.EXE", original);
-    write("ORIGINAL.EXE", original);
-    write("keys.txt", c.keys);
-    const auto edited = qvconfig({"--terminal=h19", "--keys", "keys.txt"});
-    ASSERT_EQ(edited.status, 0) << edited.err;
-    const std::string by_editor = read("QV.EXE");
-    ASSERT_NE(by_editor, original) << c.keys;
-
-    const auto diff = qvconfig({"--diff", "ORIGINAL.EXE", "QV.EXE"});
-    EXPECT_EQ(diff.status, 1) << diff.err;
-    EXPECT_EQ(diff.out, "--- ORIGINAL.EXE\n+++ QV.EXE\n" + c.diff);
-
-    std::string change;
-    for (std::size_t at = 0, end; (end = c.diff.find('\n', at)) != std::string::npos;
-         at = end + 1) {
-      const std::string line = c.diff.substr(at, end - at);
-      if (line[0] == '[') change += line + "\n";
-      if (line[0] == '+') change += line.substr(1) + "\n";
-    }
-    write("change.txt", change);
-    const auto applied = qvconfig({"--apply", "change.txt", "ORIGINAL.EXE"});
-    EXPECT_EQ(applied.status, 0) << applied.err;
-    EXPECT_EQ(read("ORIGINAL.EXE"), by_editor) << change;
-    EXPECT_EQ(qvconfig({"--diff", "ORIGINAL.EXE", "QV.EXE"}).status, 0);
-
-    write("dump.txt", qvconfig({"--dump", "QV.EXE"}).out);
-    EXPECT_EQ(qvconfig({"--apply", "dump.txt", "QV.EXE"}).status, 0);
-    EXPECT_EQ(read("QV.EXE"), by_editor);
-  }
+// An editor's action, then: the diff shows exactly that change, and its fields applied give
+// the editor's bytes.
+using ConfigTextRoundTrip = test::TextRoundTrip;
+TEST_F(ConfigTextRoundTrip, AnEditorsChangeIsTheDiffAndApplyingItGivesTheSameBytes) {
+  check_action(tab_flag_on, "[flags]\n-Tab Character Display = Off\n+Tab Character Display = On\n");
+  check_action(error_colour_red_on_white,
+               "[colours]\n-Error Message Color = White on Red\n+Error Message Color = Red on "
+               "White\n");
+  check_action(error_line_five,
+               "[display]\n-Main Screen Error Line Position = 12\n+Main Screen Error Line "
+               "Position = 5\n");
 }
 
 // A fault anywhere in the text is told with its line and what was expected, and no file is
