@@ -5,6 +5,7 @@
 #include "editors/autoexec/autoexec_editor.h"
 #include "editors/colours/colour_fields.h"
 #include "editors/colours/colours_editor.h"
+#include "editors/commands/command_fields.h"
 #include "editors/commands/commands_editor.h"
 #include "editors/disk/disk_editor.h"
 #include "editors/display/display_editor.h"
@@ -16,6 +17,7 @@
 #include "editors/numeric/numeric_editor.h"
 #include "editors/printer/printer_editor.h"
 #include "editors/status/status_editor.h"
+#include "editors/status/status_fields.h"
 
 namespace qv {
 
@@ -27,12 +29,12 @@ std::span<const EditorEntry> editor_list() {
       {2, make_display_editor, display_fields},
       {3, make_keyboard_editor},
       {4, make_fonts_editor},
-      {5, make_commands_editor},
+      {5, make_commands_editor, command_fields},
       {6, make_disk_editor},
       {7, make_numeric_editor},
       {8, make_printer_editor},
       {9, make_autoexec_editor},
-      {10, make_status_editor},
+      {10, make_status_editor, status_fields},
   };
   return editors;
 }

@@ -36,6 +36,13 @@ CommandTable read_command_table(std::span<const std::uint8_t> area) {
   return table;
 }
 
+NameRule name_rule(std::span<const std::uint8_t> name, bool adding) {
+  if (name.empty()) return NameRule::taken;
+  if (is_lower(name.front())) return NameRule::lower_case_first;
+  if (adding && is_digit(name.front())) return NameRule::digit_first;
+  return NameRule::taken;
+}
+
 std::uint16_t match_length(std::string_view typed, std::span<const std::uint8_t> name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const bool agrees =

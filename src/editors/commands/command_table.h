@@ -33,6 +33,11 @@ struct CommandTable {
 
 CommandTable read_command_table(std::span<const std::uint8_t> area);
 
+// The editor's rule for a name it stores: never a lower-case first letter, and for a command it
+// adds never a digit first (a renamed one may begin with a digit).
+enum class NameRule : std::uint8_t { taken, lower_case_first, digit_first };
+NameRule name_rule(std::span<const std::uint8_t> name, bool adding);
+
 // How many characters of a typed name a record's name matches by the abbreviation rule, 0 for
 // none: all of the name's characters, or those before the first disagreement when the name's
 // character there starts its optional part (a lower-case letter or bit 7 set). The end of the

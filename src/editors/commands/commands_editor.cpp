@@ -184,7 +184,7 @@ class CommandsEditor final : public Editor {
     std::string name;
     if (!read_name(name)) return std::nullopt;
     con.new_line();
-    if (is_lower(static_cast<std::uint8_t>(name.front()))) {
+    if (name_rule(as_bytes(name), false) != NameRule::taken) {
       con.show_error_line(lower_case_refused);
       return std::nullopt;
     }
@@ -219,14 +219,15 @@ class CommandsEditor final : public Editor {
 
   void add_command(const std::string& name) {
     Console& con = console();
-    const auto first = static_cast<std::uint8_t>(name.front());
-    if (is_lower(first)) {
-      con.show_error_line(lower_case_refused);
-      return;
-    }
-    if (is_digit(first)) {
-      con.show_error_line(digit_refused);
-      return;
+    switch (name_rule(as_bytes(name), true)) {
+      case NameRule::lower_case_first:
+        con.show_error_line(lower_case_refused);
+        return;
+      case NameRule::digit_first:
+        con.show_error_line(digit_refused);
+        return;
+      case NameRule::taken:
+        break;
     }
     std::vector<std::uint8_t> record(name.begin(), name.end());
     record.insert(record.end(), {0, 0, 0});

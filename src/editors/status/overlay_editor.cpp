@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/numbers.h"
+#include "editors/status/status_table.h"
 #include "editors/status/status_texts.h"
 
 namespace qv::status {
@@ -12,7 +13,6 @@ namespace qv::status {
 namespace {
 
 constexpr std::size_t first_line = 80;
-constexpr std::size_t longest_text = 99;  // and its LF fills the buffer
 constexpr int text_row = 10;
 constexpr int status_row = 15;
 
@@ -78,7 +78,7 @@ class OverlayEditor {
         update_status();
         return;
       case key::ichr:
-        if (length_ >= longest_text) {
+        if (length_ >= longest_typed_overlay) {
           console_.ring_bell();
           return;
         }
@@ -108,7 +108,7 @@ class OverlayEditor {
     }
     if (cursor_ <= length_) {
       text_[cursor_ - 1] = code;
-    } else if (length_ >= longest_text) {
+    } else if (length_ >= longest_typed_overlay) {
       console_.ring_bell();
       return;
     } else {

@@ -23,7 +23,6 @@ namespace {
 
 constexpr edat::Area area_id = edat::Area::status_commands;
 constexpr int menu_entries = 7;
-constexpr std::uint16_t highest_variable = 255;
 
 enum class Mode : std::uint8_t { plain, keys };
 
@@ -306,7 +305,7 @@ class StatusEditor final : public Editor {
     con.put_text(status_type(type)->name);
     con.put_text(position_prompt);
     const NumberResult position = read_number(con);
-    if (!position.ok || position.value < 1 || position.value > highest_position) {
+    if (!position.ok || position.value < lowest_position || position.value > highest_position) {
       con.new_line();
       return std::nullopt;
     }

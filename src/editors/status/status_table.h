@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,8 +25,13 @@ inline constexpr std::uint8_t line_feed = 0x0A;
 inline constexpr std::uint16_t body_length = record_length - 1;
 // Characters a created overlay starts with, blanks before its LF.
 inline constexpr std::uint16_t created_blanks = 80;
+// What the editor takes: status commands 0 to 100, entries at positions 1 to 95 with variables
+// 0 to 255, overlays typed up to 99 characters and their LF.
 inline constexpr std::uint8_t highest_number = 100;
+inline constexpr std::uint8_t lowest_position = 1;
 inline constexpr std::uint8_t highest_position = 95;
+inline constexpr std::uint16_t highest_variable = 255;
+inline constexpr std::size_t longest_typed_overlay = 99;
 
 using Overlay = std::array<std::uint8_t, overlay_length>;
 

@@ -1,0 +1,233 @@
+#include "editors/commands/command_fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "console/numbers.h"
+#include "console/quoted_bytes.h"
+#include "editors/commands/command_table.h"
+#include "editors/commands/command_texts.h"
+#include "shell/image/area_table.h"
+#include "shell/table_rest_field.h"
+
+namespace qv {
+
+namespace {
+
+using namespace commands;
+
+constexpr edat::Area area_id = edat::Area::commands;
+constexpr std::uint8_t end_mark = 0;
+
+struct Command {
+  std::vector<std::uint8_t> name;
+  std::uint16_t number = 0;
+  bool operator==(const Command&) const = default;
+};
+
+std::vector<Command> commands_of(std::span<const std::uint8_t> area) {
+  std::vector<Command> commands;
+  for (const CommandRecord& record : read_command_table(area).records) {
+    const auto name = record.name(area);
+    commands.push_back({{name.begin(), name.end()}, record.number});
+  }
+  return commands;
+}
+
+// A name as it was typed, or in quotes where it would not read back so: an odd byte from a
+// file, a blank at an end, a double quote first.
+std::string name_text(std::span<const std::uint8_t> name) {
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), is_typed_character) &&
+                     name.front() != ' ' && name.front() != '"' && name.back() != ' ';
+  return plain ? std::string(name.begin(), name.end()) : quoted_bytes(name);
+}
+
+// The number right-aligned in five columns, as the listings show it, then the name.
+std::string command_line(const Command& command) {
+  std::string line(5, ' ');
+  format_right(command.number, line.data());
+  return line + ' ' + name_text(command.name);
+}
+
+std::string show_commands(const ConfigImage& image) {
+  std::string text;
+  for (const Command& command : commands_of(area_bytes(image, area_id))) {
+    if (!text.empty()) text += '\n';
+    text += command_line(command);
+  }
+  return text;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// One line of the value: a number, blanks, a name.
+std::variant<Command, std::string> parse_command(std::string_view line) {
+  line = trim_blanks(line);
+  const std::size_t blank = line.find(' ');
+  const std::string_view digits = line.substr(0, blank);
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+    return std::string("a command number, blanks and its name, as in \" 1301 QUIT\"");
+  }
+  if (number > 0xFFFF) return std::string("a command number 0 to 65535");
+  const std::string_view name =
+      blank == std::string_view::npos ? std::string_view{} : trim_blanks(line.substr(blank));
+  if (name.empty()) return std::string("a name behind the number");
+  Command command{{}, static_cast<std::uint16_t>(number)};
+  if (name.front() == '"') {
+    const auto bytes = unquoted_bytes(name);
+    if (!bytes) return std::string("a name in quotes with \\\\ and \\xNN as its only escapes");
+    command.name = *bytes;
+  } else {
+    command.name.assign(name.begin(), name.end());
+  }
+  return command;
+}
+
+// "Command May Not Begin With A Digit" from the editor's message.
+std::string message_words(std::string_view message) {
+  message = message.substr(message.find_first_not_of("\a\r\n"));
+  return std::string(message.substr(0, message.find('\r')));
+}
+
+// Why the editor would not store this name, if it would not.
+std::optional<std::string> name_refusal(std::span<const std::uint8_t> name, bool adding) {
+  if (name.empty() || name.size() > name_capacity ||
+      !std::all_of(name.begin(), name.end(), is_typed_character)) {
+    return "a name of 1 to " + std::to_string(name_capacity) + " characters one can type";
+  }
+  switch (name_rule(name, adding)) {
+    case NameRule::lower_case_first:
+      return "a name the editor takes (" + message_words(lower_case_refused) + ")";
+    case NameRule::digit_first:
+      return "a name the editor takes for a new command (" + message_words(digit_refused) + ")";
+    case NameRule::taken:
+      break;
+  }
+  return std::nullopt;
+}
+
+// How each command of the new list stands to the old one: kept as it was, a change of the old
+// command at that place (renamed or renumbered), or added. The lists are aligned by their
+// longest common run of equal commands; in each stretch between, the first new ones change
+// the old ones there and the others are added.
+enum class Kind : std::uint8_t { kept, changed, added };
+struct Standing {
+  Kind kind = Kind::added;
+  std::size_t old = 0;  // for a changed command
+};
+
+std::vector<Standing> standings(const std::vector<Command>& old, const std::vector<Command>& now) {
+  std::vector<Standing> out(now.size());
+  std::size_t head = 0;
+  while (head < old.size() && head < now.size() && old[head] == now[head]) {
+    out[head] = {Kind::kept, head};
+    ++head;
+  }
+  std::size_t tail = 0;
+  while (tail + head < old.size() && tail + head < now.size() &&
+         old[old.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+    out[now.size() - 1 - tail] = {Kind::kept, old.size() - 1 - tail};
+    ++tail;
+  }
+  const std::size_t n = old.size() - head - tail;
+  const std::size_t m = now.size() - head - tail;
+  // Matched pairs of the middles, in order; a table too large to align pairs by place.
+  std::vector<std::pair<std::size_t, std::size_t>> matches;
+  constexpr std::size_t table_limit = 4'000'000;
+  if (n * m <= table_limit) {
+    std::vector<std::uint32_t> common((n + 1) * (m + 1), 0);
+    const auto at = [&common, m](std::size_t i, std::size_t j) -> std::uint32_t& {
+      return common[i * (m + 1) + j];
+    };
+    for (std::size_t i = n; i-- > 0;) {
+      for (std::size_t j = m; j-- > 0;) {
+        at(i, j) = old[head + i] == now[head + j] ? at(i + 1, j + 1) + 1
+                                                  : std::max(at(i + 1, j), at(i, j + 1));
+      }
+    }
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+      if (old[head + i] == now[head + j]) {
+        matches.emplace_back(i++, j++);
+      } else if (at(i + 1, j) >= at(i, j + 1)) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+  }
+  matches.emplace_back(n, m);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (const auto& [mi, mj] : matches) {
+    for (std::size_t k = 0; j + k < mj; ++k) {
+      out[head + j + k] = i + k < mi ? Standing{Kind::changed, head + i + k} : Standing{};
+    }
+    if (mj < m) out[head + mj] = {Kind::kept, head + mi};
+    i = mi + 1;
+    j = mj + 1;
+  }
+  return out;
+}
+
+std::optional<std::string> apply_commands(Configuration& config, std::string_view text) {
+  std::vector<Command> now;
+  std::size_t line_number = 0;
+  const auto on_line = [&line_number](const std::string& what) {
+    return "on value line " + std::to_string(line_number) + ", " + what;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++line_number;
+    if (trim_blanks(line).empty()) continue;
+    auto parsed = parse_command(line);
+    if (auto* refused = std::get_if<std::string>(&parsed)) return on_line(*refused);
+    now.push_back(std::get<Command>(std::move(parsed)));
+  }
+  const auto area = area_bytes(std::as_const(config.image), area_id);
+  const std::vector<Command> old = commands_of(area);
+  const std::vector<Standing> standing = standings(old, now);
+  line_number = 0;
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    line_number = k + 1;
+    const Standing& s = standing[k];
+    if (s.kind == Kind::kept || (s.kind == Kind::changed && old[s.old].name == now[k].name)) {
+      continue;
+    }
+    if (auto refused = name_refusal(now[k].name, s.kind == Kind::added)) return on_line(*refused);
+  }
+  std::vector<std::uint8_t> bytes;
+  for (const Command& command : now) {
+    bytes.insert(bytes.end(), command.name.begin(), command.name.end());
+    bytes.insert(bytes.end(), {0, static_cast<std::uint8_t>(command.number & 0xFF),
+                               static_cast<std::uint8_t>(command.number >> 8)});
+  }
+  // The end mark and whatever a file left behind the table stay as they are.
+  const auto rest = area.subspan(read_command_table(area).end);
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  return replace_area(config, area_id, bytes);
+}
+
+}  // namespace
+
+ConfigSection command_fields() {
+  ConfigSection section{"commands", {}};
+  section.fields.push_back(area_field("Commands", area_id, show_commands, apply_commands));
+  section.fields.push_back(bytes_after_table_field(
+      area_id, end_mark,
+      [](std::span<const std::uint8_t> area) { return read_command_table(area).end; }));
+  return section;
+}
+
+}  // namespace qv

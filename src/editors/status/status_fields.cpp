@@ -1,0 +1,351 @@
+#include "editors/status/status_fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "console/quoted_bytes.h"
+#include "editors/status/status_table.h"
+#include "editors/status/status_texts.h"
+#include "shell/image/area_table.h"
+#include "shell/table_rest_field.h"
+
+namespace qv {
+
+namespace {
+
+using namespace status;
+
+constexpr edat::Area area_id = edat::Area::status_commands;
+using Record = std::array<std::uint8_t, record_length>;
+
+constexpr std::string_view overlay_word = "Overlay";
+constexpr std::string_view unused_overlay_words = "Unused Overlay Bytes";
+constexpr std::string_view unused_entry_words = "Unused Entry Bytes";
+
+// "Position" and "Variable Number" from the entry list's heading.
+std::string heading_word(std::size_t k) {
+  const std::string_view line = heading.substr(0, heading.find('\r'));
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < k; ++i) at = line.find_first_not_of(' ', line.find("  ", at));
+  return std::string(line.substr(at, line.find("  ", at) - at));
+}
+
+std::string_view type_name(std::uint8_t code) {
+  std::string_view name = status_type(code)->name;
+  while (name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Where a record's overlay text ends: at its LF, or after all 100 characters.
+std::size_t overlay_text_length(std::span<const std::uint8_t> record) {
+  const auto overlay = record.subspan(overlay_offset, overlay_length);
+  return static_cast<std::size_t>(std::find(overlay.begin(), overlay.end(), line_feed) -
+                                  overlay.begin());
+}
+
+// The unused bytes of a record, from a place to the record's end: up to the last that is not 0.
+std::span<const std::uint8_t> unused_from(std::span<const std::uint8_t> record, std::size_t from) {
+  std::size_t end = record.size();
+  while (end > from && record[end - 1] == 0) --end;
+  return record.subspan(from, end - from);
+}
+
+// Where the bytes behind the entry list start: after the 0 that ends it, or, behind a tenth
+// entry, at the record's last byte.
+std::size_t after_entries(std::uint16_t count) {
+  return entries_offset + std::size_t{count} * entry_length + (count < max_entries ? 1 : 0);
+}
+
+std::string entry_text(const StatusEntry& entry) {
+  std::string text = status_type(entry.type) ? std::string(type_name(entry.type))
+                                             : "Type " + std::to_string(entry.type);
+  return text + ", " + heading_word(1) + " " + std::to_string(entry.position) + ", " +
+         heading_word(2) + " " + std::to_string(entry.variable);
+}
+
+std::vector<std::string> record_lines(std::span<const std::uint8_t> record) {
+  std::string number = std::to_string(record[0]);
+  number.insert(0, 3 - number.size(), ' ');
+  number += ' ';
+  std::vector<std::string> lines;
+  const std::size_t length = overlay_text_length(record);
+  lines.push_back(number + std::string(overlay_word) + ": " +
+                  quoted_bytes(record.subspan(overlay_offset, length)));
+  if (length < overlay_length) {
+    const auto unused =
+        unused_from(record.first(overlay_offset + overlay_length), overlay_offset + length + 1);
+    if (!unused.empty()) {
+      lines.push_back(number + std::string(unused_overlay_words) + ": " + hex_bytes(unused));
+    }
+  }
+  const std::uint16_t count = entry_count(record);
+  for (std::uint16_t k = 0; k < count; ++k) {
+    lines.push_back(number + "F" + std::to_string(k) + ": " + entry_text(entry_at(record, k)));
+  }
+  const auto unused = unused_from(record, after_entries(count));
+  if (!unused.empty()) {
+    lines.push_back(number + std::string(unused_entry_words) + ": " + hex_bytes(unused));
+  }
+  return lines;
+}
+
+std::vector<Record> records_of(std::span<const std::uint8_t> area) {
+  std::vector<Record> records;
+  const std::uint16_t end = table_end(area);
+  for (std::size_t at = 0; at < end; at += record_length) {
+    Record record{};
+    std::copy_n(area.begin() + static_cast<long>(at), record_length, record.begin());
+    records.push_back(record);
+  }
+  return records;
+}
+
+std::string show_status(const ConfigImage& image) {
+  std::string text;
+  for (const Record& record : records_of(area_bytes(image, area_id))) {
+    for (const std::string& line : record_lines(record)) {
+      if (!text.empty()) text += '\n';
+      text += line;
+    }
+  }
+  return text;
+}
+
+// A record read from the value, with the value lines its parts came from.
+struct ReadRecord {
+  Record bytes{};
+  std::size_t line = 0;  // of its overlay
+  std::size_t overlay_length = 0;
+  std::uint16_t count = 0;
+  std::array<std::size_t, max_entries> entry_lines{};
+  std::vector<std::uint8_t> unused_overlay;
+  std::vector<std::uint8_t> unused_entries;
+  bool has_unused_entries = false;
+};
+
+std::optional<unsigned> number_of(std::string_view text) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  return value;
+}
+
+// An entry as entry_text writes it; nothing when the text is not one.
+std::optional<StatusEntry> parse_entry(std::string_view text) {
+  const std::string position = ", " + heading_word(1) + " ";
+  const std::string variable = ", " + heading_word(2) + " ";
+  const std::size_t p = text.find(position);
+  const std::size_t v = text.find(variable);
+  if (p == std::string_view::npos || v == std::string_view::npos || v < p) return std::nullopt;
+  const std::string_view type = text.substr(0, p);
+  std::optional<unsigned> code;
+  for (std::uint8_t c = 1; c <= type_count; ++c) {
+    if (type == type_name(c)) code = c;
+  }
+  if (!code && type.starts_with("Type ")) code = number_of(type.substr(5));
+  const auto at = number_of(text.substr(p + position.size(), v - p - position.size()));
+  const auto var = number_of(text.substr(v + variable.size()));
+  if (!code || *code == 0 || *code > 0xFF || !at || *at > 0xFF || !var || *var > highest_variable) {
+    return std::nullopt;
+  }
+  return StatusEntry{static_cast<std::uint8_t>(*code), static_cast<std::uint8_t>(*at),
+                     static_cast<std::uint8_t>(*var)};
+}
+
+using Parsed = std::variant<std::vector<ReadRecord>, std::string>;
+
+std::string on_line(std::size_t line, const std::string& what) {
+  return "on value line " + std::to_string(line) + ", " + what;
+}
+
+// Puts one line into the records read so far.
+std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::string_view line,
+                                     std::size_t line_number) {
+  line = trim_blanks(line);
+  const std::size_t blank = line.find(' ');
+  const auto number = number_of(line.substr(0, blank));
+  const std::size_t colon = line.find(": ");
+  if (!number || blank == std::string_view::npos || colon == std::string_view::npos ||
+      colon < blank) {
+    return std::string("a status command number and \"") + std::string(overlay_word) +
+           ": \", \"F0: \" and so on, or \"" + std::string(unused_overlay_words) + ": \"";
+  }
+  const std::string_view part = trim_blanks(line.substr(blank, colon - blank));
+  const std::string_view rest = line.substr(colon + 2);
+  if (part == overlay_word) {
+    const auto text = unquoted_bytes(rest);
+    if (!text) {
+      return std::string("an overlay in quotes, with \\\\ and \\xNN as its only escapes");
+    }
+    if (*number >= closing_number) return "a status command number 0 to 254";
+    if (text->size() > overlay_length ||
+        std::find(text->begin(), text->end(), line_feed) != text->end()) {
+      return "an overlay of at most " + std::to_string(overlay_length) + " characters, no LF";
+    }
+    ReadRecord record;
+    record.line = line_number;
+    record.bytes[0] = static_cast<std::uint8_t>(*number);
+    std::copy(text->begin(), text->end(), record.bytes.begin() + overlay_offset);
+    record.overlay_length = text->size();
+    if (text->size() < overlay_length) record.bytes[overlay_offset + text->size()] = line_feed;
+    records.push_back(record);
+    return std::nullopt;
+  }
+  if (records.empty() || records.back().bytes[0] != *number) {
+    return "the number of the status command above, after its " + std::string(overlay_word) +
+           " line";
+  }
+  ReadRecord& record = records.back();
+  if (part == unused_overlay_words) {
+    const auto bytes = bytes_from_hex(rest);
+    const std::size_t room =
+        record.overlay_length < overlay_length ? overlay_length - record.overlay_length - 1 : 0;
+    if (!bytes || bytes->size() > room || record.count > 0 || !record.unused_overlay.empty() ||
+        record.has_unused_entries) {
+      return "right after the overlay, at most " + std::to_string(room) +
+             " bytes in hexadecimal that follow its LF";
+    }
+    record.unused_overlay = *bytes;
+    std::copy(bytes->begin(), bytes->end(),
+              record.bytes.begin() + overlay_offset + static_cast<long>(record.overlay_length) + 1);
+    return std::nullopt;
+  }
+  if (part == unused_entry_words) {
+    const auto bytes = bytes_from_hex(rest);
+    const std::size_t from = after_entries(record.count);
+    if (!bytes || bytes->size() > record_length - from || record.has_unused_entries) {
+      return "once after the entries, at most " + std::to_string(record_length - from) +
+             " bytes in hexadecimal";
+    }
+    record.has_unused_entries = true;
+    std::copy(bytes->begin(), bytes->end(), record.bytes.begin() + static_cast<long>(from));
+    return std::nullopt;
+  }
+  const std::string key = "F" + std::to_string(record.count);
+  if (part != key || record.count >= max_entries || record.has_unused_entries) {
+    return record.count >= max_entries
+               ? "at most " + std::to_string(max_entries) + " entries"
+               : "the entry " + key + " next, or a line of the next status command";
+  }
+  const auto entry = parse_entry(rest);
+  if (!entry) {
+    return "an entry as \"Word, " + heading_word(1) + " 13, " + heading_word(2) +
+           " 1\" (variables 0 to " + std::to_string(highest_variable) + ")";
+  }
+  record.entry_lines.at(record.count) = line_number;
+  set_entry(record.bytes, record.count, *entry);
+  ++record.count;
+  return std::nullopt;
+}
+
+Parsed parse_status(std::string_view text) {
+  std::vector<ReadRecord> records;
+  std::size_t line_number = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++line_number;
+    if (trim_blanks(line).empty()) continue;
+    if (auto refused = read_line(records, line, line_number)) return on_line(line_number, *refused);
+  }
+  return records;
+}
+
+// The overlay editor's rules for an overlay that is not the one the status command had: the
+// characters one can type, at most 99 (an overlay of 100 is kept at 100 by overwriting).
+std::optional<std::string> overlay_refusal(const ReadRecord& record, const Record* old) {
+  const auto text = std::span(record.bytes).subspan(overlay_offset, record.overlay_length);
+  if (old != nullptr) {
+    const std::size_t length = overlay_text_length(*old);
+    if (std::equal(text.begin(), text.end(), old->begin() + overlay_offset,
+                   old->begin() + overlay_offset + static_cast<long>(length))) {
+      return std::nullopt;
+    }
+    if (length == overlay_length && text.size() == overlay_length &&
+        std::all_of(text.begin(), text.end(), is_typed_character)) {
+      return std::nullopt;
+    }
+  }
+  if (text.size() > longest_typed_overlay ||
+      !std::all_of(text.begin(), text.end(), is_typed_character)) {
+    return "an overlay of at most " + std::to_string(longest_typed_overlay) +
+           " characters one can type";
+  }
+  return std::nullopt;
+}
+
+// The editor's rules for a record that the table does not hold as it is.
+std::optional<std::string> record_refusal(const ReadRecord& record,
+                                          const std::vector<ReadRecord>& records,
+                                          const std::vector<Record>& old) {
+  const std::uint8_t number = record.bytes[0];
+  if (number > highest_number) {
+    return on_line(record.line, "a status command number 0 to " + std::to_string(highest_number));
+  }
+  const auto same_number = [number](const auto& r) { return r.bytes[0] == number; };
+  if (std::count_if(records.begin(), records.end(), same_number) > 1) {
+    return on_line(record.line, "a number no other status command has");
+  }
+  const auto was =
+      std::find_if(old.begin(), old.end(), [number](const Record& r) { return r[0] == number; });
+  const Record* before = was == old.end() ? nullptr : &*was;
+  if (auto refused = overlay_refusal(record, before)) return on_line(record.line, *refused);
+  for (std::uint16_t k = 0; k < record.count; ++k) {
+    const StatusEntry entry = entry_at(record.bytes, k);
+    bool had = false;
+    for (std::uint16_t j = 0; before != nullptr && j < entry_count(*before); ++j) {
+      const StatusEntry e = entry_at(*before, j);
+      had = had ||
+            (e.type == entry.type && e.position == entry.position && e.variable == entry.variable);
+    }
+    if (!had && (!status_type(entry.type) || entry.position < lowest_position ||
+                 entry.position > highest_position)) {
+      return on_line(record.entry_lines.at(k),
+                     "an entry of a type the editor lists, at a position " +
+                         std::to_string(lowest_position) + " to " +
+                         std::to_string(highest_position));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> apply_status(Configuration& config, std::string_view text) {
+  Parsed parsed = parse_status(text);
+  if (auto* refused = std::get_if<std::string>(&parsed)) return *refused;
+  const auto& records = std::get<std::vector<ReadRecord>>(parsed);
+  const auto area = area_bytes(std::as_const(config.image), area_id);
+  const std::vector<Record> old = records_of(area);
+  std::vector<std::uint8_t> bytes;
+  for (const ReadRecord& record : records) {
+    if (std::find(old.begin(), old.end(), record.bytes) == old.end()) {
+      if (auto refused = record_refusal(record, records, old)) return refused;
+    }
+    bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+  }
+  // The closing number and whatever a file left behind the table stay as they are.
+  const auto rest = area.subspan(table_end(area));
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  return replace_area(config, area_id, bytes);
+}
+
+}  // namespace
+
+ConfigSection status_fields() {
+  ConfigSection section{"status", {}};
+  section.fields.push_back(area_field("Status Commands", area_id, show_status, apply_status));
+  section.fields.push_back(bytes_after_table_field(area_id, closing_number, table_end));
+  return section;
+}
+
+}  // namespace qv

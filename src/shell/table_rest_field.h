@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "shell/config_fields.h"
+
+namespace qv {
+
+// Where the sound part of an area's table ends: at its end mark, or where a table a file left
+// broken stops being whole.
+using TableEnd = std::function<std::uint16_t(std::span<const std::uint8_t>)>;
+
+// "Bytes After The Table": what an area holds behind its records, which no record reaches and
+// no editor changes: the bytes after the end mark ("none" when there are none), or, in a table
+// without one, "no end mark" and the broken rest. Shown so that a dump applied elsewhere gives
+// the area exactly.
+ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark, TableEnd table_end);
+
+// Puts new contents into a whole area through the area operations; nothing when that is done
+// (or nothing differs), else what was expected: a change that fits.
+std::optional<std::string> replace_area(Configuration& config, edat::Area area,
+                                        std::span<const std::uint8_t> bytes);
+
+}  // namespace qv
