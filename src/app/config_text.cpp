@@ -311,6 +311,8 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
     const ConfigField& field = sections[a.section].fields[a.field];
     if (field.show(changed.image) == a.value) continue;
     if (auto refused = field.apply(changed, a.value)) {
+      // A value of several lines is not repeated whole: its field's refusal names the line.
+      if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
       return ConfigTextError{a.line, *refused + ", not \"" + a.value + "\""};
     }
     ++changes;

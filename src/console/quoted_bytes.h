@@ -29,4 +29,8 @@ std::string hex_bytes(std::span<const std::uint8_t> bytes);
 // Reads that form, digits in either case; nothing at the first fault.
 std::optional<std::vector<std::uint8_t>> bytes_from_hex(std::string_view text);
 
+// "on value line 3 (" 1301 quit"), " and what was expected there: a refusal of one line of a
+// value of several.
+std::string on_value_line(std::size_t number, std::string_view line, std::string_view expected);
+
 }  // namespace qv

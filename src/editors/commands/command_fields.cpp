@@ -181,31 +181,34 @@ std::vector<Standing> standings(const std::vector<Command>& old, const std::vect
 
 std::optional<std::string> apply_commands(Configuration& config, std::string_view text) {
   std::vector<Command> now;
-  std::size_t line_number = 0;
-  const auto on_line = [&line_number](const std::string& what) {
-    return "on value line " + std::to_string(line_number) + ", " + what;
-  };
+  // The value line of each command, for the refusals.
+  std::vector<std::string_view> lines;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = text.substr(at, end - at);
+    lines.push_back(text.substr(at, end - at));
     at = end + 1;
-    ++line_number;
-    if (trim_blanks(line).empty()) continue;
-    auto parsed = parse_command(line);
-    if (auto* refused = std::get_if<std::string>(&parsed)) return on_line(*refused);
+  }
+  std::vector<std::size_t> line_of;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (trim_blanks(lines[k]).empty()) continue;
+    auto parsed = parse_command(lines[k]);
+    if (auto* refused = std::get_if<std::string>(&parsed)) {
+      return on_value_line(k + 1, lines[k], *refused);
+    }
     now.push_back(std::get<Command>(std::move(parsed)));
+    line_of.push_back(k);
   }
   const auto area = area_bytes(std::as_const(config.image), area_id);
   const std::vector<Command> old = commands_of(area);
   const std::vector<Standing> standing = standings(old, now);
-  line_number = 0;
   for (std::size_t k = 0; k < now.size(); ++k) {
-    line_number = k + 1;
     const Standing& s = standing[k];
     if (s.kind == Kind::kept || (s.kind == Kind::changed && old[s.old].name == now[k].name)) {
       continue;
     }
-    if (auto refused = name_refusal(now[k].name, s.kind == Kind::added)) return on_line(*refused);
+    if (auto refused = name_refusal(now[k].name, s.kind == Kind::added)) {
+      return on_value_line(line_of[k] + 1, lines[line_of[k]], *refused);
+    }
   }
   std::vector<std::uint8_t> bytes;
   for (const Command& command : now) {

@@ -22,7 +22,10 @@ using namespace status;
 constexpr edat::Area area_id = edat::Area::status_commands;
 using Record = std::array<std::uint8_t, record_length>;
 
+// An entry's line carries no function key: the lines' order is the entries' order, so taking one
+// out changes one line of the text and not those of the entries behind it.
 constexpr std::string_view overlay_word = "Overlay";
+constexpr std::string_view entry_word = "Entry";
 constexpr std::string_view unused_overlay_words = "Unused Overlay Bytes";
 constexpr std::string_view unused_entry_words = "Unused Entry Bytes";
 
@@ -90,7 +93,7 @@ std::vector<std::string> record_lines(std::span<const std::uint8_t> record) {
   }
   const std::uint16_t count = entry_count(record);
   for (std::uint16_t k = 0; k < count; ++k) {
-    lines.push_back(number + "F" + std::to_string(k) + ": " + entry_text(entry_at(record, k)));
+    lines.push_back(number + std::string(entry_word) + ": " + entry_text(entry_at(record, k)));
   }
   const auto unused = unused_from(record, after_entries(count));
   if (!unused.empty()) {
@@ -164,8 +167,21 @@ std::optional<StatusEntry> parse_entry(std::string_view text) {
 
 using Parsed = std::variant<std::vector<ReadRecord>, std::string>;
 
-std::string on_line(std::size_t line, const std::string& what) {
-  return "on value line " + std::to_string(line) + ", " + what;
+using Lines = std::vector<std::string_view>;
+
+Lines lines_of(std::string_view text) {
+  Lines lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A refusal of the value line with that number (from 1).
+std::string on_line(const Lines& lines, std::size_t line, const std::string& what) {
+  return on_value_line(line, lines.at(line - 1), what);
 }
 
 // Puts one line into the records read so far.
@@ -177,8 +193,8 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
   const std::size_t colon = line.find(": ");
   if (!number || blank == std::string_view::npos || colon == std::string_view::npos ||
       colon < blank) {
-    return std::string("a status command number and \"") + std::string(overlay_word) +
-           ": \", \"F0: \" and so on, or \"" + std::string(unused_overlay_words) + ": \"";
+    return "a status command number, then \"" + std::string(overlay_word) + ": \", \"" +
+           std::string(entry_word) + ": \" or the like";
   }
   const std::string_view part = trim_blanks(line.substr(blank, colon - blank));
   const std::string_view rest = line.substr(colon + 2);
@@ -231,11 +247,14 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
     std::copy(bytes->begin(), bytes->end(), record.bytes.begin() + static_cast<long>(from));
     return std::nullopt;
   }
-  const std::string key = "F" + std::to_string(record.count);
-  if (part != key || record.count >= max_entries || record.has_unused_entries) {
-    return record.count >= max_entries
-               ? "at most " + std::to_string(max_entries) + " entries"
-               : "the entry " + key + " next, or a line of the next status command";
+  if (part != entry_word) {
+    return "\"" + std::string(overlay_word) + "\", \"" + std::string(unused_overlay_words) +
+           "\", \"" + std::string(entry_word) + "\" or \"" + std::string(unused_entry_words) +
+           "\" behind the number";
+  }
+  if (record.count >= max_entries || record.has_unused_entries) {
+    return "at most " + std::to_string(max_entries) + " entries, before the " +
+           std::string(unused_entry_words);
   }
   const auto entry = parse_entry(rest);
   if (!entry) {
@@ -248,16 +267,11 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
   return std::nullopt;
 }
 
-Parsed parse_status(std::string_view text) {
+Parsed parse_status(const Lines& lines) {
   std::vector<ReadRecord> records;
-  std::size_t line_number = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    ++line_number;
-    if (trim_blanks(line).empty()) continue;
-    if (auto refused = read_line(records, line, line_number)) return on_line(line_number, *refused);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (trim_blanks(lines[k]).empty()) continue;
+    if (auto refused = read_line(records, lines[k], k + 1)) return on_line(lines, k + 1, *refused);
   }
   return records;
 }
@@ -288,19 +302,20 @@ std::optional<std::string> overlay_refusal(const ReadRecord& record, const Recor
 // The editor's rules for a record that the table does not hold as it is.
 std::optional<std::string> record_refusal(const ReadRecord& record,
                                           const std::vector<ReadRecord>& records,
-                                          const std::vector<Record>& old) {
+                                          const std::vector<Record>& old, const Lines& lines) {
   const std::uint8_t number = record.bytes[0];
   if (number > highest_number) {
-    return on_line(record.line, "a status command number 0 to " + std::to_string(highest_number));
+    return on_line(lines, record.line,
+                   "a status command number 0 to " + std::to_string(highest_number));
   }
   const auto same_number = [number](const auto& r) { return r.bytes[0] == number; };
   if (std::count_if(records.begin(), records.end(), same_number) > 1) {
-    return on_line(record.line, "a number no other status command has");
+    return on_line(lines, record.line, "a number no other status command has");
   }
   const auto was =
       std::find_if(old.begin(), old.end(), [number](const Record& r) { return r[0] == number; });
   const Record* before = was == old.end() ? nullptr : &*was;
-  if (auto refused = overlay_refusal(record, before)) return on_line(record.line, *refused);
+  if (auto refused = overlay_refusal(record, before)) return on_line(lines, record.line, *refused);
   for (std::uint16_t k = 0; k < record.count; ++k) {
     const StatusEntry entry = entry_at(record.bytes, k);
     bool had = false;
@@ -311,7 +326,7 @@ std::optional<std::string> record_refusal(const ReadRecord& record,
     }
     if (!had && (!status_type(entry.type) || entry.position < lowest_position ||
                  entry.position > highest_position)) {
-      return on_line(record.entry_lines.at(k),
+      return on_line(lines, record.entry_lines.at(k),
                      "an entry of a type the editor lists, at a position " +
                          std::to_string(lowest_position) + " to " +
                          std::to_string(highest_position));
@@ -321,7 +336,8 @@ std::optional<std::string> record_refusal(const ReadRecord& record,
 }
 
 std::optional<std::string> apply_status(Configuration& config, std::string_view text) {
-  Parsed parsed = parse_status(text);
+  const Lines lines = lines_of(text);
+  Parsed parsed = parse_status(lines);
   if (auto* refused = std::get_if<std::string>(&parsed)) return *refused;
   const auto& records = std::get<std::vector<ReadRecord>>(parsed);
   const auto area = area_bytes(std::as_const(config.image), area_id);
@@ -329,7 +345,7 @@ std::optional<std::string> apply_status(Configuration& config, std::string_view 
   std::vector<std::uint8_t> bytes;
   for (const ReadRecord& record : records) {
     if (std::find(old.begin(), old.end(), record.bytes) == old.end()) {
-      if (auto refused = record_refusal(record, records, old)) return refused;
+      if (auto refused = record_refusal(record, records, old, lines)) return refused;
     }
     bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
   }

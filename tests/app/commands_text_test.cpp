@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/text.h"
+#include "text_round_trip.h"
+
+namespace qv {
+namespace {
+
+using CommandsText = test::TextRoundTrip;
+
+const std::string changed = "[commands]\n Commands =\n";
+
+// Each action of the command editor is one line of the diff, and that line applied to the
+// original gives the editor's bytes, the moves of the areas behind and the header's growth
+// included.
+TEST_F(CommandsText, EachChangeOfACommandIsOneLineAndApplyingItGivesTheEditorsBytes) {
+  // Renamed; a renamed command may begin with a digit.
+  check_action("CR F5 F2 \"QUIT\" CR F0 \"1QUIT\" CR RETURN F12 RETURN",
+               changed + "-  | 1301 QUIT\n+  | 1301 1QUIT\n");
+  check_action("CR F5 F2 \"DOWN\" CR F1 \"7\" CR RETURN F12 RETURN",
+               changed + "-  | 1282 DOWN\n+  |    7 DOWN\n");
+  // Renamed and renumbered, the table growing; a blank at the end of a name keeps it in quotes.
+  check_action("CR F5 F2 \"SPLITE\" CR F2 \"SPLIT EVEN LONGER \" CR \"9\" CR RETURN F12 RETURN",
+               changed + "-  | 1330 SPLITE\n+  |    9 \"SPLIT EVEN LONGER \"\n");
+  check_action("CR F5 F2 \"CALL\" CR F3 RETURN F12 RETURN", changed + "-  | 1462 CALL\n");
+  // Added at the end of the table: a name that matches nothing, and a second QUIT by F4.
+  check_action("CR F5 F2 \"IN\" CR \"1800\" CR RETURN F12 RETURN", changed + "+  | 1800 IN\n");
+  check_action("CR F5 F2 \"QUIT\" CR F4 \"65535\" CR RETURN F12 RETURN",
+               changed + "+  |65535 QUIT\n");
+}
+
+// A restored file may leave bytes behind the end mark, or a table without one that ends in a
+// broken record; the dump shows them, and applied to a file without them puts them there.
+TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
+  write("save.txt", "CR F5 F3 CR RETURN RETURN");
+  ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "save.txt"}).status, 0);
+  const std::string table = read("QVCOM.SAV");
+  ASSERT_EQ(table.size(), 2573u);
+  const std::string restore = "CR F5 F4 CR RETURN F12 RETURN";
+  write("QVCOM.SAV", table + "\x12\x34");
+  check_action(restore,
+               "[commands]\n-Bytes After The Table = none\n+Bytes After The Table = 12 34\n");
+  write("QVCOM.SAV", table.substr(0, table.size() - 1) + std::string("ZZ\0\x01", 4));
+  check_action(restore,
+               "[commands]\n-Bytes After The Table = none\n+Bytes After The Table = no end "
+               "mark, 5A 5A 00 01\n");
+  // A name the editor could not have typed is shown in quotes, and kept by a dump applied to its
+  // own file; applied to another file it is a new name there, and the editor's rule refuses it.
+  write("QVCOM.SAV",
+        table.substr(0, table.size() - 1) + std::string("quiet\0\x05\x00\xC1X\0\x06\x00\0", 14));
+  write("keys.txt", restore);
+  ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
+  const std::string restored = read("QV.EXE");
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  EXPECT_TRUE(test::contains(dump,
+                             "  | 1700 PRINTFILE\n  |    5 quiet\n  |    6 \"\\xC1X\"\n"
+                             "Bytes After The Table = none\n"))
+      << dump;
+  write("dump.txt", dump);
+  EXPECT_EQ(qvconfig({"--apply", "dump.txt", "QV.EXE"}).status, 0);
+  EXPECT_EQ(read("QV.EXE"), restored);
+  write("OTHER.EXE", original);
+  const auto refused = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(test::contains(refused.err,
+                             "expected on value line 240 (\"    5 quiet\"), a name the "
+                             "editor takes (Command May Not Begin With A Lower "
+                             "Case Letter)"))
+      << refused.err;
+  EXPECT_EQ(read("OTHER.EXE"), original);
+}
+
+// The delivered table, as the dump writes it: the table's own order, synonyms side by side, the
+// numbers right-aligned as the listings show them.
+TEST_F(CommandsText, TheDeliveredTableIsListedInItsOwnOrder) {
+  const auto dump = qvconfig({"--dump", "QV.EXE"});
+  ASSERT_EQ(dump.status, 0);
+  EXPECT_TRUE(test::contains(dump.out,
+                             "[commands]\nCommands =\n  | 1300 #\n  | 1292 QUIET\n"
+                             "  | 1293 NOQUIET\n  | 1282 DOWN\n"));
+  EXPECT_TRUE(test::contains(dump.out, "  | 1587 FIND NEXT PAGE\n  | 1587 PAGE\n"));
+  EXPECT_TRUE(test::contains(dump.out, "  |51295 BACKUP\n  |51231 NOBACKUP\n"));
+  EXPECT_TRUE(test::contains(dump.out, "  | 1441 INDent\n"));
+  EXPECT_TRUE(test::contains(dump.out, "  | 1392 EXPand display\n"));
+  EXPECT_TRUE(test::contains(dump.out, "  | 1700 PRINTFILE\nBytes After The Table = none\n"));
+  const std::size_t from = dump.out.find("Commands =\n");
+  const std::size_t to = dump.out.find("Bytes After The Table");
+  const std::string lines = dump.out.substr(from, to - from);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '|'), 239);
+
+  const auto json = qvconfig({"--dump=json", "QV.EXE"});
+  EXPECT_TRUE(
+      test::contains(json.out, "\"commands\": {\n      \"Commands\": [\n        \" 1300 #\","))
+      << json.out.substr(0, 200);
+}
+
+// The value of "Commands" as the dump of the delivered file gives it, with line k (from 1)
+// replaced, or a line added at its end when k is 0.
+std::string commands_with(const std::string& dump, std::size_t k, const std::string& line) {
+  const std::size_t from = dump.find("Commands =\n");
+  const std::size_t to = dump.find("Bytes After The Table");
+  std::string value = dump.substr(from, to - from);
+  if (k == 0) return "[commands]\n" + value + "  |" + line + "\n";
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < k; ++i) at = value.find('\n', at) + 1;
+  const std::size_t end = value.find('\n', at);
+  return "[commands]\n" + value.replace(at, end - at, "  |" + line);
+}
+
+// Apply refuses what the editor refuses, with the line of the field and the value's line, and
+// writes nothing.
+TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefuses) {
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::string at_quit = "bad.txt:2: expected on value line 25 (";
+  const std::vector<Case> cases = {
+      {commands_with(dump, 25, " 1301 quit"),
+       at_quit + "\" 1301 quit\"), a name the editor takes (Command May Not Begin With A Lower "
+                 "Case Letter)"},
+      {commands_with(dump, 0, " 1800 1QUIT"),
+       "bad.txt:2: expected on value line 240 (\" 1800 1QUIT\"), a name the editor takes for a "
+       "new command (Command May Not Begin With A Digit)"},
+      {commands_with(dump, 25, "70000 QUIT"),
+       at_quit + "\"70000 QUIT\"), a command number 0 to 65535"},
+      {commands_with(dump, 25, " 1301"), at_quit + "\" 1301\"), a name behind the number"},
+      {commands_with(dump, 25, "QUIT 1301"),
+       at_quit + "\"QUIT 1301\"), a command number, blanks and its name"},
+      // An empty name is the table's end mark; the line entry takes 30 characters one can type.
+      {commands_with(dump, 25, " 1301 \"\""), at_quit + "\" 1301 \"\"\"), a name of 1 to 30 "
+                                                        "characters one can type"},
+      {commands_with(dump, 25, " 1301 \"Q\\x00IT\""), "a name of 1 to 30 characters one can type"},
+      {commands_with(dump, 25, " 1301 " + std::string(31, 'Q')),
+       "a name of 1 to 30 characters one can type"},
+      {commands_with(dump, 25, " 1301 \"QUIT\\q\""), "a name in quotes with \\\\ and \\xNN"},
+      // Bytes that would read as a record or as the end mark are no rest of the table.
+      {"[commands]\nBytes After The Table = no end mark, 41 00 01 02\n",
+       "bad.txt:2: expected none, the bytes after the end mark in hexadecimal"},
+      {"[commands]\nBytes After The Table = no end mark, 00\n", "bad.txt:2: expected none"},
+      {"[commands]\nBytes After The Table = 12 3\n", "bad.txt:2: expected none"},
+  };
+  for (const Case& c : cases) {
+    write("bad.txt", c.text);
+    const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
+    EXPECT_EQ(read("QV.EXE"), original) << c.message;
+  }
+  // A name written plainly is taken as it stands, backslashes and all.
+  write("good.txt", commands_with(dump, 25, " 1301 Q\\x00IT"));
+  EXPECT_EQ(qvconfig({"--apply", "good.txt", "QV.EXE"}).status, 0);
+  EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out, "  | 1301 Q\\x00IT\n"));
+
+  // More than the executable has room for.
+  std::string many = "[commands]\nCommands =\n";
+  for (int k = 0; k < 1000; ++k)
+    many += "  | " + std::to_string(k) + " A" + std::string(28, 'X') + "\n";
+  write("bad.txt", many);
+  write("OTHER.EXE", original);
+  const auto big = qvconfig({"--apply", "bad.txt", "OTHER.EXE"});
+  EXPECT_EQ(big.status, 1);
+  EXPECT_TRUE(test::contains(big.err,
+                             "bad.txt:2: expected a change that fits (Not Enough Room "
+                             "In QV.EXE For This Change)"))
+      << big.err;
+  EXPECT_EQ(read("OTHER.EXE"), original);
+}
+
+}  // namespace
+}  // namespace qv
