@@ -62,7 +62,7 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
       << dump;
   write("dump.txt", dump);
   EXPECT_EQ(qvconfig({"--apply", "dump.txt", "QV.EXE"}).status, 0);
-  EXPECT_EQ(read("QV.EXE"), restored);
+  EXPECT_TRUE(read("QV.EXE") == restored);
   write("OTHER.EXE", original);
   const auto refused = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
   EXPECT_EQ(refused.status, 1);
@@ -71,7 +71,7 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
                              "editor takes (Command May Not Begin With A Lower "
                              "Case Letter)"))
       << refused.err;
-  EXPECT_EQ(read("OTHER.EXE"), original);
+  EXPECT_TRUE(read("OTHER.EXE") == original);
 }
 
 // The delivered table, as the dump writes it: the table's own order, synonyms side by side, the
@@ -151,7 +151,7 @@ TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefuses) {
     EXPECT_EQ(r.status, 1) << c.message;
     EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
     EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_EQ(read("QV.EXE"), original) << c.message;
+    EXPECT_TRUE(read("QV.EXE") == original) << c.message;
   }
   // A name written plainly is taken as it stands, backslashes and all.
   write("good.txt", commands_with(dump, 25, " 1301 Q\\x00IT"));
@@ -170,7 +170,7 @@ TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefuses) {
                              "bad.txt:2: expected a change that fits (Not Enough Room "
                              "In QV.EXE For This Change)"))
       << big.err;
-  EXPECT_EQ(read("OTHER.EXE"), original);
+  EXPECT_TRUE(read("OTHER.EXE") == original);
 }
 
 }  // namespace
