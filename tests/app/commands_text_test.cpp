@@ -63,6 +63,15 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
   write("dump.txt", dump);
   EXPECT_EQ(qvconfig({"--apply", "dump.txt", "QV.EXE"}).status, 0);
   EXPECT_TRUE(read("QV.EXE") == restored);
+  // A change elsewhere in that file keeps them as they are.
+  std::string edit = dump;
+  const std::string quit = "  | 1301 QUIT\n";
+  edit.replace(edit.find(quit), quit.size(), "  | 1301 QUITS\n");
+  write("edit.txt", edit);
+  const auto edited = qvconfig({"--apply", "edit.txt", "QV.EXE"});
+  EXPECT_EQ(edited.status, 0) << edited.err;
+  EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out, "  | 1302 DEL\n  | 1301 QUITS\n"));
+  write("QV.EXE", restored);
   write("OTHER.EXE", original);
   const auto refused = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
   EXPECT_EQ(refused.status, 1);

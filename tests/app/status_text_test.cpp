@@ -120,6 +120,17 @@ TEST_F(StatusText, RecordsOfARestoredFileAreKeptWhereTheyAreAndRefusedElsewhere)
   write("dump.txt", dump);
   EXPECT_EQ(qvconfig({"--apply", "dump.txt", "QV.EXE"}).status, 0);
   EXPECT_TRUE(read("QV.EXE") == restored);
+  // A change elsewhere in that file keeps them as they are.
+  std::string edit = dump;
+  const std::string from = "  |  1 Overlay: \"" + overlay_1 + "\"";
+  edit.replace(edit.find(from), from.size(), "  |  1 Overlay: \"Margins\"");
+  write("edit.txt", edit);
+  const auto edited = qvconfig({"--apply", "edit.txt", "QV.EXE"});
+  EXPECT_EQ(edited.status, 0) << edited.err;
+  const std::string after = qvconfig({"--dump", "QV.EXE"}).out;
+  EXPECT_TRUE(test::contains(after, "  |  1 Overlay: \"Margins\"\n"));
+  EXPECT_EQ(after.substr(after.find("  |  2 Overlay")), dump.substr(dump.find("  |  2 Overlay")));
+  write("QV.EXE", restored);
   write("OTHER.EXE", original);
   const auto refused = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
   EXPECT_EQ(refused.status, 1);
