@@ -61,6 +61,15 @@ ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark, Tabl
   return area_field("Bytes After The Table", area, show, apply);
 }
 
+std::optional<std::string> replace_records(Configuration& config, edat::Area area,
+                                           std::vector<std::uint8_t> records,
+                                           const TableEnd& table_end) {
+  const auto old = area_bytes(std::as_const(config.image), area);
+  const auto rest = old.subspan(table_end(old));
+  records.insert(records.end(), rest.begin(), rest.end());
+  return replace_area(config, area, records);
+}
+
 std::optional<std::string> replace_area(Configuration& config, edat::Area area,
                                         std::span<const std::uint8_t> bytes) {
   const auto old = area_bytes(std::as_const(config.image), area);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "shell/config_fields.h"
 
@@ -19,6 +20,12 @@ using TableEnd = std::function<std::uint16_t(std::span<const std::uint8_t>)>;
 // without one, "no end mark" and the broken rest. Shown so that a dump applied elsewhere gives
 // the area exactly.
 ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark, TableEnd table_end);
+
+// Puts new records in place of an area's table; its end mark and whatever a file left behind
+// the table stay as they are. Nothing when that is done, else what was expected.
+std::optional<std::string> replace_records(Configuration& config, edat::Area area,
+                                           std::vector<std::uint8_t> records,
+                                           const TableEnd& table_end);
 
 // Puts new contents into a whole area through the area operations; nothing when that is done
 // (or nothing differs), else what was expected: a change that fits.

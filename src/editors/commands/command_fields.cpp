@@ -23,6 +23,10 @@ using namespace commands;
 constexpr edat::Area area_id = edat::Area::commands;
 constexpr std::uint8_t end_mark = 0;
 
+std::uint16_t command_table_end(std::span<const std::uint8_t> area) {
+  return read_command_table(area).end;
+}
+
 struct Command {
   std::vector<std::uint8_t> name;
   std::uint16_t number = 0;
@@ -216,10 +220,7 @@ std::optional<std::string> apply_commands(Configuration& config, std::string_vie
     bytes.insert(bytes.end(), {0, static_cast<std::uint8_t>(command.number & 0xFF),
                                static_cast<std::uint8_t>(command.number >> 8)});
   }
-  // The end mark and whatever a file left behind the table stay as they are.
-  const auto rest = area.subspan(read_command_table(area).end);
-  bytes.insert(bytes.end(), rest.begin(), rest.end());
-  return replace_area(config, area_id, bytes);
+  return replace_records(config, area_id, std::move(bytes), command_table_end);
 }
 
 }  // namespace
@@ -227,9 +228,7 @@ std::optional<std::string> apply_commands(Configuration& config, std::string_vie
 ConfigSection command_fields() {
   ConfigSection section{"commands", {}};
   section.fields.push_back(area_field("Commands", area_id, show_commands, apply_commands));
-  section.fields.push_back(bytes_after_table_field(
-      area_id, end_mark,
-      [](std::span<const std::uint8_t> area) { return read_command_table(area).end; }));
+  section.fields.push_back(bytes_after_table_field(area_id, end_mark, command_table_end));
   return section;
 }
 

@@ -349,10 +349,7 @@ std::optional<std::string> apply_status(Configuration& config, std::string_view 
     }
     bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
   }
-  // The closing number and whatever a file left behind the table stay as they are.
-  const auto rest = area.subspan(table_end(area));
-  bytes.insert(bytes.end(), rest.begin(), rest.end());
-  return replace_area(config, area_id, bytes);
+  return replace_records(config, area_id, std::move(bytes), table_end);
 }
 
 }  // namespace
