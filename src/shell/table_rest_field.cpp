@@ -26,7 +26,8 @@ std::string rest_text(std::span<const std::uint8_t> bytes, std::uint8_t end_mark
 
 }  // namespace
 
-ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark, TableEnd table_end) {
+ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark,
+                                    const TableEnd& table_end) {
   auto show = [area, end_mark, table_end](const ConfigImage& image) {
     const auto bytes = area_bytes(image, area);
     return rest_text(bytes, end_mark, table_end(bytes));

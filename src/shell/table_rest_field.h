@@ -19,7 +19,8 @@ using TableEnd = std::function<std::uint16_t(std::span<const std::uint8_t>)>;
 // no editor changes: the bytes after the end mark ("none" when there are none), or, in a table
 // without one, "no end mark" and the broken rest. Shown so that a dump applied elsewhere gives
 // the area exactly.
-ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark, TableEnd table_end);
+ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark,
+                                    const TableEnd& table_end);
 
 // Puts new records in place of an area's table; its end mark and whatever a file left behind
 // the table stay as they are. Nothing when that is done, else what was expected.
