@@ -309,7 +309,9 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
   int changes = 0;
   for (const FieldAssignment& a : assignments) {
     const ConfigField& field = sections[a.section].fields[a.field];
-    if (field.show(changed.image) == a.value) continue;
+    // A value of one line is read back without the blanks at its ends.
+    const std::string shown = field.show(changed.image);
+    if (shown.find('\n') == std::string::npos ? trim(shown) == a.value : shown == a.value) continue;
     if (auto refused = field.apply(changed, a.value)) {
       // A value of several lines is not repeated whole: its field's refusal names the line.
       if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};

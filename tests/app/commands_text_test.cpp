@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,26 @@ TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefuses) {
                              "In QV.EXE For This Change)"))
       << big.err;
   EXPECT_TRUE(read("OTHER.EXE") == original);
+}
+
+// A table of one command is a value of one line, written behind its name; its right-aligned
+// number's blanks are not read back, and the unchanged dump still rewrites nothing.
+TEST_F(CommandsText, ATableOfOneCommandIsOneLineAndItsDumpChangesNothing) {
+  write("ONE.SAV", std::string("ALPHA\0\x01\x00\0", 9));
+  write("keys.txt", "CR F5 F4 \"ONE.SAV\" CR RETURN F12 RETURN");
+  ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  EXPECT_TRUE(test::contains(dump, "[commands]\nCommands =     1 ALPHA\n")) << dump;
+  write("dump.txt", dump);
+  const auto before = std::filesystem::last_write_time(folder / "QV.EXE");
+  EXPECT_EQ(qvconfig({"--apply", "dump.txt", "QV.EXE"}).status, 0);
+  EXPECT_EQ(std::filesystem::last_write_time(folder / "QV.EXE"), before);
+  write("two.txt", "[commands]\nCommands = 1 ALPHA\n  |2 BETA\n");
+  EXPECT_NE(qvconfig({"--apply", "two.txt", "QV.EXE"}).status, 0);
+  write("two.txt", "[commands]\nCommands =\n  |1 ALPHA\n  |2 BETA\n");
+  EXPECT_EQ(qvconfig({"--apply", "two.txt", "QV.EXE"}).status, 0);
+  EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out,
+                             "Commands =\n  |    1 ALPHA\n  |    2 BETA\nBytes After"));
 }
 
 }  // namespace
