@@ -6,8 +6,8 @@ namespace qv {
 
 namespace {
 
-bool stands_for_itself(std::uint8_t byte) {
-  return byte >= 0x20 && byte <= 0x7E && byte != '<';
+bool is_printable(std::uint8_t byte) {
+  return byte >= 0x20 && byte <= 0x7E;
 }
 
 // The key's name without its padding blanks.
@@ -38,7 +38,7 @@ std::string bytes_as_text(std::span<const std::uint8_t> bytes, TextEnds ends) {
     const bool at_an_end = ends == TextEnds::guarded && (i == 0 || i + 1 == bytes.size());
     if (byte == '<') {
       text += "<<";
-    } else if (stands_for_itself(byte) && !(byte == ' ' && at_an_end)) {
+    } else if (is_printable(byte) && !(byte == ' ' && at_an_end)) {
       text += static_cast<char>(byte);
     } else {
       text += '<';
@@ -54,7 +54,7 @@ BytesFromText bytes_from_text(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const auto c = static_cast<std::uint8_t>(text[at]);
     if (c != '<') {
-      if (c < 0x20 || c > 0x7E) {
+      if (!is_printable(c)) {
         result.expected = "printable characters, and other bytes by their key names as in <F0>";
         return result;
       }

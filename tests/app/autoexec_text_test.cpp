@@ -32,6 +32,10 @@ TEST_F(AutoexecTextRoundTrip, TheMacroReadIsOneLinePerLine) {
   check_action(read_the_macro,
                "[autoexec]\n Internal Autoexec =\n-  |None\n+  |<F0> hello<Blank>\n"
                "+  |<<b>\n+  |\n");
+  // A macro of one line that reads "None" is not taken for no macro.
+  write("AUTOEXEC.MAC", "None");
+  check_action(read_the_macro,
+               "[autoexec]\n-Internal Autoexec = None\n+Internal Autoexec = <N>one\n");
   check_action("CR F9 F1 RETURN F12 RETURN",
                "[autoexec]\n-Inhibit External Autoexec = Off\n+Inhibit External Autoexec = On\n");
 }
