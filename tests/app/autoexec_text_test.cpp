@@ -123,30 +123,22 @@ TEST_F(AutoexecText, TheBytesInFrontOfTheMacroAreKeptAndCounted) {
 }
 
 TEST_F(AutoexecText, AMacroTheEditorCouldNotTakeIsRefusedByLine) {
-  struct Case {
-    std::string text;
-    std::string message;
-  };
   std::string too_long = "[autoexec]\nInternal Autoexec =\n";
   for (int line = 0; line < 200; ++line) too_long += "  |" + std::string(60, 'x') + "\n";
-  const Case cases[] = {
-      {"[autoexec]\nInternal Autoexec =\n  |fine\n  |<F13>\n",
-       "bad.txt:2: expected None, or the macro's lines: a key name in <>, as in <CR> or <F0>, or "
-       "<< for \"<\""},
-      {"[autoexec]\nInternal Autoexec = a<b\n", "bad.txt:2: expected None, or the macro's lines"},
-      {too_long,
-       "bad.txt:2: expected a macro that fits into the room QV.EXE has (Not Enough Room In QV.EXE "
-       "For This Change)"},
-      {"[autoexec]\nInhibit External Autoexec = Yes\n", "bad.txt:2: expected On or Off"},
-  };
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
-    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_TRUE(read("QV.EXE") == original) << c.text;
-  }
+  expect_refused(
+      {
+          {"[autoexec]\nInternal Autoexec =\n  |fine\n  |<F13>\n",
+           "bad.txt:2: expected None, or the macro's lines (in its line 2: a key name in <>, as "
+           "in <CR> or <F0>, or << for \"<\")"},
+          {"[autoexec]\nInternal Autoexec = a<b\n",
+           "bad.txt:2: expected None, or the macro's lines (in its line 1: a key name"},
+          {too_long,
+           "bad.txt:2: expected a macro that fits into the room QV.EXE has (Not Enough Room In "
+           "QV.EXE "
+           "For This Change)"},
+          {"[autoexec]\nInhibit External Autoexec = Yes\n", "bad.txt:2: expected On or Off"},
+      },
+      {"QV.EXE"});
 }
 
 }  // namespace

@@ -69,43 +69,32 @@ TEST_F(DiskText, HandWrittenValuesAreTakenByTheEditorsRules) {
 }
 
 TEST_F(DiskText, ValuesTheEditorCouldNotStoreAreRefusedByLine) {
-  struct Case {
-    std::string text;
-    std::string message;
-  };
   const std::string name_shown =
       "expected a name as the editor shows it, as \"REPORT  .TXT\", or as typed at its prompt";
   const std::string name_typed =
       "expected None, or a file name of at most 30 characters as typed at the editor's prompt";
   const std::string drives = "expected None, or drive letters A to Z, each once, as in A,C";
   const std::string path = "expected a path of at most 64 printable characters, in quotes";
-  const Case cases[] = {
-      // The shown form is eight characters, a dot and three, as the parse stores them.
-      {"[disk]\nDefault File Name = \"REPORT.TXT\"\n", "bad.txt:2: " + name_shown},
-      {"[disk]\nDefault File Name = \"RE PORT .TXT\"\n", "bad.txt:2: " + name_shown},
-      {"[disk]\nDefault File Name = \"report  .txt\"\n", "bad.txt:2: " + name_shown},
-      {"[disk]\nDefault File Name = \"MEMO<CR>   .TXT\"\n", "bad.txt:2: " + name_shown},
-      // The prompt takes 30 printable characters.
-      {"[disk]\nDefault File Name = " + std::string(31, 'a') + "\n", "bad.txt:2: " + name_typed},
-      {"[disk]\nDefault File Name = a<TAB>b\n", "bad.txt:2: " + name_typed},
-      {"[disk]\n\nValid Disk Drives = A,A\n", "bad.txt:3: " + drives},
-      {"[disk]\nValid Disk Drives = A,1\n", "bad.txt:2: " + drives},
-      {"[disk]\nValid Disk Drives = AB\n", "bad.txt:2: " + drives},
-      {"[disk]\nValid Disk Drives = A,\n", "bad.txt:2: " + drives},
-      {"[disk]\nHELP Default Path = \"" + std::string(65, 'p') + "\"\n", "bad.txt:2: " + path},
-      {"[disk]\nMACRO Default Path = C:<CTRL-A>\n", "bad.txt:2: " + path},
-      {"[disk]\nMACRO Default Path = C:<Nope>\n", "bad.txt:2: " + path},
-  };
-  write("OTHER.EXE", original);
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "OTHER.EXE", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
-    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_TRUE(read("QV.EXE") == original) << c.text;
-    EXPECT_TRUE(read("OTHER.EXE") == original) << c.text;
-  }
+  expect_refused(
+      {
+          // The shown form is eight characters, a dot and three, as the parse stores them.
+          {"[disk]\nDefault File Name = \"REPORT.TXT\"\n", "bad.txt:2: " + name_shown},
+          {"[disk]\nDefault File Name = \"RE PORT .TXT\"\n", "bad.txt:2: " + name_shown},
+          {"[disk]\nDefault File Name = \"report  .txt\"\n", "bad.txt:2: " + name_shown},
+          {"[disk]\nDefault File Name = \"MEMO<CR>   .TXT\"\n", "bad.txt:2: " + name_shown},
+          // The prompt takes 30 printable characters.
+          {"[disk]\nDefault File Name = " + std::string(31, 'a') + "\n",
+           "bad.txt:2: " + name_typed},
+          {"[disk]\nDefault File Name = a<TAB>b\n", "bad.txt:2: " + name_typed},
+          {"[disk]\n\nValid Disk Drives = A,A\n", "bad.txt:3: " + drives},
+          {"[disk]\nValid Disk Drives = A,1\n", "bad.txt:2: " + drives},
+          {"[disk]\nValid Disk Drives = AB\n", "bad.txt:2: " + drives},
+          {"[disk]\nValid Disk Drives = A,\n", "bad.txt:2: " + drives},
+          {"[disk]\nHELP Default Path = \"" + std::string(65, 'p') + "\"\n", "bad.txt:2: " + path},
+          {"[disk]\nMACRO Default Path = C:<CTRL-A>\n", "bad.txt:2: " + path},
+          {"[disk]\nMACRO Default Path = C:<Nope>\n", "bad.txt:2: " + path},
+      },
+      {"OTHER.EXE", "QV.EXE"});
   // At the limits: a path of 64 characters and a name of 30 are taken.
   write("limits.txt", "[disk]\nHELP Default Path = \"" + std::string(64, 'p') +
                           "\"\nDefault File Name = " + std::string(30, 'n') + "\n");

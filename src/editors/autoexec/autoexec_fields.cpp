@@ -6,6 +6,7 @@
 
 #include "console/byte_text.h"
 #include "console/common_texts.h"
+#include "console/menu_words.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
 #include "shell/image/area_table.h"
@@ -19,16 +20,6 @@ using namespace autoexec;
 // The menus' words when there is no internal autoexec.
 constexpr std::string_view none = "None";
 constexpr std::string_view line_end = "\r\n";
-
-// "Internal Autoexec" from "F0     Use Internal Autoexec", "Inhibit External Autoexec" from the
-// line below it.
-std::string menu_words(std::size_t line, std::string_view after) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < line; ++i) at = menu_absent_searching.find('\n', at) + 1;
-  const std::size_t from = menu_absent_searching.find(after, at) + after.size();
-  return std::string(
-      menu_absent_searching.substr(from, menu_absent_searching.find('\r', from) - from));
-}
 
 std::span<const std::uint8_t> macro_bytes(const ConfigImage& image) {
   const auto area = area_bytes(image, edat::Area::autoexec);
@@ -54,15 +45,18 @@ std::string macro_text(std::span<const std::uint8_t> macro) {
 
 ConfigField macro_field() {
   ConfigField field = area_field(
-      menu_words(0, "Use "), edat::Area::autoexec,
+      menu_words(menu_absent_searching, 0, "Use "), edat::Area::autoexec,
       [](const ConfigImage& image) { return macro_text(macro_bytes(image)); },
       [](Configuration& config, std::string_view text) -> std::optional<std::string> {
         std::vector<std::uint8_t> macro;
         if (text != none) {
-          for (std::size_t at = 0; at <= text.size();) {
+          for (std::size_t at = 0, number = 1; at <= text.size(); ++number) {
             const std::size_t end = std::min(text.find('\n', at), text.size());
             const BytesFromText line = bytes_from_text(text.substr(at, end - at));
-            if (line.expected) return "None, or the macro's lines: " + *line.expected;
+            if (line.expected) {
+              return "None, or the macro's lines (in its line " + std::to_string(number) + ": " +
+                     *line.expected + ")";
+            }
             if (at != 0) macro.insert(macro.end(), line_end.begin(), line_end.end());
             macro.insert(macro.end(), line.bytes.begin(), line.bytes.end());
             at = end + 1;
@@ -91,7 +85,8 @@ ConfigField macro_field() {
 
 ConfigSection autoexec_fields() {
   return {"autoexec",
-          {macro_field(), on_off_field(menu_words(1, "F1     "), inhibit_external_offset)}};
+          {macro_field(),
+           on_off_field(menu_words(menu_absent_searching, 1, "F1     "), inhibit_external_offset)}};
 }
 
 }  // namespace qv

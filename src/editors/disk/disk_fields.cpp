@@ -7,6 +7,7 @@
 
 #include "console/byte_text.h"
 #include "console/console.h"
+#include "console/menu_words.h"
 #include "editors/disk/disk_encodings.h"
 #include "editors/disk/disk_layout.h"
 #include "editors/disk/disk_texts.h"
@@ -20,13 +21,8 @@ using namespace disk;
 // What the editor says when a setting is empty.
 constexpr std::string_view none = "None";
 
-// "Default File Name" from the menu's "F0     Change Default File Name" line, and so on.
-std::string menu_name(std::size_t k) {
-  constexpr std::string_view change = "Change ";
-  std::size_t line = 0;
-  for (std::size_t i = 0; i < k; ++i) line = menu_text.find('\n', line) + 1;
-  const std::size_t from = menu_text.find(change, line) + change.size();
-  return std::string(menu_text.substr(from, menu_text.find('\r', from) - from));
+std::string menu_name(std::size_t line) {
+  return menu_words(menu_text, line, "Change ");
 }
 
 std::string quoted(std::span<const std::uint8_t> bytes) {
