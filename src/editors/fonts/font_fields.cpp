@@ -31,7 +31,7 @@ constexpr std::size_t grid_columns = 16;
 constexpr std::string_view none = "none";
 constexpr std::string_view empty_buffer = "empty";
 constexpr std::string_view no_bytes = "no bytes";
-constexpr std::string_view leading_words = "leading byte ";
+constexpr std::string_view leading_words = "leading byte";
 constexpr std::string_view end_words = "end of the list:";
 constexpr std::string_view missing = " missing";
 constexpr std::string_view stored_words = "stored as";
@@ -208,7 +208,7 @@ std::variant<Bytes, std::string> parse_records(std::span<const std::string_view>
       "\" (the character in hexadecimal, then its pixels as '#' and '.'), " + std::to_string(rows) +
       " rows to a character";
   if (lines.size() % rows != 0) {
-    return on_line(first_line + lines.size(), std::to_string(rows) + " rows to each character");
+    return on_line(first_line + lines.size() - 1, std::to_string(rows) + " rows to each character");
   }
   Bytes bytes;
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -274,9 +274,11 @@ Refusal apply_list(Configuration& config, const GlyphList& list, std::string_vie
   if (list.leading != 0) {
     std::uint8_t leading = 0;
     if (!lines.empty() && lines[0].starts_with(leading_words)) {
-      const auto byte = parse_hex_byte(lines[0].substr(leading_words.size()));
-      if (!byte) return on_line(0, "\"leading byte\" and one byte in hexadecimal");
-      leading = *byte;
+      const auto byte = parse_hex_words(lines[0].substr(leading_words.size()));
+      if (!byte || byte->size() != 1) {
+        return on_line(0, "\"leading byte\" and one byte in hexadecimal");
+      }
+      leading = byte->front();
       first = 1;
     }
     bytes.push_back(leading);
@@ -504,8 +506,9 @@ ConfigField special_font_field(std::size_t index) {
   return field;
 }
 
-// A digit's four pixels are bits 3 to 0; the bits above them, which the small-font editor clears
-// when it stores the table, are shown only when a file brought some.
+// A digit's four pixels are bits 3 to 0. The bits above them, which the small-font editor clears
+// when it stores the table, are shown only when a restored file brought some, and are put back
+// as such a file would.
 ConfigField small_font_field(std::size_t digit) {
   const auto offset = static_cast<std::uint16_t>(small_font_offset + small_glyph_rows * digit);
   ConfigField field;
@@ -542,12 +545,12 @@ ConfigField small_font_field(std::size_t digit) {
                              : std::nullopt;
       bool kept = given && given->size() == small_glyph_rows;
       for (std::size_t k = 0; kept && k < small_glyph_rows; ++k) {
-        kept = ((*given)[k] & 0x0F) == rows[k] && ((*given)[k] >> 4) == (now[k] >> 4);
+        kept = ((*given)[k] & 0x0F) == rows[k];
       }
       if (!kept) {
         return on_line(small_glyph_rows,
-                       "\"stored as\" and the 5 bytes the rows make, with the upper bits the "
-                       "table holds now (the editor clears them, it never sets them)");
+                       "\"stored as\" and 5 bytes in hexadecimal whose lower four bits are the "
+                       "rows above");
       }
       rows = *given;
     }
@@ -564,16 +567,19 @@ ConfigField attribute_field() {
   field.name = attribute_table_name();
   field.offset = attribute_table_offset;
   field.length = attribute_entries;
-  const auto cell = [](unsigned value, std::string_view after) {
-    std::string text = std::to_string(value);
-    return std::string(3 - std::min<std::size_t>(3, text.size()), ' ') + text + std::string(after);
+  // Right-aligned in three places, and a blank in front of a number of three digits, which only
+  // a restored file can bring.
+  const auto cell = [](unsigned value) {
+    const std::string text = std::to_string(value);
+    return std::string(text.size() < 3 ? 3 - text.size() : 1, ' ') + text;
   };
   field.show = [cell](const ConfigImage& image) {
     const auto table = image.edat_span(attribute_table_offset, attribute_entries);
     std::vector<std::string> lines;
     for (std::size_t first = 0; first < table.size(); first += grid_columns) {
-      std::string line = cell(static_cast<unsigned>(first), ":");
-      for (std::size_t k = 0; k < grid_columns; ++k) line += cell(table[first + k], "");
+      const std::string label = std::to_string(first);
+      std::string line = std::string(3 - label.size(), ' ') + label + ":";
+      for (std::size_t k = 0; k < grid_columns; ++k) line += cell(table[first + k]);
       lines.push_back(line);
     }
     return joined(lines);
