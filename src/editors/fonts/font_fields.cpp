@@ -35,6 +35,8 @@ constexpr std::string_view leading_words = "leading byte";
 constexpr std::string_view end_words = "end of the list:";
 constexpr std::string_view missing = " missing";
 constexpr std::string_view stored_words = "stored as";
+// A load finds the fixed tables inside the file; a table that is not is never written.
+constexpr std::string_view outside = "a table inside the file";
 
 // --- names, read from the font editor's own menus and prompts
 
@@ -499,7 +501,9 @@ ConfigField special_font_field(std::size_t index) {
       if (!row) return on_line(k, form);
       rows.push_back(*row);
     }
-    std::copy(rows.begin(), rows.end(), config.image.edat_span(offset, glyph_rows).begin());
+    const auto stored = config.image.edat_span(offset, glyph_rows);
+    if (stored.size() != glyph_rows) return std::string(outside);
+    std::copy(rows.begin(), rows.end(), stored.begin());
     config.config_modified = true;
     return std::nullopt;
   };
@@ -532,6 +536,7 @@ ConfigField small_font_field(std::size_t digit) {
                              std::to_string(small_columns) + " pixels, '#' or '.'";
     if (lines.size() != small_glyph_rows && lines.size() != small_glyph_rows + 1) return form;
     const auto now = config.image.edat_span(offset, small_glyph_rows);
+    if (now.size() != small_glyph_rows) return std::string(outside);
     Bytes rows;
     for (std::size_t k = 0; k < small_glyph_rows; ++k) {
       const auto row = parse_art_row(lines[k], small_columns);
@@ -588,6 +593,7 @@ ConfigField attribute_field() {
     const std::vector<std::string_view> lines = lines_of(text);
     const std::size_t rows = attribute_entries / grid_columns;
     const auto now = config.image.edat_span(attribute_table_offset, attribute_entries);
+    if (now.size() != attribute_entries) return std::string(outside);
     if (lines.size() != rows) return "16 lines of 16 font numbers, each behind its first entry";
     Bytes table;
     for (std::size_t g = 0; g < rows; ++g) {
