@@ -159,7 +159,10 @@ std::string no_room() {
 
 std::string hex_line(std::string_view words, std::span<const std::uint8_t> bytes) {
   std::string line(words);
-  for (const std::uint8_t b : bytes) line += " " + hex_byte(b);
+  for (const std::uint8_t b : bytes) {
+    line += ' ';
+    line += hex_byte(b);
+  }
   return line;
 }
 
@@ -420,16 +423,22 @@ Refusal apply_buffer(Configuration& config, std::uint8_t number, std::string_vie
   return std::nullopt;
 }
 
-// The numbers of the buffers in list order, and the end of the list when it is more than its
-// end mark.
-std::string show_buffer_order(const ConfigImage& image) {
-  const auto area = area_bytes(image, buffer_area);
-  const ShownBuffers shown = shown_buffers(area);
+// "5 2": the numbers of the buffers in list order.
+std::string buffer_numbers(std::span<const std::uint8_t> area, const ShownBuffers& shown) {
   std::string numbers;
   for (const BufferPlace& buffer : shown.buffers) {
     if (!numbers.empty()) numbers += ' ';
     numbers += std::to_string(area[buffer.offset]);
   }
+  return numbers;
+}
+
+// The numbers of the buffers in list order, and the end of the list when it is more than its
+// end mark.
+std::string show_buffer_order(const ConfigImage& image) {
+  const auto area = area_bytes(image, buffer_area);
+  const ShownBuffers shown = shown_buffers(area);
+  const std::string numbers = buffer_numbers(area, shown);
   std::vector<std::string> lines{numbers.empty() ? std::string(none) : numbers};
   add_list_end(lines, area.subspan(shown.end), buffer_list_end);
   return joined(lines);
@@ -439,10 +448,7 @@ Refusal apply_buffer_order(Configuration& config, std::string_view text) {
   const auto area = area_bytes(config.image, buffer_area);
   const ShownBuffers shown = shown_buffers(area);
   const std::vector<std::string_view> lines = lines_of(text);
-  std::string present;
-  for (const BufferPlace& buffer : shown.buffers) {
-    present += (present.empty() ? "" : " ") + std::to_string(area[buffer.offset]);
-  }
+  const std::string present = buffer_numbers(area, shown);
   const std::string expected = "the numbers of the buffers there are (" +
                                (present.empty() ? std::string(none) : present) +
                                "), each once, in any order";
