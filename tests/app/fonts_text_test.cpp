@@ -129,14 +129,16 @@ TEST_F(FontsTextRoundTrip, WhatARestoreLeftIsShownAndPutBack) {
                    "-Font Buffer Order = none\n+Font Buffer Order = 5\n");
 }
 
-// The buffers of one file given to another: buffers are made, refilled and taken out, and put in
-// the first file's order.
+// The buffers of one file given to another: buffers are made, refilled (two records become one)
+// and taken out, and put in the first file's order.
 TEST_F(FontsTextRoundTrip, BuffersAppliedToAnotherFileTakeItsBuffersAndOrder) {
   write("keys.txt", "CR F4 F6 \"5\" CR A x RETURN y F6 \"2\" CR B x RETURN y" + save_and_end);
   write("QV.EXE", original);
   ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
   const std::string first = read("QV.EXE");
-  write("keys.txt", "CR F4 F6 \"2\" CR C x RETURN y F6 \"7\" CR D x RETURN y" + save_and_end);
+  write("keys.txt",
+        "CR F4 F6 \"2\" CR C x RETURN y F6 \"2\" CR E x RETURN y F6 \"7\" CR D x RETURN y" +
+            save_and_end);
   write("QV.EXE", original);
   ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
   write("FIRST.EXE", first);
