@@ -13,6 +13,7 @@
 #include "editors/display/display_fields.h"
 #include "editors/flags/flag_fields.h"
 #include "editors/flags/flags_editor.h"
+#include "editors/fonts/font_fields.h"
 #include "editors/fonts/fonts_editor.h"
 #include "editors/keyboard/keyboard_editor.h"
 #include "editors/numeric/numeric_editor.h"
@@ -28,7 +29,7 @@ std::span<const EditorEntry> editor_list() {
       {1, make_colours_editor, colour_fields},
       {2, make_display_editor, display_fields},
       {3, make_keyboard_editor},
-      {4, make_fonts_editor},
+      {4, make_fonts_editor, font_fields},
       {5, make_commands_editor},
       {6, make_disk_editor, disk_fields},
       {7, make_numeric_editor},
