@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/common_texts.h"
-#include "console/quoted_bytes.h"
+#include "console/value_text.h"
 #include "shell/image/area_table.h"
 
 namespace qv {

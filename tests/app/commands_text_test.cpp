@@ -24,9 +24,9 @@ TEST_F(CommandsText, EachChangeOfACommandIsOneLineAndApplyingItGivesTheEditorsBy
                changed + "-  | 1301 QUIT\n+  | 1301 1QUIT\n");
   check_action("CR F5 F2 \"DOWN\" CR F1 \"7\" CR RETURN F12 RETURN",
                changed + "-  | 1282 DOWN\n+  |    7 DOWN\n");
-  // Renamed and renumbered, the table growing; a blank at the end of a name keeps it in quotes.
+  // Renamed and renumbered, the table growing; a blank at the end of a name is written <Blank>.
   check_action("CR F5 F2 \"SPLITE\" CR F2 \"SPLIT EVEN LONGER \" CR \"9\" CR RETURN F12 RETURN",
-               changed + "-  | 1330 SPLITE\n+  |    9 \"SPLIT EVEN LONGER \"\n");
+               changed + "-  | 1330 SPLITE\n+  |    9 SPLIT EVEN LONGER<Blank>\n");
   check_action("CR F5 F2 \"CALL\" CR F3 RETURN F12 RETURN", changed + "-  | 1462 CALL\n");
   // Added at the end of the table: a name that matches nothing, and a second QUIT by F4.
   check_action("CR F5 F2 \"IN\" CR \"1800\" CR RETURN F12 RETURN", changed + "+  | 1800 IN\n");
@@ -49,8 +49,9 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
   check_action(restore,
                "[commands]\n-Bytes After The Table = none\n+Bytes After The Table = no end "
                "mark, 5A 5A 00 01\n");
-  // A name the editor could not have typed is shown in quotes, and kept by a dump applied to its
-  // own file; applied to another file it is a new name there, and the editor's rule refuses it.
+  // A name the editor could not have typed shows its odd bytes by their key names, and kept by a
+  // dump applied to its own file; applied to another file it is a new name there, and the editor's
+  // rule refuses it.
   write("QVCOM.SAV",
         table.substr(0, table.size() - 1) + std::string("quiet\0\x05\x00\xC1X\0\x06\x00\0", 14));
   write("keys.txt", restore);
@@ -58,7 +59,7 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
   const std::string restored = read("QV.EXE");
   const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
   EXPECT_TRUE(test::contains(dump,
-                             "  | 1700 PRINTFILE\n  |    5 quiet\n  |    6 \"\\xC1X\"\n"
+                             "  | 1700 PRINTFILE\n  |    5 quiet\n  |    6 <C1 Hex>X\n"
                              "Bytes After The Table = none\n"))
       << dump;
   write("dump.txt", dump);
@@ -125,62 +126,45 @@ std::string commands_with(const std::string& dump, std::size_t k, const std::str
 // writes nothing.
 TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefuses) {
   const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
-  struct Case {
-    std::string text;
-    std::string message;
-  };
   const std::string at_quit = "bad.txt:2: expected on value line 25 (";
-  const std::vector<Case> cases = {
-      {commands_with(dump, 25, " 1301 quit"),
-       at_quit + "\" 1301 quit\"), a name the editor takes (Command May Not Begin With A Lower "
-                 "Case Letter)"},
-      {commands_with(dump, 0, " 1800 1QUIT"),
-       "bad.txt:2: expected on value line 240 (\" 1800 1QUIT\"), a name the editor takes for a "
-       "new command (Command May Not Begin With A Digit)"},
-      {commands_with(dump, 25, "70000 QUIT"),
-       at_quit + "\"70000 QUIT\"), a command number 0 to 65535"},
-      {commands_with(dump, 25, " 1301"), at_quit + "\" 1301\"), a name behind the number"},
-      {commands_with(dump, 25, "QUIT 1301"),
-       at_quit + "\"QUIT 1301\"), a command number, blanks and its name"},
-      // An empty name is the table's end mark; the line entry takes 30 characters one can type.
-      {commands_with(dump, 25, " 1301 \"\""), at_quit + "\" 1301 \"\"\"), a name of 1 to 30 "
-                                                        "characters one can type"},
-      {commands_with(dump, 25, " 1301 \"Q\\x00IT\""), "a name of 1 to 30 characters one can type"},
-      {commands_with(dump, 25, " 1301 " + std::string(31, 'Q')),
-       "a name of 1 to 30 characters one can type"},
-      {commands_with(dump, 25, " 1301 \"QUIT\\q\""), "a name in quotes with \\\\ and \\xNN"},
-      // Bytes that would read as a record or as the end mark are no rest of the table.
-      {"[commands]\nBytes After The Table = no end mark, 41 00 01 02\n",
-       "bad.txt:2: expected none, the bytes after the end mark in hexadecimal"},
-      {"[commands]\nBytes After The Table = no end mark, 00\n", "bad.txt:2: expected none"},
-      {"[commands]\nBytes After The Table = 12 3\n", "bad.txt:2: expected none"},
-  };
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.message;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
-    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_TRUE(read("QV.EXE") == original) << c.message;
-  }
-  // A name written plainly is taken as it stands, backslashes and all.
-  write("good.txt", commands_with(dump, 25, " 1301 Q\\x00IT"));
-  EXPECT_EQ(qvconfig({"--apply", "good.txt", "QV.EXE"}).status, 0);
-  EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out, "  | 1301 Q\\x00IT\n"));
-
-  // More than the executable has room for.
   std::string many = "[commands]\nCommands =\n";
-  for (int k = 0; k < 1000; ++k)
+  for (int k = 0; k < 1000; ++k) {
     many += "  | " + std::to_string(k) + " A" + std::string(28, 'X') + "\n";
-  write("bad.txt", many);
-  write("OTHER.EXE", original);
-  const auto big = qvconfig({"--apply", "bad.txt", "OTHER.EXE"});
-  EXPECT_EQ(big.status, 1);
-  EXPECT_TRUE(test::contains(big.err,
-                             "bad.txt:2: expected a change that fits (Not Enough Room "
-                             "In QV.EXE For This Change)"))
-      << big.err;
-  EXPECT_TRUE(read("OTHER.EXE") == original);
+  }
+  expect_refused(
+      {
+          {commands_with(dump, 25, " 1301 quit"),
+           at_quit + "\" 1301 quit\"), a name the editor takes (Command May Not Begin With A "
+                     "Lower Case Letter)"},
+          {commands_with(dump, 0, " 1800 1QUIT"),
+           "bad.txt:2: expected on value line 240 (\" 1800 1QUIT\"), a name the editor takes for "
+           "a new command (Command May Not Begin With A Digit)"},
+          {commands_with(dump, 25, "70000 QUIT"),
+           at_quit + "\"70000 QUIT\"), a command number 0 to 65535"},
+          // An empty name is the table's end mark.
+          {commands_with(dump, 25, " 1301"), at_quit + "\" 1301\"), a name behind the number"},
+          {commands_with(dump, 25, "QUIT 1301"),
+           at_quit + "\"QUIT 1301\"), a command number, blanks and its name"},
+          // The line entry takes 30 characters one can type.
+          {commands_with(dump, 25, " 1301 Q<Null>IT"), "a name of 1 to 30 characters one can type"},
+          {commands_with(dump, 25, " 1301 QUIT<CR>"), "a name of 1 to 30 characters one can type"},
+          {commands_with(dump, 25, " 1301 " + std::string(31, 'Q')),
+           "a name of 1 to 30 characters one can type"},
+          {commands_with(dump, 25, " 1301 QUIT<Nope>"), "a name of a key name in <>"},
+          // Bytes that would read as a record or as the end mark are no rest of the table.
+          {"[commands]\nBytes After The Table = no end mark, 41 00 01 02\n",
+           "bad.txt:2: expected none, the bytes after the end mark in hexadecimal"},
+          {"[commands]\nBytes After The Table = no end mark, 00\n", "bad.txt:2: expected none"},
+          {"[commands]\nBytes After The Table = 12 3\n", "bad.txt:2: expected none"},
+          // More than the executable has room for.
+          {many,
+           "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This Change)"},
+      },
+      {"QV.EXE", "OTHER.EXE"});
+  // Key names stand for any byte the editor takes, "<<" for "<".
+  write("good.txt", commands_with(dump, 25, " 1301 Q<<UIT<Blank>"));
+  EXPECT_EQ(qvconfig({"--apply", "good.txt", "QV.EXE"}).status, 0);
+  EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out, "  | 1301 Q<<UIT<Blank>\n"));
 }
 
 // A table of one command is a value of one line, written behind its name; its right-aligned

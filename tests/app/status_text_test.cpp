@@ -112,7 +112,7 @@ TEST_F(StatusText, RecordsOfARestoredFileAreKeptWhereTheyAreAndRefusedElsewhere)
     entries += "  |  7 Entry: Byte Char, Position 2, Variable Number 1\n";
   EXPECT_TRUE(test::contains(dump, "  |  7 Overlay: \"" + std::string(100, 'F') + "\"\n" + entries +
                                        "  |  7 Unused Entry Bytes: 77\n"
-                                       "  |150 Overlay: \"WILD\\x1B\"\n"
+                                       "  |150 Overlay: \"WILD<ESC>\"\n"
                                        "  |150 Entry: Type 12, Position 5, Variable Number 3\n"
                                        "  |150 Entry: Word, Position 255, Variable Number 2\n"
                                        "Bytes After The Table = none\n"))
@@ -177,73 +177,61 @@ std::string status_with(const std::string& dump, std::size_t k, const std::strin
 // value's, and writes nothing.
 TEST_F(StatusText, ApplyRefusesWhatTheEditorRefuses) {
   const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
-  struct Case {
-    std::string text;
-    std::string message;
-  };
   const std::string entry = "Entry: Word, Position 13, Variable Number 1";
-  const std::vector<Case> cases = {
-      {status_with(dump, 0, "101 Overlay: \"HIGH\""),
-       "bad.txt:2: expected on value line 26 (\"101 Overlay: \"HIGH\"\"), a status command "
-       "number 0 to 100"},
-      {status_with(dump, 0, "  4 Overlay: \"AGAIN\""), "a number no other status command has"},
-      {status_with(dump, 0, "255 Overlay: \"END\""), "a status command number 0 to 254"},
-      // The overlay editor types characters 20 to 7E, at most 99 of them.
-      {status_with(dump, 2, "  1 Overlay: \"" + std::string(100, 'L') + "\""),
-       "an overlay of at most 99 characters one can type"},
-      {status_with(dump, 2, "  1 Overlay: \"Left\\x07\""),
-       "an overlay of at most 99 characters one can type"},
-      {status_with(dump, 2, "  1 Overlay: \"Left\\x0A\""),
-       "an overlay of at most 100 characters, no LF"},
-      {status_with(dump, 2, "  1 Overlay: Left"), "an overlay in quotes"},
-      // The entries the editor takes: the types of its menu, positions 1 to 95.
-      {status_with(dump, 3, "  1 Entry: Type 12, Position 13, Variable Number 1"),
-       "bad.txt:2: expected on value line 3 (\"  1 Entry: Type 12, Position 13, Variable Number "
-       "1\"), an entry of a type the editor lists, at a position 1 to 95"},
-      {status_with(dump, 3, "  1 Entry: Word, Position 96, Variable Number 1"),
-       "an entry of a type the editor lists, at a position 1 to 95"},
-      {status_with(dump, 3, "  1 Entry: Word, Position 0, Variable Number 1"),
-       "an entry of a type the editor lists, at a position 1 to 95"},
-      {status_with(dump, 3, "  1 Entry: Word, Position 13, Variable Number 256"),
-       "an entry as \"Word, Position 13, Variable Number 1\" (variables 0 to 255)"},
-      {status_with(dump, 3, "  1 Entry: Words, Position 13, Variable Number 1"),
-       "an entry as \"Word, Position 13"},
-      {status_with(dump, 3, "  2 " + entry), "the number of the status command above"},
-      {status_with(dump, 4, "  1 Unused Overlay Bytes: 41"), "right after the overlay"},
-      {status_with(
-           dump, 0,
-           "  9 Overlay: \"" + std::string(98, 'N') + "\"\n  |  9 Unused Overlay Bytes: 41 42"),
-       "right after the overlay, at most 1 bytes"},
-      {status_with(dump, 3, "  1 Unused Entry Bytes: 4"),
-       "once after the entries, at most 30 bytes in hexadecimal"},
-      {status_with(dump, 3, "  1 Entries: 1"), "\"Overlay\", \"Unused Overlay Bytes\", \"Entry\""},
-      {status_with(dump, 3, "one Overlay: \"\""), "a status command number, then \"Overlay: \""},
-      {"[status]\nBytes After The Table = no end mark, FF\n", "bad.txt:2: expected none, the "},
-  };
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.message;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
-    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_TRUE(read("QV.EXE") == original) << c.message;
-  }
-  // Eleven entries.
   std::string eleven = status_with(dump, 0, "  9 Overlay: \"NINE\"");
   for (int k = 0; k < 11; ++k) eleven += "  |  9 " + entry + "\n";
-  write("bad.txt", eleven);
-  const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-  EXPECT_TRUE(test::contains(r.err, "on value line 37 (\"  9 " + entry + "\"), at most 10 entries"))
-      << r.err;
-  // More status commands than the executable has room for.
   std::string many = "[status]\nStatus Commands =\n";
-  for (int k = 0; k <= 100; ++k)
+  for (int k = 0; k <= 100; ++k) {
     many += "  |" + std::to_string(k) + " Overlay: \"" + std::string(99, 'M') + "\"\n";
-  write("bad.txt", many);
-  const auto big = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-  EXPECT_EQ(big.status, 1);
-  EXPECT_TRUE(test::contains(big.err, "a change that fits")) << big.err.substr(0, 300);
-  EXPECT_TRUE(read("QV.EXE") == original);
+  }
+  expect_refused(
+      {
+          {status_with(dump, 0, "101 Overlay: \"HIGH\""),
+           "bad.txt:2: expected on value line 26 (\"101 Overlay: \"HIGH\"\"), a status command "
+           "number 0 to 100"},
+          {status_with(dump, 0, "  4 Overlay: \"AGAIN\""), "a number no other status command has"},
+          {status_with(dump, 0, "255 Overlay: \"END\""), "a status command number 0 to 254"},
+          // The overlay editor types characters 20 to 7E, at most 99 of them.
+          {status_with(dump, 2, "  1 Overlay: \"" + std::string(100, 'L') + "\""),
+           "an overlay of at most 99 characters one can type"},
+          {status_with(dump, 2, "  1 Overlay: \"Left<CTRL-G>\""),
+           "an overlay of at most 99 characters one can type"},
+          {status_with(dump, 2, "  1 Overlay: \"Left<LF>\""),
+           "an overlay of at most 100 characters, no LF"},
+          {status_with(dump, 2, "  1 Overlay: Left"), "an overlay in quotes"},
+          {status_with(dump, 2, "  1 Overlay: \"Left<Nope>\""), "an overlay of a key name in <>"},
+          // The entries the editor takes: the types of its menu, positions 1 to 95.
+          {status_with(dump, 3, "  1 Entry: Type 12, Position 13, Variable Number 1"),
+           "bad.txt:2: expected on value line 3 (\"  1 Entry: Type 12, Position 13, Variable "
+           "Number 1\"), an entry of a type the editor lists, at a position 1 to 95"},
+          {status_with(dump, 3, "  1 Entry: Word, Position 96, Variable Number 1"),
+           "an entry of a type the editor lists, at a position 1 to 95"},
+          {status_with(dump, 3, "  1 Entry: Word, Position 0, Variable Number 1"),
+           "an entry of a type the editor lists, at a position 1 to 95"},
+          {status_with(dump, 3, "  1 Entry: Word, Position 13, Variable Number 256"),
+           "an entry as \"Word, Position 13, Variable Number 1\" (variables 0 to 255)"},
+          {status_with(dump, 3, "  1 Entry: Words, Position 13, Variable Number 1"),
+           "an entry as \"Word, Position 13"},
+          {eleven, "on value line 37 (\"  9 " + entry + "\"), at most 10 entries"},
+          {status_with(dump, 3, "  2 " + entry), "the number of the status command above"},
+          {status_with(dump, 4, "  1 Unused Overlay Bytes: 41"), "right after the overlay"},
+          {status_with(
+               dump, 0,
+               "  9 Overlay: \"" + std::string(98, 'N') + "\"\n  |  9 Unused Overlay Bytes: 41 42"),
+           "right after the overlay, at most 1 bytes"},
+          {status_with(dump, 3, "  1 Unused Entry Bytes: 4"),
+           "once after the entries, at most 30 bytes in hexadecimal"},
+          {status_with(dump, 3, "  1 Entries: 1"),
+           "\"Overlay\", \"Unused Overlay Bytes\", \"Entry\""},
+          {status_with(dump, 3, "one Overlay: \"\""),
+           "a status command number, then \"Overlay: \""},
+          {"[status]\nBytes After The Table = no end mark, FF\n", "bad.txt:2: expected none, the "},
+          // More status commands than the executable has room for.
+          {many,
+           "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This "
+           "Change)"},
+      },
+      {"QV.EXE", "OTHER.EXE"});
 }
 
 // A hand edit: the editor cannot take a status command away, but a table restored from a file

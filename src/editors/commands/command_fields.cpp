@@ -7,8 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "console/byte_text.h"
 #include "console/numbers.h"
-#include "console/quoted_bytes.h"
+#include "console/value_text.h"
 #include "editors/commands/command_table.h"
 #include "editors/commands/command_texts.h"
 #include "shell/image/area_table.h"
@@ -42,12 +43,10 @@ std::vector<Command> commands_of(std::span<const std::uint8_t> area) {
   return commands;
 }
 
-// A name as it was typed, or in quotes where it would not read back so: an odd byte from a
-// file, a blank at an end, a double quote first.
+// A name as it was typed; a byte one cannot type, from a restored file, by its key name, and a
+// blank at an end as "<Blank>", so that the line's trimming keeps it.
 std::string name_text(std::span<const std::uint8_t> name) {
-  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), is_typed_character) &&
-                     name.front() != ' ' && name.front() != '"' && name.back() != ' ';
-  return plain ? std::string(name.begin(), name.end()) : quoted_bytes(name);
+  return bytes_as_text(name, TextEnds::guarded);
 }
 
 // The number right-aligned in five columns, as the listings show it, then the name.
@@ -86,15 +85,9 @@ std::variant<Command, std::string> parse_command(std::string_view line) {
   const std::string_view name =
       blank == std::string_view::npos ? std::string_view{} : trim_blanks(line.substr(blank));
   if (name.empty()) return std::string("a name behind the number");
-  Command command{{}, static_cast<std::uint16_t>(number)};
-  if (name.front() == '"') {
-    const auto bytes = unquoted_bytes(name);
-    if (!bytes) return std::string("a name in quotes with \\\\ and \\xNN as its only escapes");
-    command.name = *bytes;
-  } else {
-    command.name.assign(name.begin(), name.end());
-  }
-  return command;
+  BytesFromText bytes = bytes_from_text(name);
+  if (bytes.expected) return "a name of " + *bytes.expected;
+  return Command{std::move(bytes.bytes), static_cast<std::uint16_t>(number)};
 }
 
 // "Command May Not Begin With A Digit" from the editor's message.

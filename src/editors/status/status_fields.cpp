@@ -7,7 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/quoted_bytes.h"
+#include "console/byte_text.h"
+#include "console/value_text.h"
 #include "editors/status/status_table.h"
 #include "editors/status/status_texts.h"
 #include "shell/image/area_table.h"
@@ -82,8 +83,9 @@ std::vector<std::string> record_lines(std::span<const std::uint8_t> record) {
   number += ' ';
   std::vector<std::string> lines;
   const std::size_t length = overlay_text_length(record);
-  lines.push_back(number + std::string(overlay_word) + ": " +
-                  quoted_bytes(record.subspan(overlay_offset, length)));
+  // In quotes, for an overlay's blanks at its ends.
+  lines.push_back(number + std::string(overlay_word) + ": \"" +
+                  bytes_as_text(record.subspan(overlay_offset, length), TextEnds::plain) + '"');
   if (length < overlay_length) {
     const auto unused =
         unused_from(record.first(overlay_offset + overlay_length), overlay_offset + length + 1);
@@ -199,21 +201,23 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
   const std::string_view part = trim_blanks(line.substr(blank, colon - blank));
   const std::string_view rest = line.substr(colon + 2);
   if (part == overlay_word) {
-    const auto text = unquoted_bytes(rest);
-    if (!text) {
-      return std::string("an overlay in quotes, with \\\\ and \\xNN as its only escapes");
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {
+      return std::string("an overlay in quotes");
     }
+    const BytesFromText read = bytes_from_text(rest.substr(1, rest.size() - 2));
+    if (read.expected) return "an overlay of " + *read.expected;
+    const std::vector<std::uint8_t>& text = read.bytes;
     if (*number >= closing_number) return "a status command number 0 to 254";
-    if (text->size() > overlay_length ||
-        std::find(text->begin(), text->end(), line_feed) != text->end()) {
+    if (text.size() > overlay_length ||
+        std::find(text.begin(), text.end(), line_feed) != text.end()) {
       return "an overlay of at most " + std::to_string(overlay_length) + " characters, no LF";
     }
     ReadRecord record;
     record.line = line_number;
     record.bytes[0] = static_cast<std::uint8_t>(*number);
-    std::copy(text->begin(), text->end(), record.bytes.begin() + overlay_offset);
-    record.overlay_length = text->size();
-    if (text->size() < overlay_length) record.bytes[overlay_offset + text->size()] = line_feed;
+    std::copy(text.begin(), text.end(), record.bytes.begin() + overlay_offset);
+    record.overlay_length = text.size();
+    if (text.size() < overlay_length) record.bytes[overlay_offset + text.size()] = line_feed;
     records.push_back(record);
     return std::nullopt;
   }

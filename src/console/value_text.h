@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,17 +8,8 @@
 #include <string_view>
 #include <vector>
 
-// Bytes written as text for the configuration as text, where a name or an overlay is shown as
-// the user typed it but may come from a restored file with any byte in it.
+// Pieces of the configuration as text that several editors' fields write and read.
 namespace qv {
-
-// Between double quotes: the characters a line entry takes (0x20 to 0x7E) stand for
-// themselves, "\\" for a backslash and "\xNN" for any other byte. Blanks at the ends survive
-// the trimming of the text's lines, and a double quote inside needs no escape: the text runs to
-// the last one.
-std::string quoted_bytes(std::span<const std::uint8_t> bytes);
-// The bytes of a quoted text, the quotes included; nothing when it is not one.
-std::optional<std::vector<std::uint8_t>> unquoted_bytes(std::string_view text);
 
 // Whether a byte is one of the characters a line entry takes.
 constexpr bool is_typed_character(std::uint8_t c) {

@@ -1,4 +1,4 @@
-#include "console/quoted_bytes.h"
+#include "console/value_text.h"
 
 #include "console/byte_string.h"
 
@@ -22,46 +22,6 @@ std::optional<std::uint8_t> hex_pair(std::string_view text) {
 }
 
 }  // namespace
-
-std::string quoted_bytes(std::span<const std::uint8_t> bytes) {
-  std::string text = "\"";
-  for (const std::uint8_t byte : bytes) {
-    if (byte == '\\') {
-      text += "\\\\";
-    } else if (is_typed_character(byte)) {
-      text += static_cast<char>(byte);
-    } else {
-      text += "\\x";
-      put_hex(text, byte);
-    }
-  }
-  return text + '"';
-}
-
-std::optional<std::vector<std::uint8_t>> unquoted_bytes(std::string_view text) {
-  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
-  const std::string_view inside = text.substr(1, text.size() - 2);
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t at = 0; at < inside.size();) {
-    const auto c = static_cast<std::uint8_t>(inside[at]);
-    if (!is_typed_character(c)) return std::nullopt;
-    if (c != '\\') {
-      bytes.push_back(c);
-      ++at;
-    } else if (inside.substr(at, 2) == "\\\\") {
-      bytes.push_back('\\');
-      at += 2;
-    } else if (inside.substr(at, 2) == "\\x") {
-      const auto byte = hex_pair(inside.substr(at + 2, 2));
-      if (!byte) return std::nullopt;
-      bytes.push_back(*byte);
-      at += 4;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return bytes;
-}
 
 std::string hex_bytes(std::span<const std::uint8_t> bytes) {
   std::string text;
