@@ -3,8 +3,10 @@
 # applied by one `qvconfig --apply` to 1000 executables of 64 KiB, side by side in one hyperfine
 # run with a careful rewrite of the same 1000 files by a small program of the benchmark's own
 # (each read, written to a new name, synced, renamed, its folder synced). Every run starts from
-# the unchanged files. Prints both and their ratio. COUNT and RUNS change the figures.
+# the unchanged files. ROUNDS rounds (5) of one hyperfine run each, RUNS runs (5) of both
+# commands a round; COUNT files (1000). Prints both and their ratio (bench/side_by_side.py).
 set -euo pipefail
+bench=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 count=${COUNT:-1000}
 work=$(mktemp -d)
@@ -23,17 +25,12 @@ cmp -s files/F0001.EXE "files/$(printf 'F%04d.EXE' "$count")"
 
 cd files
 names=$(printf 'F%04d.EXE ' $(seq 1 "$count"))
-hyperfine --warmup 2 --runs "${RUNS:-20}" -N --export-json ../result.json \
-  --prepare "cp -f ../original/. . -rT" \
-  -n apply "$build/qvconfig --apply ../change.txt $names" \
-  -n rewrite "$build/careful_rewrite $names" >/dev/null
+for round in $(seq "${ROUNDS:-5}"); do
+  hyperfine --warmup 1 --runs "${RUNS:-5}" -N --export-json "../round$round.json" \
+    --prepare "cp -f ../original/. . -rT" \
+    -n apply "$build/qvconfig --apply ../change.txt $names" \
+    -n rewrite "$build/careful_rewrite $names" >/dev/null 2>&1
+done
 cd ..
-python3 - "$count" <<'PY'
-import json, sys
-r = {x["command"]: x for x in json.load(open("result.json"))["results"]}
-a, w = r["apply"], r["rewrite"]
-spread = lambda x: f"{min(x['times'])*1e3:.1f}-{max(x['times'])*1e3:.1f}"
-print(f"{sys.argv[1]} files: apply {a['mean']*1e3:.1f} ms (median {a['median']*1e3:.1f}, "
-      f"range {spread(a)}), rewrite {w['mean']*1e3:.1f} ms (median {w['median']*1e3:.1f}, "
-      f"range {spread(w)}), ratio {a['mean']/w['mean']:.2f} (medians {a['median']/w['median']:.2f})")
-PY
+echo "$count files of 64 KiB:"
+python3 "$bench/side_by_side.py" apply rewrite round*.json
