@@ -10,6 +10,7 @@
 #include "app/script_file.h"
 #include "editors/editor_list.h"
 #include "platform/os/host_file_system.h"
+#include "platform/os/open_file_limit.h"
 #include "shell/image/area_table.h"
 #include "shell/target_file.h"
 
@@ -93,7 +94,15 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
   }
   const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
 
-  // Every file is loaded and changed in memory before the first is written.
+  // Every file is loaded and changed in memory before the first is written, and each stays open
+  // until then, so that it is written from the file that was loaded.
+  if (!allow_open_files(files.size())) {
+    std::fprintf(stderr,
+                 "qvconfig: %zu files cannot be open at once here (see ulimit -n); "
+                 "nothing was written\n",
+                 files.size());
+    return 1;
+  }
   std::vector<std::unique_ptr<LoadedFile>> loaded;
   std::vector<int> changes;
   for (const std::filesystem::path& path : files) {
