@@ -55,7 +55,12 @@ int run_app(const CommandLine& line) {
   }
 
   DisplayMemory display;
-  const auto backend = make_console_backend(line, display, std::move(script));
+  std::string error;
+  const auto backend = make_console_backend(line, display, std::move(script), error);
+  if (!backend) {
+    std::fprintf(stderr, "qvconfig: %s\n", error.c_str());
+    return exit_status::host_failure;
+  }
   // A message is left readable for a person; a pipe or a script does not wait.
   SleepPause sleep;
   NoPause no_pause;

@@ -195,8 +195,8 @@ std::string usage_text() {
          "are F0 to F12 too. Alt-? shows the whole key map while the program runs.\n"
          "\n"
          "Exit status: 0 normal end; 1 QV.EXE not loaded or refused; 2 bad command line;\n"
-         "3 input ended with unsaved changes thrown away; 4 out of memory; 130 Ctrl-C at\n"
-         "the drive prompt or during a key script.\n";
+         "3 input ended with unsaved changes thrown away; 4 out of memory or no terminal\n"
+         "library; 130 Ctrl-C at the drive prompt or during a key script.\n";
 }
 
 std::string key_help_text() {

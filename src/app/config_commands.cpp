@@ -11,6 +11,7 @@
 #include "app/script_file.h"
 #include "editors/editor_list.h"
 #include "platform/os/host_file_system.h"
+#include "platform/os/open_file_limit.h"
 #include "shell/image/area_table.h"
 #include "shell/target_file.h"
 
@@ -62,22 +63,25 @@ bool keep_old_contents(LoadedFile& file) {
 }
 
 // Loads as the program does after the drive prompt, with the same checks; a refusal is told on
-// standard error in the program's own words.
-std::optional<LoadedFile> load(const std::filesystem::path& path) {
-  LoadedFile loaded{path, HostFileSystem::open_path(path), {}, {}};
+// standard error in the program's own words. Kept where it was made: a configuration holds its
+// image inline, and --apply keeps one for every file.
+std::unique_ptr<LoadedFile> load(const std::filesystem::path& path) {
+  auto loaded = std::make_unique<LoadedFile>();
+  loaded->path = path;
+  loaded->file = HostFileSystem::open_path(path);
   std::string failure;
-  if (!loaded.file) {
+  if (!loaded->file) {
     failure = "no such file, or not a readable regular file";
-  } else if (const auto read = read_image(*loaded.file, loaded.config.image)) {
+  } else if (const auto read = read_image(*loaded->file, loaded->config.image)) {
     failure = std::string(*read);
-  } else if (!image_version_matches(loaded.config.image)) {
+  } else if (!image_version_matches(loaded->config.image)) {
     failure = plain(incorrect_version_message);
-  } else if (!area_table_is_sound(loaded.config.image, tail_length)) {
+  } else if (!area_table_is_sound(loaded->config.image, tail_length)) {
     failure = plain(damaged_area_table_message);
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "qvconfig: %s: %s\n", path.c_str(), failure.c_str());
-    return std::nullopt;
+    return nullptr;
   }
   return loaded;
 }
@@ -122,8 +126,16 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
   }
   const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
 
-  // Every file is loaded and changed in memory before the first is written.
-  std::vector<LoadedFile> loaded;
+  // Every file is loaded and changed in memory before the first is written, and each stays open
+  // until then, so that it is written from the file that was loaded.
+  if (!allow_open_files(files.size())) {
+    std::fprintf(stderr,
+                 "qvconfig: %zu files cannot be open at once here (see ulimit -n); "
+                 "nothing was written\n",
+                 files.size());
+    return 1;
+  }
+  std::vector<std::unique_ptr<LoadedFile>> loaded;
   std::vector<int> changes;
   for (const std::filesystem::path& path : files) {
     auto file = load(path);
@@ -149,13 +161,13 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
       return 1;
     }
     changes.push_back(std::get<int>(applied));
-    loaded.push_back(std::move(*file));
+    loaded.push_back(std::move(file));
   }
 
   HostFileSystem host;
   int status = 0;
   for (std::size_t i = 0; i < loaded.size(); ++i) {
-    LoadedFile& file = loaded[i];
+    LoadedFile& file = *loaded[i];
     if (changes[i] == 0) continue;  // nothing to change: the file is not even rewritten
     if (backup && !keep_old_contents(file)) {
       status = 1;
