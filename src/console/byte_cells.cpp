@@ -64,6 +64,18 @@ std::optional<std::uint8_t> hex_pair(std::string_view text) {
   return static_cast<std::uint8_t>(*high << 4 | *low);
 }
 
+// The bytes of the words of a text, each read by read_one; nothing when one is not a byte.
+std::optional<std::vector<std::uint8_t>> read_words(
+    std::string_view text, std::optional<std::uint8_t> (*read_one)(std::string_view)) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::string_view word : blank_separated(text)) {
+    const auto byte = read_one(word);
+    if (!byte) return std::nullopt;
+    bytes.push_back(*byte);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string byte_cell(std::uint8_t byte) {
@@ -122,23 +134,11 @@ std::vector<std::string_view> blank_separated(std::string_view text) {
 }
 
 std::optional<std::vector<std::uint8_t>> read_byte_cells(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  for (const std::string_view word : blank_separated(text)) {
-    const auto byte = read_byte_cell(word);
-    if (!byte) return std::nullopt;
-    bytes.push_back(*byte);
-  }
-  return bytes;
+  return read_words(text, read_byte_cell);
 }
 
 std::optional<std::vector<std::uint8_t>> read_hex_bytes(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  for (const std::string_view word : blank_separated(text)) {
-    const auto byte = hex_pair(word);
-    if (!byte) return std::nullopt;
-    bytes.push_back(*byte);
-  }
-  return bytes;
+  return read_words(text, hex_pair);
 }
 
 }  // namespace qv

@@ -364,7 +364,7 @@ std::optional<std::string> apply_maps(Configuration& config, std::string_view te
     if (through_the_map_editor(trial, *now, *wanted)) {
       const auto made = map_area(trial.image);
       if (std::equal(made.begin(), made.end(), area.begin(), area.end())) {
-        config = std::move(trial);
+        config = trial;
         return std::nullopt;
       }
     }
