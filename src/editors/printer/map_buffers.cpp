@@ -1,5 +1,6 @@
 #include "editors/printer/map_buffers.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -40,8 +41,9 @@ bool add_map_entry(Configuration& config, std::uint8_t number, std::uint8_t char
                    std::span<const std::uint8_t> counted) {
   const auto buffer = find_map_buffer(config.image, number).found;
   if (!buffer) return false;
-  std::vector<std::uint8_t> entry = {character};
-  entry.insert(entry.end(), counted.begin(), counted.end());
+  std::vector<std::uint8_t> entry(1 + counted.size());
+  entry[0] = character;
+  std::copy(counted.begin(), counted.end(), entry.begin() + 1);
   if (!replace_bytes(config, 0, map_addr(config.image, buffer->entries()),
                      static_cast<std::uint16_t>(entry.size()), entry)) {
     return false;

@@ -294,9 +294,12 @@ const std::vector<std::uint8_t>* replacement_in(const MapBufferLines* buffer,
   return nullptr;
 }
 
+// Sized first and filled: g++ 12 at -O3 misreads an insert behind a one-byte vector
+// (-Warray-bounds).
 std::vector<std::uint8_t> counted(const std::vector<std::uint8_t>& bytes) {
-  std::vector<std::uint8_t> string = {static_cast<std::uint8_t>(bytes.size())};
-  string.insert(string.end(), bytes.begin(), bytes.end());
+  std::vector<std::uint8_t> string(1 + bytes.size());
+  string[0] = static_cast<std::uint8_t>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), string.begin() + 1);
   return string;
 }
 

@@ -1,5 +1,6 @@
 #include "editors/printer/sequence_fields.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "console/byte_cells.h"
@@ -77,8 +78,9 @@ std::optional<std::string> apply_sequence(Configuration& config, edat::Area area
     }
     return std::nullopt;
   }
-  std::vector<std::uint8_t> counted = {static_cast<std::uint8_t>(value.bytes.size())};
-  counted.insert(counted.end(), value.bytes.begin(), value.bytes.end());
+  std::vector<std::uint8_t> counted(1 + value.bytes.size());
+  counted[0] = static_cast<std::uint8_t>(value.bytes.size());
+  std::copy(value.bytes.begin(), value.bytes.end(), counted.begin() + 1);
   if (k < run.found) {
     const auto place = find_sequence(table, k);
     if (!place || !replace_sequence(config, area, *place, counted)) return room_expected();
