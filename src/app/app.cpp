@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/backup_notice.h"
 #include "app/console_backend.h"
 #include "app/key_script.h"
 #include "app/script_file.h"
@@ -67,9 +68,7 @@ int run_app(const CommandLine& line) {
     std::fprintf(stderr, "qvconfig: cannot write the screenshot %s\n", line.screenshot->c_str());
   }
   if (session.target.backup == BackupState::existing_kept) {
-    std::fprintf(stderr,
-                 "qvconfig: %s existed already and was kept as it was; no new backup made\n",
-                 backup_name(session.target).host_name().c_str());
+    tell_backup_kept(backup_name(session.target).host_name());
   }
   return status;
 }

@@ -185,7 +185,7 @@ std::string usage_text() {
          "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
          "  --keys FILE                type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
-         "  --backup                   keep QV.EXE as loaded in QV.BAK at the first save\n"
+         "  --backup                   keep the old QV.EXE as QV.BAK (first save; --apply)\n"
          "  --dump[=json] FILE, --diff A B, --apply TEXT FILE...  the settings as text\n"
          "  -h, --help                 show this text\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"

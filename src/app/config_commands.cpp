@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_notice.h"
 #include "app/config_text.h"
 #include "app/script_file.h"
 #include "editors/editor_list.h"
@@ -28,12 +29,42 @@ struct LoadedFile {
   std::filesystem::path path;
   std::unique_ptr<OpenFile> file;
   Configuration config;
+  FcbName backup;  // with --backup
 };
+
+// The backup's name as the interactive save gives it: the file's own name, in upper case, with
+// the extension BAK (QV.EXE in QV.BAK). Nothing when the name has no such 8 + 3 form.
+std::optional<FcbName> backup_name_of(const std::filesystem::path& path) {
+  std::string stem = path.filename().string();
+  stem = stem.substr(0, stem.find('.'));
+  if (stem.empty() || stem.size() > FcbName::name_length) return std::nullopt;
+  for (char& c : stem) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+  }
+  stem.resize(FcbName::name_length, ' ');
+  const FcbName name = FcbName::from(stem + "BAK");
+  if (!HostFileSystem::is_valid_name(name)) return std::nullopt;
+  return name;
+}
+
+// Before the file is rewritten: its old contents in the backup beside it, unless one is there.
+bool keep_old_contents(LoadedFile& file) {
+  HostFileSystem beside;
+  const std::filesystem::path folder = file.path.parent_path();
+  beside.map_drive('A', folder.empty() ? std::filesystem::path(".") : folder);
+  const BackupResult result = keep_backup(beside, *file.file, 1, file.backup);
+  const std::filesystem::path backup = folder / file.backup.host_name();
+  if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
+  if (result != BackupResult::failed) return true;
+  std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE: no backup %s could be made\n",
+               file.path.c_str(), backup.c_str());
+  return false;
+}
 
 // Loads as the program does after the drive prompt, with the same checks; a refusal is told on
 // standard error in the program's own words.
 std::optional<LoadedFile> load(const std::filesystem::path& path) {
-  LoadedFile loaded{path, HostFileSystem::open_path(path), {}};
+  LoadedFile loaded{path, HostFileSystem::open_path(path), {}, {}};
   std::string failure;
   if (!loaded.file) {
     failure = "no such file, or not a readable regular file";
@@ -75,7 +106,8 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
   return 1;
 }
 
-int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files) {
+int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
+                  bool backup) {
   const ScriptFileText source = read_script_file(text);
   if (!source.ok) {
     std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text.c_str(), source.error.c_str());
@@ -99,6 +131,17 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
       std::fputs("qvconfig: nothing was written\n", stderr);
       return 1;
     }
+    if (backup) {
+      const auto name = backup_name_of(path);
+      if (!name) {
+        std::fprintf(stderr,
+                     "qvconfig: %s: --backup keeps a file as NAME.BAK, and this name has no "
+                     "such 8 + 3 form; nothing was written\n",
+                     path.c_str());
+        return 1;
+      }
+      file->backup = *name;
+    }
     const auto applied = apply_assignments(sections, assignments, file->config);
     if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
       std::fprintf(stderr, "qvconfig: %s:%d: expected %s (in %s); nothing was written\n",
@@ -114,6 +157,10 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     LoadedFile& file = loaded[i];
     if (changes[i] == 0) continue;  // nothing to change: the file is not even rewritten
+    if (backup && !keep_old_contents(file)) {
+      status = 1;
+      continue;
+    }
     if (!write_image(host, *file.file, file.config.image)) {
       std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE\n", file.path.c_str());
       status = 1;
