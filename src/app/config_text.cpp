@@ -315,7 +315,8 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
     const std::string shown = field.show(changed.image);
     if (shown.find('\n') == std::string::npos ? trim(shown) == a.value : shown == a.value) continue;
     if (auto refused = field.apply(changed, a.value)) {
-      // A value of several lines is not repeated whole: its field's refusal names the line.
+      // A value of several lines is not quoted back: the field's own words say which of its
+      // lines is wrong.
       if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
       return ConfigTextError{a.line, *refused + ", not \"" + a.value + "\""};
     }

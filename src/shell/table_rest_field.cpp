@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/byte_cells.h"
 #include "console/common_texts.h"
-#include "console/value_text.h"
 #include "shell/image/area_table.h"
 
 namespace qv {
@@ -46,7 +46,7 @@ ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark,
     } else if (digits == none) {
       digits = {};
     }
-    const auto rest = bytes_from_hex(digits);
+    const auto rest = read_hex_bytes(digits);
     if (!rest || (closed && digits.empty() && text != none)) return expected;
     const auto old = area_bytes(std::as_const(config.image), area);
     const std::uint16_t end = table_end(old);

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/byte_cells.h"
 #include "console/byte_text.h"
 #include "console/value_text.h"
 #include "editors/status/status_table.h"
@@ -227,7 +228,7 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
   }
   ReadRecord& record = records.back();
   if (part == unused_overlay_words) {
-    const auto bytes = bytes_from_hex(rest);
+    const auto bytes = read_hex_bytes(rest);
     const std::size_t room =
         record.overlay_length < overlay_length ? overlay_length - record.overlay_length - 1 : 0;
     if (!bytes || bytes->size() > room || record.count > 0 || !record.unused_overlay.empty() ||
@@ -241,7 +242,7 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
     return std::nullopt;
   }
   if (part == unused_entry_words) {
-    const auto bytes = bytes_from_hex(rest);
+    const auto bytes = read_hex_bytes(rest);
     const std::size_t from = after_entries(record.count);
     if (!bytes || bytes->size() > record_length - from || record.has_unused_entries) {
       return "once after the entries, at most " + std::to_string(record_length - from) +
