@@ -1,0 +1,70 @@
+#include "editors/keyboard/record_lines.h"
+
+#include "console/byte_string.h"
+
+namespace qv::keyboard {
+
+namespace {
+constexpr std::string_view none = "none";
+}
+
+std::vector<std::string_view> record_lines(std::string_view value) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < value.size();) {
+    std::size_t end = value.find('\n', at);
+    if (end == std::string_view::npos) end = value.size();
+    lines.push_back(value.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string bytes_after_line(std::string_view label, std::span<const std::uint8_t> bytes) {
+  constexpr char hex_digits[] = "0123456789ABCDEF";
+  std::string line(label);
+  line += ':';
+  if (bytes.empty()) {
+    line += ' ';
+    line += none;
+  }
+  for (const std::uint8_t b : bytes) {
+    line += ' ';
+    line += hex_digits[b >> 4];
+    line += hex_digits[b & 0x0F];
+  }
+  return line;
+}
+
+BytesAfter read_bytes_after(std::string_view label, std::string_view line) {
+  BytesAfter result;
+  if (!line.starts_with(label) || line.substr(label.size(), 1) != ":") return result;
+  result.is_line = true;
+  std::string_view rest = line.substr(label.size() + 1);
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (rest == none) {
+    result.ok = true;
+    return result;
+  }
+  while (!rest.empty()) {
+    const auto high = hex_digit_value(static_cast<std::uint8_t>(rest[0]));
+    const auto low =
+        rest.size() > 1 ? hex_digit_value(static_cast<std::uint8_t>(rest[1])) : std::nullopt;
+    if (!high || !low || (rest.size() > 2 && rest[2] != ' ')) return result;
+    result.bytes.push_back(static_cast<std::uint8_t>(*high * 16 + *low));
+    rest.remove_prefix(2);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  result.ok = !result.bytes.empty();
+  return result;
+}
+
+}  // namespace qv::keyboard
