@@ -54,6 +54,31 @@ TEST_F(KeyboardTextRoundTrip, UserKeysAndTheirValues) {
                "Default Values = F5: Key - Key .\n");
 }
 
+// A slot that the text frees, or gives another key, loses its value as in the editor.
+TEST_F(KeyboardText, AUserKeyTakenAwayByTheTextTakesItsValue) {
+  write("keys.txt", keyboard("F9 F0 F2 \"ab\" RETURN F9 F1 F2 \"c\" RETURN"));
+  ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
+  const std::string with_values = read("QV.EXE");
+  write("keys.txt", keyboard("F9 F0 F0"));
+  ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
+  const std::string by_editor = read("QV.EXE");
+
+  write("QV.EXE", with_values);
+  write("edit.txt", "[keyboard]\nUser Keys =\n  |free\n  |F1\n  |Key 1\n");
+  ASSERT_EQ(qvconfig({"--apply", "edit.txt", "QV.EXE"}).status, 0);
+  EXPECT_TRUE(read("QV.EXE") == by_editor);
+  EXPECT_TRUE(
+      test::contains(qvconfig({"--dump", "QV.EXE"}).out, "\nUser Key Default Values = F1: c\n"));
+
+  write("QV.EXE", with_values);
+  write("edit.txt", "[keyboard]\nUser Keys =\n  |F0\n  |F6\n  |Key 1\n");
+  ASSERT_EQ(qvconfig({"--apply", "edit.txt", "QV.EXE"}).status, 0);
+  EXPECT_TRUE(
+      test::contains(qvconfig({"--dump", "QV.EXE"}).out,
+                     "\nUser Keys =\n  |F0\n  |F6\n  |Key 1\nUser Key Default Values = F0: a "
+                     "b\n"));
+}
+
 // Bytes a restored file leaves behind the end of a table or of the values are shown, and come
 // back with the rest.
 TEST_F(KeyboardTextRoundTrip, BytesBehindTheEndMarkAreShownAndKept) {

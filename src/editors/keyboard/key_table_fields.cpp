@@ -23,12 +23,6 @@ constexpr std::string_view after_label = "Bytes After The Keys";
 constexpr std::uint8_t end_byte = 0x00;
 constexpr std::uint8_t null_key = 0x00;
 
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 // The cell of the table's screen: the key's name in 8 columns, the number right-aligned in 5.
 std::string entry_line(const KeyEntry& entry) {
   std::string line = key_text(entry.key);
@@ -48,6 +42,7 @@ std::vector<KeyEntry> entries_of(std::span<const std::uint8_t> table) {
 std::string table_text(std::span<const std::uint8_t> table) {
   const std::vector<KeyEntry> entries = entries_of(table);
   std::vector<std::string> lines;
+  lines.reserve(entries.size() + 1);
   for (const KeyEntry& entry : entries) lines.push_back(entry_line(entry));
   const auto after = table.subspan(entries.size() * entry_size);
   if (entries.empty() || after.size() != 1 || after[0] != end_byte) {
@@ -58,11 +53,11 @@ std::string table_text(std::span<const std::uint8_t> table) {
 
 // "CTRL-A   1283": a key's name, blanks, a command number of 16 bits.
 std::optional<KeyEntry> read_entry(std::string_view line) {
-  const std::string text = trimmed(line);
+  const std::string_view text = trimmed(line);
   const std::size_t blank = text.rfind(' ');
-  if (blank == std::string::npos) return std::nullopt;
-  const auto key = key_of_text(trimmed(std::string_view(text).substr(0, blank)));
-  const std::string_view digits = std::string_view(text).substr(blank + 1);
+  if (blank == std::string_view::npos) return std::nullopt;
+  const auto key = key_of_text(trimmed(text.substr(0, blank)));
+  const std::string_view digits = text.substr(blank + 1);
   std::uint16_t command = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), command);
   if (!key || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
@@ -109,14 +104,8 @@ std::optional<std::string> apply_table(Configuration& config, edat::Area area,
   std::optional<std::vector<std::uint8_t>> after;
   for (const std::string_view line : record_lines(value)) {
     if (trimmed(line).empty()) continue;
-    if (after) return "the line \"" + std::string(after_label) + ":\" last";
-    const BytesAfter rest = read_bytes_after(after_label, line);
-    if (rest.is_line) {
-      if (!rest.ok) {
-        return "\"" + std::string(after_label) + ":\" and bytes as two hexadecimal digits each, " +
-               "or none";
-      }
-      after = rest.bytes;
+    if (const TakenLine rest = take_bytes_after(after_label, line, after); rest.taken) {
+      if (rest.refusal) return rest.refusal;
       continue;
     }
     const auto entry = read_entry(line);

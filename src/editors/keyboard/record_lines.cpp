@@ -28,6 +28,12 @@ std::string joined_lines(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string_view trimmed(std::string_view line) {
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return line;
+}
+
 std::string bytes_after_line(std::string_view label, std::span<const std::uint8_t> bytes) {
   constexpr char hex_digits[] = "0123456789ABCDEF";
   std::string line(label);
@@ -65,6 +71,19 @@ BytesAfter read_bytes_after(std::string_view label, std::string_view line) {
   }
   result.ok = !result.bytes.empty();
   return result;
+}
+
+TakenLine take_bytes_after(std::string_view label, std::string_view line,
+                           std::optional<std::vector<std::uint8_t>>& after) {
+  if (after) return {true, "the line \"" + std::string(label) + ":\" last"};
+  BytesAfter rest = read_bytes_after(label, line);
+  if (!rest.is_line) return {};
+  if (!rest.ok) {
+    return {true,
+            "\"" + std::string(label) + ":\" and bytes as two hexadecimal digits each, or none"};
+  }
+  after = std::move(rest.bytes);
+  return {true, std::nullopt};
 }
 
 }  // namespace qv::keyboard

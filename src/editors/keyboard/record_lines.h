@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace qv::keyboard {
 // The lines of a value; none for an empty value.
 std::vector<std::string_view> record_lines(std::string_view value);
 std::string joined_lines(const std::vector<std::string>& lines);
+// A line without its leading and trailing blanks.
+std::string_view trimmed(std::string_view line);
 
 // The bytes of an area behind its last record. They are the end mark alone in every area this
 // program writes; a file restored from elsewhere may leave more, or none, and the text shows
@@ -25,5 +28,13 @@ struct BytesAfter {
   std::vector<std::uint8_t> bytes;
 };
 BytesAfter read_bytes_after(std::string_view label, std::string_view line);
+
+// The bytes-after line of a value being read, which must be its last line.
+struct TakenLine {
+  bool taken = false;                  // the line was the bytes-after line, or came behind it
+  std::optional<std::string> refusal;  // what was expected instead
+};
+TakenLine take_bytes_after(std::string_view label, std::string_view line,
+                           std::optional<std::vector<std::uint8_t>>& after);
 
 }  // namespace qv::keyboard

@@ -29,12 +29,6 @@ std::string hex_byte(std::uint8_t b) {
   return {hex_digits[b >> 4], hex_digits[b & 0x0F]};
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 std::span<const std::uint8_t> slots_of(const ConfigImage& image) {
   return image.edat_span(user_key_list_offset, user_key_list_length);
 }
@@ -186,6 +180,7 @@ std::vector<std::string> value_lines(const ConfigImage& image) {
   std::size_t end = 0;
   const std::vector<Record> records = records_in(values, end);
   std::vector<std::string> lines;
+  lines.reserve(records.size() + 1);
   for (const Record& record : records) lines.push_back(record_line(slots_of(image), record));
   const auto after = values.subspan(end);
   if (after.size() != 1 || after[0] != values_end_mark) {
@@ -243,14 +238,8 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
   for (const std::string_view raw : record_lines(value)) {
     const std::string_view line = trimmed(raw);
     if (line.empty() || (line == none && records.empty() && !after)) continue;
-    if (after) return "the line \"" + std::string(after_label) + ":\" last";
-    const BytesAfter rest = read_bytes_after(after_label, line);
-    if (rest.is_line) {
-      if (!rest.ok) {
-        return "\"" + std::string(after_label) + ":\" and bytes as two hexadecimal digits each, " +
-               "or none";
-      }
-      after = rest.bytes;
+    if (const TakenLine rest = take_bytes_after(after_label, line, after); rest.taken) {
+      if (rest.refusal) return rest.refusal;
       continue;
     }
     auto record = read_record(list, line);
