@@ -68,6 +68,26 @@ TEST_F(ImageChecks, ChangesNoEditorOwnsAreCaught) {
   }
 }
 
+// The comparison skips equal stretches a block at a time: a change on either side of a block's
+// edge is still seen. With config_modified clear, any change at all must be told.
+TEST_F(ImageChecks, AChangedByteIsSeenWhereverItLies) {
+  const std::size_t edat = image.edat_index;
+  std::vector<std::size_t> tail_places = {0, edat - 1, edat, edat + edat::region - 1};
+  for (std::size_t edge = 256; edge < edat + edat::region; edge *= 2) {
+    for (const std::size_t k : {edge - 1, edge, edge + 1}) tail_places.push_back(k);
+  }
+  for (const std::size_t k : tail_places) {
+    Configuration changed = config;
+    changed.image.tail_image.at(k) ^= 0x40;
+    EXPECT_NE(guard.unowned_change(changed), "") << "tail byte " << k;
+  }
+  for (std::size_t k = 0; k < image.header_image.size(); ++k) {
+    Configuration changed = config;
+    changed.image.header_image.at(k) ^= 0x40;
+    EXPECT_NE(guard.unowned_change(changed), "") << "header byte " << k;
+  }
+}
+
 TEST_F(ImageChecks, GrowingAnOwnedAreaMovesTheOthersWithoutChangingThem) {
   ASSERT_TRUE(insert_bytes(config, 40, area_start(image, edat::Area::autoexec)));
   EXPECT_EQ(guard.unowned_change(config), "");
