@@ -67,7 +67,7 @@ std::string key_texts(std::span<const std::uint8_t> codes) {
   return text;
 }
 
-std::optional<std::vector<std::uint8_t>> keys_of_text(std::string_view text) {
+KeysOfText keys_of_text(std::string_view text) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at < text.size();) {
     if (text[at] == ' ') {
@@ -79,22 +79,24 @@ std::optional<std::vector<std::uint8_t>> keys_of_text(std::string_view text) {
     words.push_back(text.substr(at, end - at));
     at = end;
   }
-  std::vector<std::uint8_t> codes;
+  KeysOfText keys;
+  keys.codes.reserve(words.size());
   for (std::size_t w = 0; w < words.size(); ++w) {
     if (const auto code = key_of_text(words[w])) {
-      codes.push_back(*code);
+      keys.codes.push_back(*code);
       continue;
     }
-    if (w + 1 == words.size()) return std::nullopt;
     std::string joined(words[w]);
-    joined += ' ';
-    joined += words[w + 1];
-    const auto code = key_of_text(joined);
-    if (!code) return std::nullopt;
-    codes.push_back(*code);
+    const auto code =
+        w + 1 < words.size() ? key_of_text(joined + ' ' + std::string(words[w + 1])) : std::nullopt;
+    if (!code) {
+      keys.unknown = std::move(joined);
+      return keys;
+    }
+    keys.codes.push_back(*code);
     ++w;
   }
-  return codes;
+  return keys;
 }
 
 }  // namespace qv

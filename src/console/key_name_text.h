@@ -24,7 +24,11 @@ std::optional<std::uint8_t> key_of_text(std::string_view text);
 std::string key_texts(std::span<const std::uint8_t> codes);
 
 // The codes of such a text. A name with a blank in it ("Key 5", "80 Hex") is told by its first
-// word, which names no key on its own. Nothing when a word names no key.
-std::optional<std::vector<std::uint8_t>> keys_of_text(std::string_view text);
+// word, which names no key on its own.
+struct KeysOfText {
+  std::vector<std::uint8_t> codes;
+  std::optional<std::string> unknown;  // the first word that names no key, when there is one
+};
+KeysOfText keys_of_text(std::string_view text);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "console/key_name_text.h"
@@ -216,18 +217,24 @@ std::optional<std::uint8_t> labelled_slot(std::span<const std::uint8_t> list,
 }
 
 // "F0: a b c", "F0:" for an empty value. The label ends at the first ":" that a blank or the
-// line's end follows, so that the key ":" can be named too.
-std::optional<Record> read_record(std::span<const std::uint8_t> list, std::string_view line) {
+// line's end follows, so that the key ":" can be named too. Gives what was expected when the
+// line is no record.
+std::variant<Record, std::string> read_record(std::span<const std::uint8_t> list,
+                                              std::string_view line) {
+  const std::string expected =
+      "a line of a user key, \":\" and key names, as \"F0: a b c\", in "
+      "place of \"" +
+      std::string(line) + "\"";
   std::size_t colon = line.find(": ", 1);
   if (colon == std::string_view::npos) {
-    if (line.size() < 2 || line.back() != ':') return std::nullopt;
+    if (line.size() < 2 || line.back() != ':') return expected;
     colon = line.size() - 1;
   }
   const auto slot = labelled_slot(list, trimmed(line.substr(0, colon)));
-  if (!slot) return std::nullopt;
-  auto keys = keys_of_text(line.substr(colon + 1));
-  if (!keys) return std::nullopt;
-  return Record{*slot, std::move(*keys)};
+  if (!slot) return expected;
+  KeysOfText keys = keys_of_text(line.substr(colon + 1));
+  if (keys.unknown) return expected + " (\"" + *keys.unknown + "\" names no key)";
+  return Record{*slot, std::move(keys.codes)};
 }
 
 std::optional<std::string> apply_values(Configuration& config, std::string_view value) {
@@ -242,11 +249,9 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
       if (rest.refusal) return rest.refusal;
       continue;
     }
-    auto record = read_record(list, line);
-    if (!record) {
-      return "a line of a user key, \":\" and key names, as \"F0: a b c\", in place of \"" +
-             std::string(line) + "\"";
-    }
+    auto read = read_record(list, line);
+    if (auto* expected = std::get_if<std::string>(&read)) return std::move(*expected);
+    auto* record = &std::get<Record>(read);
     if (record->keys.size() > 0xFF) return "at most 255 keys in a record";
     // A record as the area holds it stays, whatever made it; a new one is the editor's.
     const auto same = std::find(held.begin(), held.end(), std::string(line));
