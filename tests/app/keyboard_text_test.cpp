@@ -92,6 +92,10 @@ TEST_F(KeyboardTextRoundTrip, BytesBehindTheEndMarkAreShownAndKept) {
   check_action(keyboard("F10 F7 RETURN RETURN"),
                "[keyboard]\n ESC Command Keys =\n-  |F0       1344\n-  |HELP    54785\n+  "
                "|Bytes After The Keys: none\n");
+  // A slot whose second byte is not its key's code again.
+  write("QVUSERKL.SAV", std::string("\x96\x00\x97\x97\xB1\xB1", 6) + std::string(54, '\0'));
+  check_action(keyboard("F10 F11 RETURN RETURN"),
+               "[keyboard]\n User Keys =\n-  |F0\n+  |F0 (second byte 00)\n");
   write("QVUSERK.SAV", std::string("\x00\x01z\xFF\x12", 5));
   check_action(keyboard("F10 F10 RETURN RETURN"),
                "[keyboard]\n User Key Default Values =\n-  |none\n+  |F0: z\n+  |Bytes After "

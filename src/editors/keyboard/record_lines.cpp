@@ -34,8 +34,12 @@ std::string_view trimmed(std::string_view line) {
   return line;
 }
 
-std::string bytes_after_line(std::string_view label, std::span<const std::uint8_t> bytes) {
+std::string hex_byte(std::uint8_t b) {
   constexpr char hex_digits[] = "0123456789ABCDEF";
+  return {hex_digits[b >> 4], hex_digits[b & 0x0F]};
+}
+
+std::string bytes_after_line(std::string_view label, std::span<const std::uint8_t> bytes) {
   std::string line(label);
   line += ':';
   if (bytes.empty()) {
@@ -44,8 +48,7 @@ std::string bytes_after_line(std::string_view label, std::span<const std::uint8_
   }
   for (const std::uint8_t b : bytes) {
     line += ' ';
-    line += hex_digits[b >> 4];
-    line += hex_digits[b & 0x0F];
+    line += hex_byte(b);
   }
   return line;
 }

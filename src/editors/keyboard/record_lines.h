@@ -13,6 +13,8 @@ namespace qv::keyboard {
 // The lines of a value; none for an empty value.
 std::vector<std::string_view> record_lines(std::string_view value);
 std::string joined_lines(const std::vector<std::string>& lines);
+// "0F": a byte as two hexadecimal digits.
+std::string hex_byte(std::uint8_t b);
 // A line without its leading and trailing blanks.
 std::string_view trimmed(std::string_view line);
 

@@ -25,11 +25,6 @@ constexpr std::string_view second_byte = " (second byte ";
 constexpr std::string_view slot_word = "Slot ";
 constexpr std::string_view after_label = "Bytes After The Values";
 
-std::string hex_byte(std::uint8_t b) {
-  constexpr char hex_digits[] = "0123456789ABCDEF";
-  return {hex_digits[b >> 4], hex_digits[b & 0x0F]};
-}
-
 std::span<const std::uint8_t> slots_of(const ConfigImage& image) {
   return image.edat_span(user_key_list_offset, user_key_list_length);
 }
