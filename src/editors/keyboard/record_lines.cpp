@@ -28,6 +28,15 @@ std::string joined_lines(const std::vector<std::string>& lines) {
   return text;
 }
 
+// Built by appending: g++ 12 at -O3 misreads a one-character literal concatenated in front of a
+// string (-Wrestrict).
+std::string quoted(std::string_view text) {
+  std::string line(1, '"');
+  line += text;
+  line += '"';
+  return line;
+}
+
 std::string_view trimmed(std::string_view line) {
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
@@ -78,12 +87,13 @@ BytesAfter read_bytes_after(std::string_view label, std::string_view line) {
 
 TakenLine take_bytes_after(std::string_view label, std::string_view line,
                            std::optional<std::vector<std::uint8_t>>& after) {
-  if (after) return {true, "the line \"" + std::string(label) + ":\" last"};
+  std::string name(label);
+  name += ':';
+  if (after) return {true, "the line " + quoted(name) + " last"};
   BytesAfter rest = read_bytes_after(label, line);
   if (!rest.is_line) return {};
   if (!rest.ok) {
-    return {true,
-            "\"" + std::string(label) + ":\" and bytes as two hexadecimal digits each, or none"};
+    return {true, quoted(name) + " and bytes as two hexadecimal digits each, or none"};
   }
   after = std::move(rest.bytes);
   return {true, std::nullopt};

@@ -157,7 +157,10 @@ std::string record_label(std::span<const std::uint8_t> list, std::uint8_t slot) 
 
 std::string record_line(std::span<const std::uint8_t> list, const Record& record) {
   std::string line = record_label(list, record.slot) + ":";
-  if (!record.keys.empty()) line += " " + key_texts(record.keys);
+  if (!record.keys.empty()) {
+    line += ' ';
+    line += key_texts(record.keys);
+  }
   return line;
 }
 
