@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # bench/session_vs_rewrite.sh [BUILD_DIR]: a whole --keys session that loads a 64 KiB QV.EXE,
-# saves it with F12 and ends, side by side in one hyperfine run with a careful rewrite of the
-# same file by a small program of the benchmark's own (read, write new, sync, rename, sync the
-# folder). Prints both and their ratio.
+# saves it with F12 and ends, side by side with a careful rewrite of the same file by a small
+# program of the benchmark's own (read, write new, sync, rename, sync the folder). ROUNDS rounds
+# (10) of one hyperfine run each, RUNS runs (30) of both commands a round, so that a machine
+# whose load changes slows both alike. Prints both and their ratio (bench/side_by_side.py).
+# For steadier figures on a busy machine: TMPDIR=/dev/shm nice -n -15 taskset -c N ...
 set -euo pipefail
+bench=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -11,15 +14,12 @@ cd "$work"
 "$build/make_demo_exe" --size 65536 QV.EXE
 cp QV.EXE original.exe
 printf 'CR F12 RETURN\n' >keys.txt
-hyperfine --warmup 20 --runs "${RUNS:-300}" -N --export-json result.json \
-  --prepare "cp original.exe QV.EXE" \
-  -n session "$build/qvconfig --terminal=h19 --keys keys.txt" \
-  -n rewrite "$build/careful_rewrite QV.EXE" >/dev/null
-python3 - <<'PY'
-import json
-r = {x["command"]: x for x in json.load(open("result.json"))["results"]}
-s, w = r["session"], r["rewrite"]
-print(f"session {s['mean']*1e3:.3f} ms (median {s['median']*1e3:.3f}), "
-      f"rewrite {w['mean']*1e3:.3f} ms (median {w['median']*1e3:.3f}), "
-      f"ratio {s['mean']/w['mean']:.2f} (medians {s['median']/w['median']:.2f})")
-PY
+"$build/qvconfig" --terminal=h19 --keys keys.txt >/dev/null
+cmp -s QV.EXE original.exe && { echo "the session saved nothing" >&2; exit 1; }
+for round in $(seq "${ROUNDS:-10}"); do
+  hyperfine --warmup 5 --runs "${RUNS:-30}" -N --export-json "round$round.json" \
+    --prepare "cp original.exe QV.EXE" \
+    -n session "$build/qvconfig --terminal=h19 --keys keys.txt" \
+    -n rewrite "$build/careful_rewrite QV.EXE" >/dev/null 2>&1
+done
+python3 "$bench/side_by_side.py" session rewrite round*.json

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/backup_notice.h"
 #include "app/console_backend.h"
 #include "app/key_script.h"
 #include "app/script_file.h"
@@ -54,7 +55,12 @@ int run_app(const CommandLine& line) {
   }
 
   DisplayMemory display;
-  const auto backend = make_console_backend(line, display, std::move(script));
+  std::string error;
+  const auto backend = make_console_backend(line, display, std::move(script), error);
+  if (!backend) {
+    std::fprintf(stderr, "qvconfig: %s\n", error.c_str());
+    return exit_status::host_failure;
+  }
   // A message is left readable for a person; a pipe or a script does not wait.
   SleepPause sleep;
   NoPause no_pause;
@@ -67,9 +73,7 @@ int run_app(const CommandLine& line) {
     std::fprintf(stderr, "qvconfig: cannot write the screenshot %s\n", line.screenshot->c_str());
   }
   if (session.target.backup == BackupState::existing_kept) {
-    std::fprintf(stderr,
-                 "qvconfig: %s existed already and was kept as it was; no new backup made\n",
-                 backup_name(session.target).host_name().c_str());
+    tell_backup_kept(backup_name(session.target).host_name());
   }
   return status;
 }

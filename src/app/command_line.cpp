@@ -185,7 +185,7 @@ std::string usage_text() {
          "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
          "  --keys FILE                type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
-         "  --backup                   keep QV.EXE as loaded in QV.BAK at the first save\n"
+         "  --backup                   keep the old QV.EXE as QV.BAK (first save; --apply)\n"
          "  --dump[=json] FILE, --diff A B, --apply TEXT FILE...  the settings as text\n"
          "  -h, --help                 show this text\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"
@@ -195,8 +195,8 @@ std::string usage_text() {
          "are F0 to F12 too. Alt-? shows the whole key map while the program runs.\n"
          "\n"
          "Exit status: 0 normal end; 1 QV.EXE not loaded or refused; 2 bad command line;\n"
-         "3 input ended with unsaved changes thrown away; 4 out of memory; 130 Ctrl-C at\n"
-         "the drive prompt or during a key script.\n";
+         "3 input ended with unsaved changes thrown away; 4 out of memory or no terminal\n"
+         "library; 130 Ctrl-C at the drive prompt or during a key script.\n";
 }
 
 std::string key_help_text() {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_notice.h"
 #include "app/config_text.h"
 #include "app/script_file.h"
 #include "editors/editor_list.h"
 #include "platform/os/host_file_system.h"
+#include "platform/os/open_file_limit.h"
 #include "shell/image/area_table.h"
 #include "shell/target_file.h"
 
@@ -28,25 +30,58 @@ struct LoadedFile {
   std::filesystem::path path;
   std::unique_ptr<OpenFile> file;
   Configuration config;
+  FcbName backup;  // with --backup
 };
 
+// The backup's name as the interactive save gives it: the file's own name, in upper case, with
+// the extension BAK (QV.EXE in QV.BAK). Nothing when the name has no such 8 + 3 form.
+std::optional<FcbName> backup_name_of(const std::filesystem::path& path) {
+  std::string stem = path.filename().string();
+  stem = stem.substr(0, stem.find('.'));
+  if (stem.empty() || stem.size() > FcbName::name_length) return std::nullopt;
+  for (char& c : stem) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+  }
+  stem.resize(FcbName::name_length, ' ');
+  const FcbName name = FcbName::from(stem + "BAK");
+  if (!HostFileSystem::is_valid_name(name)) return std::nullopt;
+  return name;
+}
+
+// Before the file is rewritten: its old contents in the backup beside it, unless one is there.
+bool keep_old_contents(LoadedFile& file) {
+  HostFileSystem beside;
+  const std::filesystem::path folder = file.path.parent_path();
+  beside.map_drive('A', folder.empty() ? std::filesystem::path(".") : folder);
+  const BackupResult result = keep_backup(beside, *file.file, 1, file.backup);
+  const std::filesystem::path backup = folder / file.backup.host_name();
+  if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
+  if (result != BackupResult::failed) return true;
+  std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE: no backup %s could be made\n",
+               file.path.c_str(), backup.c_str());
+  return false;
+}
+
 // Loads as the program does after the drive prompt, with the same checks; a refusal is told on
-// standard error in the program's own words.
-std::optional<LoadedFile> load(const std::filesystem::path& path) {
-  LoadedFile loaded{path, HostFileSystem::open_path(path), {}};
+// standard error in the program's own words. Kept where it was made: a configuration holds its
+// image inline, and --apply keeps one for every file.
+std::unique_ptr<LoadedFile> load(const std::filesystem::path& path) {
+  auto loaded = std::make_unique<LoadedFile>();
+  loaded->path = path;
+  loaded->file = HostFileSystem::open_path(path);
   std::string failure;
-  if (!loaded.file) {
+  if (!loaded->file) {
     failure = "no such file, or not a readable regular file";
-  } else if (const auto read = read_image(*loaded.file, loaded.config.image)) {
+  } else if (const auto read = read_image(*loaded->file, loaded->config.image)) {
     failure = std::string(*read);
-  } else if (!image_version_matches(loaded.config.image)) {
+  } else if (!image_version_matches(loaded->config.image)) {
     failure = plain(incorrect_version_message);
-  } else if (!area_table_is_sound(loaded.config.image, tail_length)) {
+  } else if (!area_table_is_sound(loaded->config.image, tail_length)) {
     failure = plain(damaged_area_table_message);
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "qvconfig: %s: %s\n", path.c_str(), failure.c_str());
-    return std::nullopt;
+    return nullptr;
   }
   return loaded;
 }
@@ -75,7 +110,8 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
   return 1;
 }
 
-int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files) {
+int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
+                  bool backup) {
   const ScriptFileText source = read_script_file(text);
   if (!source.ok) {
     std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text.c_str(), source.error.c_str());
@@ -90,14 +126,33 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
   }
   const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
 
-  // Every file is loaded and changed in memory before the first is written.
-  std::vector<LoadedFile> loaded;
+  // Every file is loaded and changed in memory before the first is written, and each stays open
+  // until then, so that it is written from the file that was loaded.
+  if (!allow_open_files(files.size())) {
+    std::fprintf(stderr,
+                 "qvconfig: %zu files cannot be open at once here (see ulimit -n); "
+                 "nothing was written\n",
+                 files.size());
+    return 1;
+  }
+  std::vector<std::unique_ptr<LoadedFile>> loaded;
   std::vector<int> changes;
   for (const std::filesystem::path& path : files) {
     auto file = load(path);
     if (!file) {
       std::fputs("qvconfig: nothing was written\n", stderr);
       return 1;
+    }
+    if (backup) {
+      const auto name = backup_name_of(path);
+      if (!name) {
+        std::fprintf(stderr,
+                     "qvconfig: %s: --backup keeps a file as NAME.BAK, and this name has no "
+                     "such 8 + 3 form; nothing was written\n",
+                     path.c_str());
+        return 1;
+      }
+      file->backup = *name;
     }
     const auto applied = apply_assignments(sections, assignments, file->config);
     if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
@@ -106,14 +161,18 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
       return 1;
     }
     changes.push_back(std::get<int>(applied));
-    loaded.push_back(std::move(*file));
+    loaded.push_back(std::move(file));
   }
 
   HostFileSystem host;
   int status = 0;
   for (std::size_t i = 0; i < loaded.size(); ++i) {
-    LoadedFile& file = loaded[i];
+    LoadedFile& file = *loaded[i];
     if (changes[i] == 0) continue;  // nothing to change: the file is not even rewritten
+    if (backup && !keep_old_contents(file)) {
+      status = 1;
+      continue;
+    }
     if (!write_image(host, *file.file, file.config.image)) {
       std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE\n", file.path.c_str());
       status = 1;

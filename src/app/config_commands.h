@@ -12,7 +12,10 @@ int dump_command(const std::filesystem::path& file, bool json);
 int diff_command(const std::filesystem::path& a, const std::filesystem::path& b);
 // qvconfig --apply TEXT FILE...: gives every file the values the text names, each saved as the
 // editors save; a fault in the text or a file that is not loaded writes nothing to any file.
-// 0, or 1 on any failure.
-int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files);
+// With backup, a file's old contents are kept beside it first, as the interactive save keeps
+// them: NAME.EXE in NAME.BAK, never replacing an existing one; a backup that cannot be written
+// leaves its file as it was. 0, or 1 on any failure.
+int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
+                  bool backup);
 
 }  // namespace qv

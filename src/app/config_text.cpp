@@ -37,15 +37,20 @@ std::vector<bool> owned_fixed(std::span<const ConfigSection> sections) {
   return owned;
 }
 
-// Which variable areas some field shows.
-std::array<bool, edat::areas> owned_areas(std::span<const ConfigSection> sections) {
-  std::array<bool, edat::areas> owned{};
+// How far into each variable area the fields leave its bytes unshown: the whole area when no
+// field shows it, else the first bytes before any field's own.
+std::array<std::size_t, edat::areas> unshown_heads(std::span<const ConfigSection> sections,
+                                                   const ConfigImage& image) {
+  std::array<std::size_t, edat::areas> heads{};
+  for (std::size_t i = 0; i < edat::areas; ++i) heads.at(i) = area_length(image, i);
   for (const ConfigSection& section : sections) {
     for (const ConfigField& field : section.fields) {
-      if (field.area) owned.at(static_cast<std::size_t>(*field.area)) = true;
+      if (!field.area) continue;
+      std::size_t& head = heads.at(static_cast<std::size_t>(*field.area));
+      head = std::min<std::size_t>(head, field.area_from);
     }
   }
-  return owned;
+  return heads;
 }
 
 std::vector<std::string_view> value_lines(std::string_view value) {
@@ -186,10 +191,7 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigImage& image) {
   const std::vector<bool> fixed = owned_fixed(sections);
   std::size_t count = static_cast<std::size_t>(std::count(fixed.begin(), fixed.end(), false));
-  const auto areas = owned_areas(sections);
-  for (std::size_t i = 0; i < edat::areas; ++i) {
-    if (!areas.at(i)) count += area_length(image, i);
-  }
+  for (const std::size_t head : unshown_heads(sections, image)) count += head;
   return count;
 }
 
@@ -347,12 +349,13 @@ std::string config_differences(std::span<const ConfigSection> sections, const Co
   for (std::size_t i = 0; i < fixed.size(); ++i) {
     if (!fixed[i] && fixed_a[i] != fixed_b[i]) ++differing;
   }
-  // An area no field shows is compared by its contents, wherever it lies.
-  const auto areas = owned_areas(sections);
+  // The bytes of an area that no field shows are compared by their contents, wherever the area
+  // lies.
+  const auto heads_a = unshown_heads(sections, a);
+  const auto heads_b = unshown_heads(sections, b);
   for (std::size_t i = 0; i < edat::areas; ++i) {
-    if (areas.at(i)) continue;
-    const auto in_a = a.target_span(area_start(a, i), area_length(a, i));
-    const auto in_b = b.target_span(area_start(b, i), area_length(b, i));
+    const auto in_a = a.target_span(area_start(a, i), heads_a.at(i));
+    const auto in_b = b.target_span(area_start(b, i), heads_b.at(i));
     const std::size_t common = std::min(in_a.size(), in_b.size());
     differing += std::max(in_a.size(), in_b.size()) - common;
     for (std::size_t k = 0; k < common; ++k) differing += in_a[k] != in_b[k] ? 1 : 0;

@@ -75,12 +75,10 @@ bool has_window_title(const std::string& term) {
 
 class Backend final : public ConsoleBackend {
  public:
-  Backend(const CommandLine& line, DisplayMemory& display, std::unique_ptr<KeyFeed> script)
-      : display_(display), screenshot_(line.screenshot) {
-    const char* term_env = std::getenv("TERM");
-    const std::string term = term_env != nullptr ? term_env : "";
-    const BackendKind kind = choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
-
+  // `caps` is there when, and only when, `kind` translates.
+  Backend(const CommandLine& line, DisplayMemory& display, std::unique_ptr<KeyFeed> script,
+          const std::string& term, BackendKind kind, std::unique_ptr<TerminfoCaps> caps)
+      : display_(display), screenshot_(line.screenshot), caps_(std::move(caps)) {
     keys_ = std::move(script);
     if (!keys_) {
       ProcessTerminal::enter_raw(STDIN_FILENO);
@@ -90,8 +88,6 @@ class Backend final : public ConsoleBackend {
 
     OutputSink* out = &fd_output_;
     if (kind == BackendKind::translating) {
-      caps_ = std::make_unique<TerminfoCaps>(
-          TerminfoCaps::from_terminfo(term.empty() ? "xterm" : term));
       const WindowSize size = window_size(STDOUT_FILENO);
       PainterOptions options;
       options.rows = size.rows;
@@ -204,8 +200,25 @@ BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
 
 std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
                                                      DisplayMemory& display,
-                                                     std::unique_ptr<KeyFeed> script) {
-  return std::make_unique<Backend>(line, display, std::move(script));
+                                                     std::unique_ptr<KeyFeed> script,
+                                                     std::string& error) {
+  const char* term_env = std::getenv("TERM");
+  const std::string term = term_env != nullptr ? term_env : "";
+  const BackendKind kind = choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
+  std::unique_ptr<TerminfoCaps> caps;
+  if (kind == BackendKind::translating) {
+    // Before the terminal is touched, so that a failure leaves it as it was.
+    std::string reason;
+    auto found = TerminfoCaps::from_terminfo(term.empty() ? "xterm" : term, reason);
+    if (!found) {
+      error = "cannot translate for the terminal (TERM=" + term +
+              ") without the terminal library: " + reason +
+              "; --terminal=h19 sends the program's own stream and needs no library";
+      return nullptr;
+    }
+    caps = std::make_unique<TerminfoCaps>(std::move(*found));
+  }
+  return std::make_unique<Backend>(line, display, std::move(script), term, kind, std::move(caps));
 }
 
 }  // namespace qv

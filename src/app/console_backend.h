@@ -32,9 +32,11 @@ class ConsoleBackend {
   virtual bool finish() = 0;
 };
 
-// Keys come from the script when one is given, else from standard input.
+// Keys come from the script when one is given, else from standard input. Null, with the reason
+// in `error`, when the host terminal is to be translated and its capabilities cannot be read.
 std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
                                                      DisplayMemory& display,
-                                                     std::unique_ptr<KeyFeed> script);
+                                                     std::unique_ptr<KeyFeed> script,
+                                                     std::string& error);
 
 }  // namespace qv

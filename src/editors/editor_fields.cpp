@@ -4,7 +4,7 @@
 
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/colours/colour_pair.h"
-#include "editors/disk/disk_fields.h"
+#include "editors/disk/disk_layout.h"
 #include "editors/display/display_layout.h"
 #include "shell/image/flag_block.h"
 

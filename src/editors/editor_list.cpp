@@ -3,14 +3,17 @@
 #include <vector>
 
 #include "editors/autoexec/autoexec_editor.h"
+#include "editors/autoexec/autoexec_fields.h"
 #include "editors/colours/colour_fields.h"
 #include "editors/colours/colours_editor.h"
 #include "editors/commands/commands_editor.h"
 #include "editors/disk/disk_editor.h"
+#include "editors/disk/disk_fields.h"
 #include "editors/display/display_editor.h"
 #include "editors/display/display_fields.h"
 #include "editors/flags/flag_fields.h"
 #include "editors/flags/flags_editor.h"
+#include "editors/fonts/font_fields.h"
 #include "editors/fonts/fonts_editor.h"
 #include "editors/keyboard/keyboard_editor.h"
 #include "editors/keyboard/keyboard_fields.h"
@@ -28,12 +31,12 @@ std::span<const EditorEntry> editor_list() {
       {1, make_colours_editor, colour_fields},
       {2, make_display_editor, display_fields},
       {3, make_keyboard_editor, keyboard_fields},
-      {4, make_fonts_editor},
+      {4, make_fonts_editor, font_fields},
       {5, make_commands_editor},
-      {6, make_disk_editor},
+      {6, make_disk_editor, disk_fields},
       {7, make_numeric_editor, numeric_fields},
       {8, make_printer_editor},
-      {9, make_autoexec_editor},
+      {9, make_autoexec_editor, autoexec_fields},
       {10, make_status_editor},
   };
   return editors;

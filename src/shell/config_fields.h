@@ -34,6 +34,9 @@ struct ConfigField {
   std::uint16_t offset = 0;
   std::uint16_t length = 1;
   std::optional<edat::Area> area;
+  // A field of an area shows it from this byte on: the bytes before belong to no editor, are
+  // kept as they are, and count among the bytes no field shows.
+  std::uint16_t area_from = 0;
 };
 
 // A field that shows some records of a variable area.

@@ -49,20 +49,12 @@ bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) 
   return out.write(std::span(image.tail_image).first(image.write_length));
 }
 
-// Keeps the executable as it was loaded under the backup name; an existing backup is never
-// replaced, since it may be the only copy of an older state.
+// Keeps the executable as it was loaded under the backup name.
 bool make_backup(FileSystem& files, TargetFile& target) {
-  const std::uint8_t drive = target.current_fcb().drive;
-  const FcbName name = backup_name(target);
-  if (files.open(drive, name) || files.is_same_file(*target.file, drive, name)) {
-    target.backup = BackupState::existing_kept;
-    return true;
-  }
-  OpenFile& loaded = *target.file;
-  std::vector<std::uint8_t> bytes(loaded.size());
-  if (loaded.read(0, bytes) != bytes.size()) return false;
-  if (!files.write_file(drive, name, bytes)) return false;
-  target.backup = BackupState::made;
+  const BackupResult result =
+      keep_backup(files, *target.file, target.current_fcb().drive, backup_name(target));
+  if (result == BackupResult::failed) return false;
+  target.backup = result == BackupResult::made ? BackupState::made : BackupState::existing_kept;
   return true;
 }
 
@@ -177,6 +169,18 @@ bool save_target(Session& session) {
   if (!write_image(session.files, *target.file, image)) return false;
   session.config.config_modified = false;
   return true;
+}
+
+BackupResult keep_backup(FileSystem& files, OpenFile& loaded, std::uint8_t drive,
+                         const FcbName& name) {
+  // An existing backup is never replaced: it may be the only copy of an older state.
+  if (files.open(drive, name) || files.is_same_file(loaded, drive, name)) {
+    return BackupResult::existing_kept;
+  }
+  std::vector<std::uint8_t> bytes(loaded.size());
+  if (loaded.read(0, bytes) != bytes.size()) return BackupResult::failed;
+  if (!files.write_file(drive, name, bytes)) return BackupResult::failed;
+  return BackupResult::made;
 }
 
 FcbName backup_name(const TargetFile& target) {

@@ -54,6 +54,11 @@ bool check_area_table(const Session& session);
 // Writes the configuration back. When a backup is pending it is made first, and a backup that
 // cannot be written stops the save.
 bool save_target(Session& session);
+enum class BackupResult : std::uint8_t { made, existing_kept, failed };
+// Writes the loaded file's bytes, whole, under the name on the drive, unless a file of that name
+// is there already (or is the loaded file itself): that one is left as it was.
+BackupResult keep_backup(FileSystem& files, OpenFile& loaded, std::uint8_t drive,
+                         const FcbName& name);
 // The backup's name beside the executable: QV.BAK, or QVDEMO.BAK for QVDEMO.EXE.
 FcbName backup_name(const TargetFile& target);
 

@@ -7,7 +7,7 @@
 
 #include "console/numbers.h"
 #include "editors/disk/disk_encodings.h"
-#include "editors/disk/disk_fields.h"
+#include "editors/disk/disk_layout.h"
 #include "editors/disk/disk_texts.h"
 #include "shell/session.h"
 

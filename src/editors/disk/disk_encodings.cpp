@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editors/disk/disk_fields.h"
+#include "editors/disk/disk_layout.h"
 
 namespace qv::disk {
 

@@ -5,6 +5,7 @@
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
 #include "editors/fonts/glyph_drawing.h"
+#include "editors/fonts/special_font_names.h"
 
 namespace qv::fonts {
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int digits_per_row = 8;
 constexpr int special_top = 3;
 constexpr int special_left = 35;
-// The key label in front of each name in the special-font menus, "F3   " and the like.
-constexpr std::size_t key_label_length = 5;
 
 int digit_top(std::size_t digit) {
   return digit < digits_per_row ? 1 : 10;
@@ -23,22 +22,11 @@ int digit_left(std::size_t digit) {
   return 1 + 10 * static_cast<int>(digit % digits_per_row);
 }
 
-// Line `line` of a menu text from behind its key label, its CR LF included.
-std::string_view name_line(std::string_view menu, std::size_t line) {
-  for (std::size_t k = 0; k < line; ++k) menu = Console::skip_line_text(menu);
-  const auto lf = menu.find('\n');
-  const std::string_view whole =
-      menu.substr(0, lf == std::string_view::npos ? menu.size() : lf + 1);
-  return whole.size() > key_label_length ? whole.substr(key_label_length) : std::string_view{};
-}
-
 void change_special_font(FontContext& context, std::size_t index) {
   Console& console = context.console();
   console.clear_screen();
   console.put_text(changing);
-  console.put_text(index < special_first_keys
-                       ? name_line(special_menu_first, index)
-                       : name_line(special_menu_second, index - special_first_keys));
+  console.put_text(special_font_line(index));
   const auto offset = static_cast<std::uint16_t>(special_font_offset + glyph_rows * index);
   const auto stored = context.image().edat_span(offset, glyph_rows);
   if (stored.size() != glyph_rows) return;
@@ -62,6 +50,18 @@ void change_special_font(FontContext& context, std::size_t index) {
 }
 
 }  // namespace
+
+std::string_view special_font_line(std::size_t index) {
+  // The key label in front of each name in the special-font menus, "F3   " and the like.
+  constexpr std::size_t key_label_length = 5;
+  std::string_view menu = index < special_first_keys ? special_menu_first : special_menu_second;
+  const std::size_t line = index < special_first_keys ? index : index - special_first_keys;
+  for (std::size_t k = 0; k < line; ++k) menu = Console::skip_line_text(menu);
+  const auto lf = menu.find('\n');
+  const std::string_view whole =
+      menu.substr(0, lf == std::string_view::npos ? menu.size() : lf + 1);
+  return whole.size() > key_label_length ? whole.substr(key_label_length) : std::string_view{};
+}
 
 void change_small_fonts(FontContext& context) {
   Console& console = context.console();

@@ -8,12 +8,6 @@ namespace qv::fonts {
 
 namespace {
 
-// A list of records closed by a 0 code: the offsets of its whole records and where it ends.
-struct ListWalk {
-  std::vector<std::size_t> records;
-  std::size_t end = 0;
-};
-
 ListWalk walk_list(std::span<const std::uint8_t> area, std::size_t first, std::size_t step) {
   ListWalk walk;
   std::size_t at = first;
@@ -43,6 +37,14 @@ std::vector<std::uint8_t> codes_of(std::span<const std::uint8_t> area, std::size
 
 }  // namespace
 
+ListWalk walk_replacements(std::span<const std::uint8_t> area) {
+  return walk_list(area, 1, replacement_record_length);
+}
+
+ListWalk walk_large_fonts(std::span<const std::uint8_t> area) {
+  return walk_list(area, 0, large_font_record_length);
+}
+
 ListPlace find_replacement(std::span<const std::uint8_t> area, std::uint8_t code) {
   return find_in_list(area, 1, replacement_record_length, code);
 }
@@ -59,7 +61,8 @@ std::vector<std::uint8_t> large_font_codes(std::span<const std::uint8_t> area) {
   return codes_of(area, 0, large_font_record_length);
 }
 
-BufferPlace find_font_buffer(std::span<const std::uint8_t> area, std::uint8_t number) {
+BufferWalk walk_font_buffers(std::span<const std::uint8_t> area) {
+  BufferWalk walk;
   std::size_t at = 0;
   while (at < area.size() && area[at] != buffer_list_end) {
     // A number without its count byte is no buffer; the list ends there.
@@ -67,11 +70,20 @@ BufferPlace find_font_buffer(std::span<const std::uint8_t> area, std::uint8_t nu
     const std::uint8_t count = area[at + 1];
     const std::size_t room = (area.size() - at - buffer_header_length) / replacement_record_length;
     const std::size_t records = std::min<std::size_t>(count, room);
-    if (area[at] == number) return {true, at, count, records};
+    walk.buffers.push_back({true, at, count, records});
     if (records < count) break;  // the buffer runs past the area: nothing lies behind it
     at += buffer_header_length + replacement_record_length * std::size_t{count};
   }
-  return {false, std::min(at, area.size()), 0, 0};
+  walk.end = std::min(at, area.size());
+  return walk;
+}
+
+BufferPlace find_font_buffer(std::span<const std::uint8_t> area, std::uint8_t number) {
+  const BufferWalk walk = walk_font_buffers(area);
+  for (const BufferPlace& buffer : walk.buffers) {
+    if (area[buffer.offset] == number) return buffer;
+  }
+  return {false, walk.end, 0, 0};
 }
 
 std::optional<RecordPlace> find_buffer_record(std::span<const std::uint8_t> area,

@@ -21,6 +21,16 @@ struct ListPlace {
   std::size_t offset = 0;
 };
 
+// The whole records of a list closed by a 0 code, and where the walk stopped: at the closing
+// byte, at a record the area's end cuts short, or at the area's end.
+struct ListWalk {
+  std::vector<std::size_t> records;
+  std::size_t end = 0;
+};
+
+ListWalk walk_replacements(std::span<const std::uint8_t> area);
+ListWalk walk_large_fonts(std::span<const std::uint8_t> area);
+
 ListPlace find_replacement(std::span<const std::uint8_t> area, std::uint8_t code);
 ListPlace find_large_font(std::span<const std::uint8_t> area, std::uint8_t code);
 
@@ -37,6 +47,16 @@ struct BufferPlace {
 };
 
 BufferPlace find_font_buffer(std::span<const std::uint8_t> area, std::uint8_t number);
+
+// The buffers in list order as the lookups step over them, each found; the last one may run past
+// the area (fewer records than its count), and nothing behind it is reached. The walk stops at
+// the closing 0xFF, at such a buffer's number, or at the area's end.
+struct BufferWalk {
+  std::vector<BufferPlace> buffers;
+  std::size_t end = 0;
+};
+
+BufferWalk walk_font_buffers(std::span<const std::uint8_t> area);
 
 struct RecordPlace {
   bool found = false;

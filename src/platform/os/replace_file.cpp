@@ -61,7 +61,12 @@ class SignalsHeld {
   struct sigaction old_xfsz_ {};
 };
 
+// A link is replaced at the file it names, which is the only name that needs resolving: the new
+// file is made and renamed in the folder the name reaches, whatever links lead to that folder.
+// One lstat for a name that is no link, where resolving it whole costs a readlink a component.
 fs::path followed(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) return path;
   std::error_code ec;
   fs::path real = fs::canonical(path, ec);
   return ec ? path : real;
@@ -121,10 +126,9 @@ ReplacedFile replace_file(const fs::path& named, const ContentWriter& write) {
   std::string hidden_name(1, '.');
   hidden_name.append(path.filename().string()).append(".XXXXXX");
   std::string temp = (path.parent_path() / hidden_name).string();
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return {};
   ReplacedFile made(fd);
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   DescriptorWriter writer(fd);
   bool ok = write(writer);
   if (ok) ok = exists ? take_over(fd, old) : ::fchmod(fd, new_file_mode()) == 0;

@@ -1,11 +1,17 @@
 #include "platform/terminal/display_memory.h"
 
+#include <algorithm>
+
 namespace qv {
 
 void DisplayMemory::write(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   const int plane = plane_of_segment(segment);
   if (plane < 0) return;
-  auto& slot = planes_[static_cast<std::size_t>(plane)][offset];
+  if (planes_.empty()) {
+    if (value == 0) return;
+    planes_.resize(plane_count * plane_size);
+  }
+  auto& slot = planes_[static_cast<std::size_t>(plane) * plane_size + offset];
   if (slot != value) {
     slot = value;
     ++generation_;
@@ -20,12 +26,12 @@ void DisplayMemory::write(std::uint16_t segment, std::uint16_t offset, std::uint
 std::uint8_t DisplayMemory::read(std::uint16_t segment, std::uint16_t offset) const {
   const int plane = plane_of_segment(segment);
   if (plane < 0) return 0;
-  return planes_[static_cast<std::size_t>(plane)][offset];
+  return plane_byte(static_cast<std::size_t>(plane), offset);
 }
 
 std::uint8_t DisplayMemory::plane_byte(std::size_t plane, std::size_t offset) const {
-  if (plane >= plane_count || offset >= plane_size) return 0;
-  return planes_[plane][offset];
+  if (plane >= plane_count || offset >= plane_size || planes_.empty()) return 0;
+  return planes_[plane * plane_size + offset];
 }
 
 void DisplayMemory::write_port(std::uint16_t port, std::uint8_t value) {
@@ -52,11 +58,14 @@ void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
   lit_.reset(line * scan_stride + column);
   --lit_cells_;
   --lit_in_line_[line];
-  for (auto& plane : planes_) {
+  // A lit cell means the planes were made.
+  for (std::size_t plane = 0; plane < plane_count; ++plane) {
     for (std::size_t scan = 0; scan < 16; ++scan) {
       const std::size_t offset = line * line_stride + scan * scan_stride + column;
-      if (offset < plane_size && plane[offset] != 0) {
-        plane[offset] = 0;
+      if (offset >= plane_size) continue;
+      std::uint8_t& slot = planes_[plane * plane_size + offset];
+      if (slot != 0) {
+        slot = 0;
         ++generation_;
       }
     }
@@ -64,7 +73,7 @@ void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
 }
 
 void DisplayMemory::clear_all() {
-  for (auto& plane : planes_) plane.fill(0);
+  std::fill(planes_.begin(), planes_.end(), std::uint8_t{0});
   lit_.reset();
   lit_cells_ = 0;
   lit_in_line_.fill(0);

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
@@ -72,7 +73,9 @@ class DisplayMemory {
   std::bitset<lines * scan_stride> lit_;
   std::size_t lit_cells_ = 0;                       // bits set in lit_
   std::array<std::uint16_t, lines> lit_in_line_{};  // bits set in lit_, by text line
-  std::array<std::array<std::uint8_t, plane_size>, plane_count> planes_{};
+  // The three planes one after another, made at the first byte other than zero written: most
+  // runs draw no pixel, and 192 KiB zeroed at each start is paid for in page faults.
+  std::vector<std::uint8_t> planes_;
   bool video_enabled_ = false;
   std::uint64_t generation_ = 0;
 };

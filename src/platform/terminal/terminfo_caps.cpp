@@ -1,10 +1,11 @@
 #include "platform/terminal/terminfo_caps.h"
 
-#include <term.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <utility>
+
+#include "platform/terminal/terminfo_library.h"
 
 namespace qv {
 namespace {
@@ -50,20 +51,29 @@ constexpr std::array<CapName, cap_count> kCapNames{{
 constexpr std::array<const char*, 10> kExtendedBases{"kUP",  "kDN", "kRIT", "kLFT", "kHOM",
                                                      "kEND", "kIC", "kDC",  "kPRV", "kNXT"};
 
+// Strings are formatted by the terminal library, which a translating run has loaded before it
+// made its capabilities; a table made by hand loads it here.
+const TerminfoLibrary* formatter() {
+  std::string error;
+  return terminfo_library(error);
+}
+
 std::string format(const std::string& pattern, int first, int second) {
-  if (pattern.empty()) return {};
-  const char* text = ::tiparm(pattern.c_str(), first, second);
+  const TerminfoLibrary* const library = formatter();
+  if (pattern.empty() || library == nullptr) return {};
+  const char* text = library->format(pattern.c_str(), first, second);
   return text == nullptr ? std::string{} : std::string(text);
 }
 
 std::string format(const std::string& pattern, int only) {
-  if (pattern.empty()) return {};
-  const char* text = ::tiparm(pattern.c_str(), only);
+  const TerminfoLibrary* const library = formatter();
+  if (pattern.empty() || library == nullptr) return {};
+  const char* text = library->format(pattern.c_str(), only);
   return text == nullptr ? std::string{} : std::string(text);
 }
 
-void read_string(CapabilityTable& table, const char* name) {
-  const char* value = ::tigetstr(name);
+void read_string(const TerminfoLibrary& library, CapabilityTable& table, const char* name) {
+  const char* value = library.get_string(name);
   // Absent or cancelled gives null; a name that is no string capability gives -1.
   if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) return;
   table.strings.emplace(name, value);
@@ -93,25 +103,32 @@ std::string strip_padding(std::string_view text) {
   return out;
 }
 
-TerminfoCaps TerminfoCaps::from_terminfo(const std::string& term_name) {
+std::optional<TerminfoCaps> TerminfoCaps::from_terminfo(const std::string& term_name,
+                                                        std::string& error) {
+  const TerminfoLibrary* const library = terminfo_library(error);
+  if (library == nullptr) return std::nullopt;
   CapabilityTable table;
   table.known = false;
   if (term_name.empty()) return TerminfoCaps(std::move(table));
-  TERMINAL* const before = cur_term;
-  int error = 0;
-  if (::setupterm(term_name.c_str(), STDOUT_FILENO, &error) == 0) {
+  TERMINAL* const before = *library->current;
+  int status = 0;
+  if (library->setup(term_name.c_str(), STDOUT_FILENO, &status) == 0) {
     table.known = true;
-    for (std::size_t i = 0; strnames[i] != nullptr; ++i) read_string(table, strnames[i]);
-    for (const char* base : kExtendedBases) {
-      read_string(table, base);
-      for (char m = '3'; m <= '8'; ++m) read_string(table, (std::string(base) + m).c_str());
+    for (std::size_t i = 0; library->string_names[i] != nullptr; ++i) {
+      read_string(*library, table, library->string_names[i]);
     }
-    table.wraps_at_margin = ::tigetflag("am") > 0;
-    table.delays_wrap = ::tigetflag("xenl") > 0;
+    for (const char* base : kExtendedBases) {
+      read_string(*library, table, base);
+      for (char m = '3'; m <= '8'; ++m) {
+        read_string(*library, table, (std::string(base) + m).c_str());
+      }
+    }
+    table.wraps_at_margin = library->get_flag("am") > 0;
+    table.delays_wrap = library->get_flag("xenl") > 0;
   }
-  if (cur_term != before) {
-    TERMINAL* const mine = ::set_curterm(before);
-    if (mine != nullptr) ::del_curterm(mine);
+  if (*library->current != before) {
+    TERMINAL* const mine = library->set_current(before);
+    if (mine != nullptr) library->free_terminal(mine);
   }
   return TerminfoCaps(std::move(table));
 }

@@ -55,8 +55,10 @@ inline constexpr std::size_t cap_count = static_cast<std::size_t>(Cap::ech) + 1;
 class TerminfoCaps {
  public:
   // setupterm() for the name; a name the database does not know gives xterm's strings. The
-  // process's current terminal (ncurses' cur_term) is left as it was.
-  static TerminfoCaps from_terminfo(const std::string& term_name);
+  // process's current terminal (ncurses' cur_term) is left as it was. Nothing, with the reason
+  // in `error`, when the terminal library cannot be loaded.
+  static std::optional<TerminfoCaps> from_terminfo(const std::string& term_name,
+                                                   std::string& error);
   explicit TerminfoCaps(CapabilityTable table);
 
   bool known() const { return table_.known; }

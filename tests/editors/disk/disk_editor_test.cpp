@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "editors/disk/disk_fields.h"
+#include "editors/disk/disk_layout.h"
 #include "shell/program.h"
 #include "support/edat_file.h"
 #include "support/program_texts.h"

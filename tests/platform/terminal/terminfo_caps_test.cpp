@@ -4,11 +4,20 @@
 
 #include <string>
 
+#include "platform/terminal/terminfo_library.h"
+
 namespace qv {
 namespace {
 
+TerminfoCaps from_database(const std::string& name) {
+  std::string error;
+  auto caps = TerminfoCaps::from_terminfo(name, error);
+  EXPECT_TRUE(caps.has_value()) << error;
+  return caps ? std::move(*caps) : TerminfoCaps(CapabilityTable{});
+}
+
 TEST(TerminfoCaps, XtermFromTheDatabase) {
-  const TerminfoCaps caps = TerminfoCaps::from_terminfo("xterm-256color");
+  const TerminfoCaps caps = from_database("xterm-256color");
   ASSERT_TRUE(caps.known());
   EXPECT_EQ(caps.cup(1, 1), "\x1b[1;1H");
   EXPECT_EQ(caps.cup(24, 80), "\x1b[24;80H");
@@ -31,7 +40,7 @@ TEST(TerminfoCaps, XtermFromTheDatabase) {
 }
 
 TEST(TerminfoCaps, ScreenKeepsReverseVideoApartFromItsItalicStandout) {
-  const TerminfoCaps caps = TerminfoCaps::from_terminfo("screen");
+  const TerminfoCaps caps = from_database("screen");
   ASSERT_TRUE(caps.known());
   EXPECT_EQ(caps.own("smso"), "\x1b[3m");
   EXPECT_EQ(caps.reverse_on(), "\x1b[7m");
@@ -42,7 +51,7 @@ TEST(TerminfoCaps, ScreenKeepsReverseVideoApartFromItsItalicStandout) {
 }
 
 TEST(TerminfoCaps, DumbBorrowsOnlyWhatPaintingNeeds) {
-  const TerminfoCaps caps = TerminfoCaps::from_terminfo("dumb");
+  const TerminfoCaps caps = from_database("dumb");
   ASSERT_TRUE(caps.known());
   EXPECT_EQ(caps.cup(3, 4), "\x1b[3;4H");
   EXPECT_EQ(caps.str(Cap::bel), "\x07");
@@ -55,7 +64,7 @@ TEST(TerminfoCaps, DumbBorrowsOnlyWhatPaintingNeeds) {
 
 TEST(TerminfoCaps, UnknownNamesGetXterm) {
   for (const std::string name : {"no-such-terminal-qv", ""}) {
-    const TerminfoCaps caps = TerminfoCaps::from_terminfo(name);
+    const TerminfoCaps caps = from_database(name);
     EXPECT_FALSE(caps.known()) << name;
     EXPECT_EQ(caps.cup(2, 3), "\x1b[2;3H") << name;
     EXPECT_EQ(caps.str(Cap::smcup), "\x1b[?1049h\x1b[22;0;0t") << name;
@@ -66,7 +75,7 @@ TEST(TerminfoCaps, UnknownNamesGetXterm) {
 
 TEST(TerminfoCaps, H19EitherFromTheDatabaseOrAsXterm) {
   // The h19 entry comes with the fuller terminal database, which a machine may lack.
-  const TerminfoCaps caps = TerminfoCaps::from_terminfo("h19");
+  const TerminfoCaps caps = from_database("h19");
   if (caps.known()) {
     EXPECT_EQ(caps.cup(1, 1), "\x1bY  ");
     EXPECT_EQ(caps.str(Cap::el), "\x1bK");
@@ -98,6 +107,22 @@ TEST(TerminfoCaps, TableStringsAreFormattedAndLoseTheirPadding) {
   EXPECT_EQ(caps.acs('j'), 'j');
   EXPECT_FALSE(caps.acs('x').has_value());
   EXPECT_EQ(strip_padding("$<x>kept$<"), "$<x>kept$<");
+}
+
+TEST(TerminfoLibrary, LoadedByTheBuildsSonameAndAMissingOneIsAReasonNotACrash) {
+  std::string error;
+  const TerminfoLibrary* library = terminfo_library(error);
+  ASSERT_NE(library, nullptr) << error;
+  EXPECT_EQ(std::string(terminfo_soname).rfind("libtinfo.so.", 0), 0U) << terminfo_soname;
+  EXPECT_NE(library->string_names[0], nullptr);
+
+  const auto missing = load_terminfo_library("libtinfo-none.so.0", error);
+  EXPECT_FALSE(missing.has_value());
+  EXPECT_NE(error.find("libtinfo-none.so.0"), std::string::npos) << error;
+  // A library that is there but is not the terminal library lacks its names.
+  const auto wrong = load_terminfo_library("libc.so.6", error);
+  EXPECT_FALSE(wrong.has_value());
+  EXPECT_EQ(error, "libc.so.6 has no setupterm");
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+#include "editors/disk/disk_fields.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/byte_text.h"
+#include "console/console.h"
+#include "console/menu_words.h"
+#include "editors/disk/disk_encodings.h"
+#include "editors/disk/disk_layout.h"
+#include "editors/disk/disk_texts.h"
+
+namespace qv {
+
+namespace {
+
+using namespace disk;
+
+// What the editor says when a setting is empty.
+constexpr std::string_view none = "None";
+
+std::string menu_name(std::size_t line) {
+  return menu_words(menu_text, line, "Change ");
+}
+
+std::string quoted(std::span<const std::uint8_t> bytes) {
+  return '"' + bytes_as_text(bytes, TextEnds::plain) + '"';
+}
+
+// The text between one pair of quotes, or the text itself when it has none.
+std::string_view unquoted(std::string_view text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+bool is_quoted(std::string_view text) {
+  return unquoted(text).size() + 2 == text.size();
+}
+
+// What the editor's line entry takes: printable characters, at most `capacity` of them.
+std::optional<std::vector<std::uint8_t>> typed_line(std::string_view text, std::size_t capacity) {
+  BytesFromText read = bytes_from_text(text);
+  if (read.expected || read.bytes.size() > capacity ||
+      !std::all_of(read.bytes.begin(), read.bytes.end(),
+                   [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; })) {
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
+}
+
+std::string_view as_chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The eleven characters a name shown as "NAME    .EXT" stands for, when they are a name the
+// editor's parse could have stored: typing the name without its blanks gives them back.
+std::optional<FcbName> shown_name(std::string_view text) {
+  const BytesFromText read = bytes_from_text(text);
+  constexpr std::size_t dot = FcbName::name_length;
+  if (read.expected || read.bytes.size() != file_name_length + 1 || read.bytes[dot] != '.') {
+    return std::nullopt;
+  }
+  FcbName name;
+  std::copy_n(read.bytes.begin(), dot, name.chars.begin());
+  std::copy(read.bytes.begin() + dot + 1, read.bytes.end(), name.chars.begin() + dot);
+  const auto bare = [](std::string_view part) {
+    return part.substr(0, part.find_last_not_of(' ') + 1);
+  };
+  const std::string typed =
+      std::string(bare(name.name_part())) + "." + std::string(bare(name.ext_part()));
+  if (!(parse_default_name(typed) == name)) return std::nullopt;
+  return name;
+}
+
+ConfigField default_name_field() {
+  ConfigField field;
+  field.name = menu_name(0);
+  field.offset = default_file_name_chars;
+  field.length = file_name_length;
+  field.show = [](const ConfigImage& image) {
+    const auto chars = image.edat_span(default_file_name_chars, file_name_length);
+    if (name_is_blank(chars)) return std::string(none);
+    const std::string form = name_display_form(chars);
+    return quoted({reinterpret_cast<const std::uint8_t*>(form.data()), form.size()});
+  };
+  field.apply = [](Configuration& config, std::string_view text) -> std::optional<std::string> {
+    FcbName name = FcbName::from("");
+    if (is_quoted(text)) {
+      const auto shown = shown_name(unquoted(text));
+      if (!shown) {
+        return "a name as the editor shows it, as \"REPORT  .TXT\", or as typed at its prompt";
+      }
+      name = *shown;
+    } else if (text != none) {
+      const auto typed = typed_line(text, file_name_capacity);
+      if (!typed || typed->empty()) {
+        return "None, or a file name of at most 30 characters as typed at the editor's prompt";
+      }
+      name = parse_default_name(as_chars(*typed));
+    }
+    const auto chars = config.image.edat_span(default_file_name_chars, file_name_length);
+    std::copy(name.chars.begin(), name.chars.end(), chars.begin());
+    config.config_modified = true;
+    return std::nullopt;
+  };
+  return field;
+}
+
+ConfigField drives_field() {
+  ConfigField field;
+  field.name = menu_name(1);
+  field.offset = valid_drives_offset;
+  field.length = drive_count;
+  field.show = [](const ConfigImage& image) {
+    std::string letters = drive_letters(image.edat_span(valid_drives_offset, drive_count));
+    if (letters.empty()) return std::string(none);
+    letters.pop_back();  // the last ","
+    return letters;
+  };
+  field.apply = [](Configuration& config, std::string_view text) -> std::optional<std::string> {
+    constexpr std::string_view expected = "None, or drive letters A to Z, each once, as in A,C";
+    std::array<bool, drive_count> wanted{};
+    if (text != none) {
+      for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = std::min(text.find(',', at), text.size());
+        std::string_view item = text.substr(at, end - at);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        const std::uint8_t letter =
+            item.size() == 1 ? upper_case(static_cast<std::uint8_t>(item[0])) : 0;
+        const auto d = static_cast<std::size_t>(letter - 'A');
+        if (letter < 'A' || letter > 'Z' || wanted.at(d)) return std::string(expected);
+        wanted.at(d) = true;
+        at = end + 1;
+      }
+    }
+    // The editor only flips bit 0: a drive whose byte has other bits set stays valid.
+    const auto drives = config.image.edat_span(valid_drives_offset, drive_count);
+    std::vector<std::uint8_t> bytes(drives.begin(), drives.end());
+    for (std::size_t d = 0; d < bytes.size(); ++d) {
+      if ((bytes[d] != 0) == wanted.at(d)) continue;
+      bytes[d] = static_cast<std::uint8_t>(bytes[d] ^ 1);
+      if (bytes[d] != 0 && !wanted.at(d)) {
+        return std::string(expected) + "; drive " + static_cast<char>('A' + d) +
+               " stays valid here, as its byte has more bits set than the editor changes";
+      }
+    }
+    std::copy(bytes.begin(), bytes.end(), drives.begin());
+    config.config_modified = true;
+    return std::nullopt;
+  };
+  return field;
+}
+
+ConfigField path_field(std::size_t menu_line, std::uint16_t offset) {
+  ConfigField field;
+  field.name = menu_name(menu_line);
+  field.offset = offset;
+  field.length = path_field_length;
+  field.show = [offset](const ConfigImage& image) {
+    auto shown = shown_path(image.edat_span(offset, path_field_length));
+    if (!shown.empty() && shown.back() == 0) shown = shown.first(shown.size() - 1);
+    return quoted(shown);
+  };
+  field.apply = [offset](Configuration& config,
+                         std::string_view text) -> std::optional<std::string> {
+    const auto typed = typed_line(unquoted(text), path_capacity);
+    if (!typed) return "a path of at most 64 printable characters, in quotes";
+    const auto stored = stored_path(as_chars(*typed));
+    // The rest of the old path stays behind the LF, as the editor leaves it.
+    const auto field_bytes = config.image.edat_span(offset, path_field_length);
+    std::copy(stored.begin(), stored.end(), field_bytes.begin());
+    config.config_modified = true;
+    return std::nullopt;
+  };
+  return field;
+}
+
+}  // namespace
+
+ConfigSection disk_fields() {
+  return {"disk",
+          {default_name_field(), drives_field(), path_field(2, help_path_offset),
+           path_field(3, macro_path_offset)}};
+}
+
+}  // namespace qv
