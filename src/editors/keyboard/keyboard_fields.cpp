@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/menu_words.h"
 #include "editors/keyboard/key_table_fields.h"
 #include "editors/keyboard/key_tables.h"
 #include "editors/keyboard/keyboard_texts.h"
@@ -14,14 +15,11 @@ namespace {
 
 constexpr std::size_t user_keys_line = 4;
 
-// "Command Keys" from the menu's line "F0    Show Command Keys       F5    Change ...".
-std::string menu_name(std::size_t line_index) {
-  constexpr std::string_view show = "Show ";
-  const std::string_view menu = keyboard::keyboard_menu;
-  std::size_t line = 0;
-  for (std::size_t i = 0; i < line_index; ++i) line = menu.find('\n', line) + 1;
-  const std::size_t from = menu.find(show, line) + show.size();
-  return std::string(menu.substr(from, menu.find("  ", from) - from));
+// "Command Keys" from the menu's line "F0    Show Command Keys       F5    Change ...": the
+// words of its left column.
+std::string menu_name(std::size_t line) {
+  std::string words = menu_words(keyboard::keyboard_menu, line, "Show ");
+  return words.substr(0, words.find("  "));
 }
 
 }  // namespace
