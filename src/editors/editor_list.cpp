@@ -20,6 +20,7 @@
 #include "editors/numeric/numeric_editor.h"
 #include "editors/numeric/numeric_fields.h"
 #include "editors/printer/printer_editor.h"
+#include "editors/printer/printer_fields.h"
 #include "editors/status/status_editor.h"
 
 namespace qv {
@@ -35,7 +36,7 @@ std::span<const EditorEntry> editor_list() {
       {5, make_commands_editor},
       {6, make_disk_editor, disk_fields},
       {7, make_numeric_editor, numeric_fields},
-      {8, make_printer_editor},
+      {8, make_printer_editor, printer_fields},
       {9, make_autoexec_editor, autoexec_fields},
       {10, make_status_editor},
   };

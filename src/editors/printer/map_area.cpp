@@ -10,16 +10,26 @@ std::size_t MapBuffer::entries() const {
   return header + map_header_length;
 }
 
-BufferSearch find_buffer(std::span<const std::uint8_t> area, std::uint8_t number) {
+BufferList map_buffer_list(std::span<const std::uint8_t> area) {
+  BufferList list;
   std::size_t at = 0;
   while (at < area.size() && area[at] != map_end_mark) {
     if (area.size() - at < map_header_length) break;
     const auto size = static_cast<std::uint16_t>(area[at + 1] | area[at + 2] << 8);
     if (area.size() - at - map_header_length < size) break;
-    if (area[at] == number) return {MapBuffer{at, size}, at};
+    list.buffers.push_back({at, size});
     at += map_header_length + std::size_t{size};
   }
-  return {std::nullopt, at};
+  list.end = at;
+  return list;
+}
+
+BufferSearch find_buffer(std::span<const std::uint8_t> area, std::uint8_t number) {
+  const BufferList list = map_buffer_list(area);
+  for (const MapBuffer& buffer : list.buffers) {
+    if (area[buffer.header] == number) return {buffer, buffer.header};
+  }
+  return {std::nullopt, list.end};
 }
 
 std::vector<MapEntry> map_entries(std::span<const std::uint8_t> area, const MapBuffer& buffer) {

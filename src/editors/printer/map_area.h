@@ -20,6 +20,14 @@ struct MapBuffer {
   std::size_t entries() const;
 };
 
+// The buffers in storage order, as far as they are whole; end is where the walk stopped: at the
+// end mark, at the area's end, or at the first buffer that would reach past it.
+struct BufferList {
+  std::vector<MapBuffer> buffers;
+  std::size_t end = 0;
+};
+BufferList map_buffer_list(std::span<const std::uint8_t> area);
+
 struct BufferSearch {
   std::optional<MapBuffer> found;  // the first buffer with the number
   std::size_t list_end = 0;        // where the walk stopped: where a new buffer goes

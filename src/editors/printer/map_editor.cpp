@@ -96,18 +96,7 @@ void MapEditor::add_mapping(std::uint8_t number, std::uint8_t character) {
   format_left_nul(number, field(heading));
   console.put_text(heading);
   if (!edit_replacement(number, character, add_help_row)) return;
-  const auto buffer = find_map_buffer(session_.config.image, number).found;
-  if (!buffer) return;  // not reached: the buffer was found or made before the edit
-  std::vector<std::uint8_t> entry = {character};
-  const auto counted = work.counted_string();
-  entry.insert(entry.end(), counted.begin(), counted.end());
-  const bool added =
-      replace_bytes(session_.config, 0, map_addr(session_.config.image, buffer->entries()),
-                    static_cast<std::uint16_t>(entry.size()), entry);
-  if (added) {
-    set_buffer_size(session_.config.image, *buffer,
-                    static_cast<std::uint16_t>(buffer->size + entry.size()));
-  }
+  const bool added = add_map_entry(session_.config, number, character, work.counted_string());
   console.clear_screen();
   if (!added) console.show_error_line(no_room_message);
 }
@@ -129,14 +118,7 @@ void MapEditor::change_mapping(std::uint8_t number, std::uint8_t character) {
   show_byte_string(console, work, replacement_row, 1, area.subspan(replacement, entry->length),
                    sequence_name_table());
   if (!edit_replacement(number, character, change_help_row)) return;
-  const auto counted = work.counted_string();
-  const bool replaced = replace_bytes(
-      session_.config, static_cast<std::uint16_t>(1 + entry->length),
-      map_addr(image, replacement - 1), static_cast<std::uint16_t>(counted.size()), counted);
-  if (replaced) {
-    set_buffer_size(session_.config.image, *buffer,
-                    static_cast<std::uint16_t>(buffer->size + work.work_length - entry->length));
-  }
+  const bool replaced = change_map_entry(session_.config, number, character, work.counted_string());
   console.clear_screen();
   if (!replaced) console.show_error_line(no_room_message);
 }
@@ -159,22 +141,7 @@ bool MapEditor::edit_replacement(std::uint8_t number, std::uint8_t character, in
 
 // Every entry of the character goes, and the buffer with its last one.
 void MapEditor::unmap(std::uint8_t number, std::uint8_t character) {
-  Configuration& config = session_.config;
-  for (;;) {
-    const auto buffer = find_map_buffer(config.image, number).found;
-    if (!buffer) break;
-    if (buffer->size == 0) {
-      remove_bytes(config, map_header_length, map_addr(config.image, buffer->header));
-      break;
-    }
-    const auto entry = find_character(map_area(config.image), *buffer, character);
-    if (!entry) break;
-    const auto length = static_cast<std::uint16_t>(map_entry_header_length + entry->length);
-    if (!remove_bytes(config, length, map_addr(config.image, buffer->entries() + entry->offset))) {
-      break;
-    }
-    set_buffer_size(config.image, *buffer, static_cast<std::uint16_t>(buffer->size - length));
-  }
+  unmap_character(session_.config, number, character);
   session_.console.clear_screen();
 }
 

@@ -26,6 +26,16 @@ std::optional<CountedPlace> find_sequence(std::span<const std::uint8_t> table, s
   return nth_counted_string(table, k);
 }
 
+SequenceRun whole_sequences(std::span<const std::uint8_t> table, std::size_t count) {
+  SequenceRun run;
+  for (; run.found < count; ++run.found) {
+    const auto place = find_sequence(table, run.found);
+    if (!place) break;
+    run.end = place->offset + place->length;
+  }
+  return run;
+}
+
 std::span<const std::uint8_t> sequence_bytes(std::span<const std::uint8_t> table,
                                              const std::optional<CountedPlace>& place) {
   if (!place) return {};

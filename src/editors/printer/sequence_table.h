@@ -26,6 +26,14 @@ std::span<const std::uint8_t> model_table_bytes(const ConfigImage& image, Model 
 // restored from a file made elsewhere may end early; the sequences it lacks are not there.
 std::optional<CountedPlace> find_sequence(std::span<const std::uint8_t> table, std::size_t k);
 
+// How far a table holds whole sequences: how many of its first count are there, and the offset
+// behind the last of them (where the bytes after the table begin).
+struct SequenceRun {
+  std::size_t found = 0;
+  std::size_t end = 0;
+};
+SequenceRun whole_sequences(std::span<const std::uint8_t> table, std::size_t count);
+
 // The bytes of a sequence found in table, or none for one that is not there.
 std::span<const std::uint8_t> sequence_bytes(std::span<const std::uint8_t> table,
                                              const std::optional<CountedPlace>& place);

@@ -1,0 +1,144 @@
+#include "console/byte_cells.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "console/byte_string.h"
+#include "console/sequence_name_table.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789ABCDEF";
+
+std::string hex_byte(std::uint8_t byte) {
+  return {hex_digits[byte >> 4], hex_digits[byte & 0x0F]};
+}
+
+// The name the sequence screens show for a byte, without its padding blanks.
+std::string_view screen_name(std::uint8_t byte) {
+  const auto table = sequence_name_table();
+  const auto* entry = reinterpret_cast<const char*>(table.data()) + 1 + byte * sequence_name_width;
+  std::string_view name(entry, sequence_name_width);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+bool printable(char c) {
+  return c > ' ' && c < 0x7F;
+}
+
+// A screen name is used as the cell where it is plain text and no other byte shows the same.
+std::array<std::string, 256> build_cells() {
+  std::array<std::string, 256> cells;
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string_view name = screen_name(static_cast<std::uint8_t>(b));
+    bool plain = !name.empty();
+    for (const char c : name) plain = plain && printable(c);
+    for (unsigned other = 0; plain && other < 256; ++other) {
+      plain = other == b || screen_name(static_cast<std::uint8_t>(other)) != name;
+    }
+    if (plain) {
+      cells[b] = std::string(name);
+    } else if (printable(static_cast<char>(b))) {
+      cells[b] = std::string(1, static_cast<char>(b));
+    } else {
+      cells[b] = hex_byte(static_cast<std::uint8_t>(b));
+    }
+  }
+  return cells;
+}
+
+const std::array<std::string, 256>& cells() {
+  static const std::array<std::string, 256> table = build_cells();
+  return table;
+}
+
+std::optional<std::uint8_t> hex_pair(std::string_view text) {
+  if (text.size() != 2) return std::nullopt;
+  const auto high = hex_digit_value(static_cast<std::uint8_t>(text[0]));
+  const auto low = hex_digit_value(static_cast<std::uint8_t>(text[1]));
+  if (!high || !low) return std::nullopt;
+  return static_cast<std::uint8_t>(*high << 4 | *low);
+}
+
+// The bytes of the words of a text, each read by read_one; nothing when one is not a byte.
+std::optional<std::vector<std::uint8_t>> read_words(
+    std::string_view text, std::optional<std::uint8_t> (*read_one)(std::string_view)) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::string_view word : blank_separated(text)) {
+    const auto byte = read_one(word);
+    if (!byte) return std::nullopt;
+    bytes.push_back(*byte);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string byte_cell(std::uint8_t byte) {
+  return cells()[byte];
+}
+
+std::string byte_cells(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (const std::uint8_t b : bytes) {
+    if (!text.empty()) text += ' ';
+    text += cells()[b];
+  }
+  return text;
+}
+
+std::string hex_bytes(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (const std::uint8_t b : bytes) {
+    if (!text.empty()) text += ' ';
+    text += hex_byte(b);
+  }
+  return text;
+}
+
+std::optional<std::uint8_t> read_byte_cell(std::string_view cell) {
+  if (cell.size() == 1 && printable(cell[0])) return static_cast<std::uint8_t>(cell[0]);
+  if (const auto hex = hex_pair(cell)) return hex;
+  // The names (ESC, DEL) in either case, as key scripts take them.
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string& name = cells()[b];
+    if (name.size() == cell.size() &&
+        std::equal(name.begin(), name.end(), cell.begin(), [](char a, char c) {
+          return std::toupper(static_cast<unsigned char>(a)) ==
+                 std::toupper(static_cast<unsigned char>(c));
+        })) {
+      return static_cast<std::uint8_t>(b);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string_view> blank_separated(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ' || text[at] == '\t') {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+std::optional<std::vector<std::uint8_t>> read_byte_cells(std::string_view text) {
+  return read_words(text, read_byte_cell);
+}
+
+std::optional<std::vector<std::uint8_t>> read_hex_bytes(std::string_view text) {
+  return read_words(text, hex_pair);
+}
+
+}  // namespace qv
