@@ -1,5 +1,6 @@
 #include "console/key_name_text.h"
 
+#include "console/byte_cells.h"
 #include "console/byte_string.h"
 #include "console/key_name_table.h"
 
@@ -68,17 +69,7 @@ std::string key_texts(std::span<const std::uint8_t> codes) {
 }
 
 KeysOfText keys_of_text(std::string_view text) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::string_view> words = blank_separated(text);
   KeysOfText keys;
   keys.codes.reserve(words.size());
   for (std::size_t w = 0; w < words.size(); ++w) {

@@ -1,6 +1,6 @@
 #include "editors/keyboard/record_lines.h"
 
-#include "console/byte_string.h"
+#include "console/byte_cells.h"
 
 namespace qv::keyboard {
 
@@ -43,22 +43,10 @@ std::string_view trimmed(std::string_view line) {
   return line;
 }
 
-std::string hex_byte(std::uint8_t b) {
-  constexpr char hex_digits[] = "0123456789ABCDEF";
-  return {hex_digits[b >> 4], hex_digits[b & 0x0F]};
-}
-
 std::string bytes_after_line(std::string_view label, std::span<const std::uint8_t> bytes) {
   std::string line(label);
-  line += ':';
-  if (bytes.empty()) {
-    line += ' ';
-    line += none;
-  }
-  for (const std::uint8_t b : bytes) {
-    line += ' ';
-    line += hex_byte(b);
-  }
+  line += ": ";
+  line += bytes.empty() ? std::string(none) : hex_bytes(bytes);
   return line;
 }
 
@@ -66,22 +54,14 @@ BytesAfter read_bytes_after(std::string_view label, std::string_view line) {
   BytesAfter result;
   if (!line.starts_with(label) || line.substr(label.size(), 1) != ":") return result;
   result.is_line = true;
-  std::string_view rest = line.substr(label.size() + 1);
-  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  const std::string_view rest = trimmed(line.substr(label.size() + 1));
   if (rest == none) {
     result.ok = true;
     return result;
   }
-  while (!rest.empty()) {
-    const auto high = hex_digit_value(static_cast<std::uint8_t>(rest[0]));
-    const auto low =
-        rest.size() > 1 ? hex_digit_value(static_cast<std::uint8_t>(rest[1])) : std::nullopt;
-    if (!high || !low || (rest.size() > 2 && rest[2] != ' ')) return result;
-    result.bytes.push_back(static_cast<std::uint8_t>(*high * 16 + *low));
-    rest.remove_prefix(2);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  }
-  result.ok = !result.bytes.empty();
+  auto bytes = read_hex_bytes(rest);
+  result.ok = bytes && !bytes->empty();
+  if (bytes) result.bytes = std::move(*bytes);
   return result;
 }
 

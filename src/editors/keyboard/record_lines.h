@@ -13,8 +13,6 @@ namespace qv::keyboard {
 // The lines of a value; none for an empty value.
 std::vector<std::string_view> record_lines(std::string_view value);
 std::string joined_lines(const std::vector<std::string>& lines);
-// "0F": a byte as two hexadecimal digits.
-std::string hex_byte(std::uint8_t b);
 // "\"text\"", for what a refusal quotes.
 std::string quoted(std::string_view text);
 // A line without its leading and trailing blanks.

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/byte_cells.h"
 #include "console/key_name_text.h"
 #include "editors/keyboard/key_table.h"
 #include "editors/keyboard/record_lines.h"
@@ -47,7 +48,8 @@ std::vector<Slot> slots_in(std::span<const std::uint8_t> list) {
 
 std::string slot_line(const Slot& slot) {
   std::string line = slot.key == 0 ? std::string(free_slot_text) : key_text(slot.key);
-  if (slot.second != slot.key) line += std::string(second_byte) + hex_byte(slot.second) + ")";
+  if (slot.second != slot.key)
+    line += std::string(second_byte) + hex_bytes(std::span(&slot.second, 1)) + ")";
   return line;
 }
 
