@@ -313,6 +313,9 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
     const ConfigField& field = sections[a.section].fields[a.field];
     if (field.show(changed.image) == a.value) continue;
     if (auto refused = field.apply(changed, a.value)) {
+      // A value of several lines is not quoted back: the field's own words say which of its
+      // lines is wrong.
+      if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
       return ConfigTextError{a.line, *refused + ", not \"" + a.value + "\""};
     }
     ++changes;

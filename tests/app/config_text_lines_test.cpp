@@ -112,5 +112,27 @@ TEST(ConfigTextLines, AStrayValueLineIsToldByItsLine) {
   }
 }
 
+// A refused value of one line is quoted back; one of several lines is not, since the field's
+// own words name the line that is wrong.
+TEST(ConfigTextLines, ARefusedValueOfSeveralLinesIsNotQuotedBack) {
+  ConfigField refusing = area_field(
+      "Bytes", edat::Area::autoexec, [](const ConfigImage&) { return std::string("none"); },
+      [](Configuration&, std::string_view) -> std::optional<std::string> {
+        return "bytes in hex (in its line 2)";
+      });
+  const std::vector<ConfigSection> sections = {ConfigSection{"bytes", {refusing}}};
+  Configuration config = test::load_image();
+  for (const auto& [text, expected] :
+       {std::pair{"[bytes]\nBytes = 4G\n", "bytes in hex (in its line 2), not \"4G\""},
+        std::pair{"[bytes]\nBytes =\n  |41\n  |4G\n", "bytes in hex (in its line 2)"}}) {
+    const auto parsed = parse_config_text(text, sections);
+    const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
+    const auto applied = apply_assignments(sections, assignments, config);
+    ASSERT_TRUE(std::holds_alternative<ConfigTextError>(applied)) << text;
+    EXPECT_EQ(std::get<ConfigTextError>(applied).expected, expected);
+    EXPECT_EQ(std::get<ConfigTextError>(applied).line, 2);
+  }
+}
+
 }  // namespace
 }  // namespace qv
