@@ -200,7 +200,7 @@ TEST_F(KeyboardText, WhatTheEditorRefusesApplyRefuses) {
              return keys;
            }() +
            "\n",
-       "bad.txt:2: expected at most 100 keys in a default value"},
+       "bad.txt:2: expected at most 100 keys in a default value, not 101 for \"F0\""},
       {values + "  |F0: a Key\n", "expected a line of a user key, \":\" and key names"},
       {values + "  |F0: Up frob Key 5\n", "(\"frob\" names no key)"},
       {values + "  |F0 a\n", "expected a line of a user key, \":\" and key names"},

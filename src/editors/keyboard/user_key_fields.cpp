@@ -252,7 +252,11 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
     auto read = read_record(list, line);
     if (auto* expected = std::get_if<std::string>(&read)) return std::move(*expected);
     auto* record = &std::get<Record>(read);
-    if (record->keys.size() > 0xFF) return "at most 255 keys in a record";
+    const std::string label = record_label(list, record->slot);
+    if (record->keys.size() > 0xFF) {
+      return "at most 255 keys in a record, not " + std::to_string(record->keys.size()) + " for " +
+             quoted(label);
+    }
     // A record as the area holds it stays, whatever made it; a new one is the editor's.
     const auto same = std::find(held.begin(), held.end(), std::string(line));
     if (same != held.end()) {
@@ -264,7 +268,8 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
     const bool user_key = record->slot < user_key_slots && list[2 * record->slot] != 0;
     if (!user_key) return "a value for a user key, in place of \"" + std::string(line) + "\"";
     if (record->keys.size() > value_capacity) {
-      return "at most " + std::to_string(value_capacity) + " keys in a default value";
+      return "at most " + std::to_string(value_capacity) + " keys in a default value, not " +
+             std::to_string(record->keys.size()) + " for " + quoted(label);
     }
     records.push_back(std::move(*record));
   }
