@@ -1,6 +1,6 @@
 #include "console/byte_text.h"
 
-#include "console/key_name_table.h"
+#include "console/key_name_text.h"
 
 namespace qv {
 
@@ -8,25 +8,6 @@ namespace {
 
 bool is_printable(std::uint8_t byte) {
   return byte >= 0x20 && byte <= 0x7E;
-}
-
-// The key's name without its padding blanks.
-std::string_view trimmed_name(std::uint8_t code) {
-  std::string_view name = key_name(code);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
-}
-
-// The code whose key name this is. The names of "$" and "'" are no names one can type (a byte
-// 0xA4, and nothing), so those two are written as themselves only.
-std::optional<std::uint8_t> code_named(std::string_view name) {
-  for (unsigned code = 0; code <= 0xFF; ++code) {
-    if (code == '$' || code == '\'') continue;
-    if (trimmed_name(static_cast<std::uint8_t>(code)) == name) {
-      return static_cast<std::uint8_t>(code);
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -42,7 +23,7 @@ std::string bytes_as_text(std::span<const std::uint8_t> bytes, TextEnds ends) {
       text += static_cast<char>(byte);
     } else {
       text += '<';
-      text += trimmed_name(byte);
+      text += key_text(byte);
       text += '>';
     }
   }
@@ -70,7 +51,7 @@ BytesFromText bytes_from_text(std::string_view text) {
     const std::size_t close = text.find('>', at + 1);
     const auto code = close == std::string_view::npos
                           ? std::nullopt
-                          : code_named(text.substr(at + 1, close - at - 1));
+                          : key_of_text(text.substr(at + 1, close - at - 1));
     if (!code) {
       result.expected = "a key name in <>, as in <CR> or <F0>, or << for \"<\"";
       return result;

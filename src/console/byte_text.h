@@ -22,7 +22,8 @@ struct BytesFromText {
   std::vector<std::uint8_t> bytes;
   std::optional<std::string> expected;
 };
-// Reads that notation; any byte may be written by its key name, a printable one too ("<N>").
+// Reads that notation; any byte may be written by its key name as key_of_text reads it, a
+// printable one too ("<N>", "<$>", "<cr>", "<41 Hex>").
 BytesFromText bytes_from_text(std::string_view text);
 
 }  // namespace qv

@@ -17,7 +17,9 @@
 #include "editors/fonts/font_fields.h"
 #include "editors/fonts/fonts_editor.h"
 #include "editors/keyboard/keyboard_editor.h"
+#include "editors/keyboard/keyboard_fields.h"
 #include "editors/numeric/numeric_editor.h"
+#include "editors/numeric/numeric_fields.h"
 #include "editors/printer/printer_editor.h"
 #include "editors/printer/printer_fields.h"
 #include "editors/status/status_editor.h"
@@ -31,11 +33,11 @@ std::span<const EditorEntry> editor_list() {
       {0, make_flags_editor, flag_fields},
       {1, make_colours_editor, colour_fields},
       {2, make_display_editor, display_fields},
-      {3, make_keyboard_editor},
+      {3, make_keyboard_editor, keyboard_fields},
       {4, make_fonts_editor, font_fields},
       {5, make_commands_editor, command_fields},
       {6, make_disk_editor, disk_fields},
-      {7, make_numeric_editor},
+      {7, make_numeric_editor, numeric_fields},
       {8, make_printer_editor, printer_fields},
       {9, make_autoexec_editor, autoexec_fields},
       {10, make_status_editor, status_fields},

@@ -16,6 +16,7 @@ inline constexpr std::size_t entry_size = 3;
 struct KeyEntry {
   std::uint8_t key = 0;
   std::uint16_t command = 0;
+  bool operator==(const KeyEntry&) const = default;
 };
 
 // How many entries the table holds, as far as they are sound.

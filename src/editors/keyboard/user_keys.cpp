@@ -2,24 +2,6 @@
 
 namespace qv::keyboard {
 
-namespace {
-
-// Calls visit for each sound record until it returns true or the records end; gives the
-// offset where the walk stopped.
-template <typename Visit>
-std::size_t walk_values(std::span<const std::uint8_t> values, Visit visit) {
-  std::size_t at = 0;
-  while (at + 2 <= values.size() && values[at] != values_end_mark) {
-    const ValueRecord record{at, values[at + 1]};
-    if (at + record.size() > values.size()) break;
-    if (visit(record, values[at])) break;
-    at += record.size();
-  }
-  return at;
-}
-
-}  // namespace
-
 std::optional<std::size_t> slot_of(std::span<const std::uint8_t> list, std::uint8_t key) {
   for (std::size_t i = 0; i < user_key_slots && 2 * i < list.size(); ++i) {
     if (list[2 * i] == key) return i;

@@ -29,6 +29,20 @@ struct ValueRecord {
   std::size_t size() const { return 2 + std::size_t{length}; }
 };
 
+// Calls visit(record, its slot index) for each sound record until it returns true or the records
+// end; gives the offset where the walk stopped: the end mark, or the first byte it cannot take.
+template <typename Visit>
+std::size_t walk_values(std::span<const std::uint8_t> values, Visit visit) {
+  std::size_t at = 0;
+  while (at + 2 <= values.size() && values[at] != values_end_mark) {
+    const ValueRecord record{at, values[at + 1]};
+    if (at + record.size() > values.size()) break;
+    if (visit(record, values[at])) break;
+    at += record.size();
+  }
+  return at;
+}
+
 // The first record of the slot.
 std::optional<ValueRecord> find_value(std::span<const std::uint8_t> values, std::size_t slot);
 // Where the walk over the records ends: the end mark, or the first byte it cannot take.

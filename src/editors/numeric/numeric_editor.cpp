@@ -19,8 +19,6 @@ namespace qv {
 namespace numeric {
 namespace {
 
-constexpr std::uint16_t byte_limit = 255;
-
 class NumericEditor final : public Editor {
  public:
   explicit NumericEditor(Session& session) : session_(session) {}
@@ -87,10 +85,9 @@ class NumericEditor final : public Editor {
     console.put_text(enter_value);
     console.put_text(name_line(page, k));
     console.put_text("\r\n$");
-    const NumberResult number = read_number(console);
-    if (!number.ok) return false;
-    if (page.kind == FieldKind::byte && number.value > byte_limit) return false;
-    set_field_value(image(), page, k, number.value);
+    const auto value = accepted_number(page.kind, read_number(console));
+    if (!value) return false;
+    set_field_value(image(), page, k, *value);
     session_.config.config_modified = true;
     return true;
   }
