@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/config_text.h"
 #include "app/key_script.h"
 #include "demo_exe/demo_exe.h"
 #include "editors/editor_list.h"
@@ -74,6 +75,27 @@ void area_seeds(const fs::path& folder) {
     const auto contents = area_bytes(config.image, static_cast<edat::Area>(area));
     input.insert(input.end(), contents.begin(), contents.end());
     corpus.add(input);
+  }
+}
+
+// The delivered areas for the dump kind, and the delivered dump, whole and a section at a time,
+// for the text kind.
+void config_text_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "config_text");
+  const Configuration config = test::load_image();
+  for (std::size_t area = 0; area < edat::areas; ++area) {
+    Bytes input = {0, static_cast<std::uint8_t>(area)};
+    const auto contents = area_bytes(config.image, static_cast<edat::Area>(area));
+    input.insert(input.end(), contents.begin(), contents.end());
+    corpus.add(input);
+  }
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const std::string whole = "\x01" + dump_text(sections, config.image, "QV.EXE");
+  corpus.add(whole);
+  for (std::size_t at = whole.find("\n["); at != std::string::npos;) {
+    const std::size_t next = whole.find("\n[", at + 1);
+    corpus.add("\x01" + whole.substr(at + 1, next == std::string::npos ? next : next - at));
+    at = next;
   }
 }
 
@@ -170,6 +192,7 @@ int main(int argc, char** argv) {
   const fs::path folder = argv[1];
   load_seeds(folder);
   area_seeds(folder);
+  config_text_seeds(folder);
   restore_seeds(folder);
   key_script_seeds(folder);
   h19_seeds(folder);

@@ -1,0 +1,108 @@
+// The configuration as text over what a user may hand it: the dump of any contents of one
+// variable area, which must read back and change nothing on its own file, applied to the
+// delivered tables too; and any text applied to the delivered tables. Whatever apply accepts
+// must leave an area table that chains and a file that loads again.
+// Input: a first byte whose low bit picks the kind (and whose next bit adds the JSON dump and
+// the diff). Dump: then the area number and its contents. Text: then the text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/config_text.h"
+#include "demo_exe/demo_exe.h"
+#include "editors/editor_list.h"
+#include "harness/inputs.h"
+#include "harness/program_driver.h"
+#include "shell/image/area_table.h"
+#include "support/image_checks.h"
+#include "support/image_fixture.h"
+#include "support/reload.h"
+
+namespace {
+
+using namespace qv;
+
+const std::vector<ConfigSection>& sections() {
+  static const std::vector<ConfigSection> made = config_sections(editor_list());
+  return made;
+}
+
+// Applies a text that reads; what it accepts must keep the image sound.
+void apply_and_check(std::string_view text, Configuration& config,
+                     const std::vector<std::uint8_t>& demo) {
+  const ParsedConfigText parsed = parse_config_text(text, sections());
+  const auto* assignments = std::get_if<std::vector<FieldAssignment>>(&parsed);
+  if (assignments == nullptr) return;
+  const Configuration before = config;
+  const auto applied = apply_assignments(sections(), *assignments, config);
+  if (std::holds_alternative<ConfigTextError>(applied)) {
+    if (config.image.tail_image != before.image.tail_image ||
+        config.image.header_image != before.image.header_image) {
+      fuzz::fail("a refused text changed the image");
+    }
+    return;
+  }
+  if (const std::string fault = test::area_table_fault(config.image); !fault.empty()) {
+    fuzz::fail("after apply: " + fault);
+  }
+  if (!test::loads_again(test::saved_file(config, demo))) {
+    fuzz::fail("a file saved after apply does not load again");
+  }
+  // What apply accepted dumps and reads back like any file.
+  const std::string again = dump_text(sections(), config.image, "QV.EXE");
+  if (std::holds_alternative<ConfigTextError>(parse_config_text(again, sections()))) {
+    fuzz::fail("the dump of an applied file does not read back");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace qv::fuzz;
+  static const std::vector<std::uint8_t> demo = demo::make_demo_exe();
+  static const Configuration delivered = test::load_image();
+  InputReader input(data, size);
+  const std::uint8_t kind = input.byte();
+  const bool dump_kind = (kind & 1) == 0;
+
+  if (!dump_kind) {
+    const std::vector<std::uint8_t> rest = input.rest();
+    Configuration config = delivered;
+    apply_and_check(std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()),
+                    config, demo);
+    return 0;
+  }
+
+  const std::size_t area = input.byte() % edat::areas;
+  const std::vector<std::uint8_t> contents = input.rest();
+  if (contents.size() > 0xFFFF) return 0;
+  Configuration config = delivered;
+  if (!replace_bytes(config, area_length(config.image, area), area_start(config.image, area),
+                     static_cast<std::uint16_t>(contents.size()), contents)) {
+    return 0;  // does not fit into the executable: no restore would leave this
+  }
+  config.config_modified = false;
+  const std::string text = dump_text(sections(), config.image, "QV.EXE");
+  if ((kind & 2) != 0) {  // a whole dump costs: the other two views only now and then
+    (void)dump_json(sections(), config.image, "QV.EXE");
+    (void)config_differences(sections(), delivered.image, config.image);
+  }
+  const ParsedConfigText parsed = parse_config_text(text, sections());
+  const auto* assignments = std::get_if<std::vector<FieldAssignment>>(&parsed);
+  if (assignments == nullptr) fail("a dump does not read back: " + text);
+  Configuration self = config;
+  const auto applied = apply_assignments(sections(), *assignments, self);
+  if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
+    fail("the dump of a file applied to it is refused at line " + std::to_string(error->line) +
+         ": " + error->expected);
+  }
+  if (std::get<int>(applied) != 0 || self.image.tail_image != config.image.tail_image) {
+    fail("the dump of a file applied to it changes it");
+  }
+  Configuration other = delivered;
+  apply_and_check(text, other, demo);
+  return 0;
+}
