@@ -66,6 +66,14 @@ std::vector<std::string_view> value_lines(std::string_view value) {
   }
 }
 
+// One line of a value of several lines, behind its diff sign (none in a dump).
+void append_value_line(std::string& text, std::string_view sign, std::string_view body) {
+  text += sign;
+  text += "  |";
+  text += body;
+  text += '\n';
+}
+
 // "Name = Value", or for a value of several lines "Name =" and a line "  |..." for each.
 std::string field_lines(std::string_view sign, std::string_view name, std::string_view value) {
   std::string text(sign);
@@ -77,12 +85,7 @@ std::string field_lines(std::string_view sign, std::string_view name, std::strin
     return text;
   }
   text += " =\n";
-  for (const std::string_view line : value_lines(value)) {
-    text += sign;
-    text += "  |";
-    text += line;
-    text += '\n';
-  }
+  for (const std::string_view line : value_lines(value)) append_value_line(text, sign, line);
   return text;
 }
 
@@ -105,16 +108,13 @@ std::string value_line_differences(std::string_view name, std::string_view left,
   std::string text = " ";
   text += name;
   text += " =\n";
-  const auto line = [&text](char sign, std::string_view body) {
-    text += sign;
-    text += "  |";
-    text += body;
-    text += '\n';
+  const auto line = [&text](std::string_view sign, std::string_view body) {
+    append_value_line(text, sign, body);
   };
   constexpr std::size_t table_limit = 4'000'000;
   if (n * m > table_limit) {
-    for (std::size_t i = 0; i < n; ++i) line('-', a[head + i]);
-    for (std::size_t j = 0; j < m; ++j) line('+', b[head + j]);
+    for (std::size_t i = 0; i < n; ++i) line("-", a[head + i]);
+    for (std::size_t j = 0; j < m; ++j) line("+", b[head + j]);
     return text;
   }
   // Longest common subsequence of the middles, walked from the front.
@@ -135,9 +135,9 @@ std::string value_line_differences(std::string_view name, std::string_view left,
       ++i;
       ++j;
     } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
-      line('-', a[head + i++]);
+      line("-", a[head + i++]);
     } else {
-      line('+', b[head + j++]);
+      line("+", b[head + j++]);
     }
   }
   return text;
@@ -204,8 +204,9 @@ std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage
     text += '\n';
     text += section_line(section.name);
     text += '\n';
-    for (const ConfigField& field : section.fields)
+    for (const ConfigField& field : section.fields) {
       text += field_lines("", field.name, field.show(image));
+    }
   }
   return text;
 }

@@ -5,7 +5,7 @@
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
 #include "editors/fonts/glyph_drawing.h"
-#include "editors/fonts/special_font_names.h"
+#include "editors/fonts/fixed_font_names.h"
 
 namespace qv::fonts {
 
