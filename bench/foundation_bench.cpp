@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "support/image_fixture.h"
 #include "support/scenario.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/device/console_device.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 #include "support/memory_file_system.h"
 
 namespace qv::fuzz {

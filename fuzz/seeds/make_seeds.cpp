@@ -14,7 +14,7 @@
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
 #include "platform/device/key_codes.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "support/image_fixture.h"
 
 namespace {

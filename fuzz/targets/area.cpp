@@ -8,7 +8,7 @@
 #include "demo_exe/demo_exe.h"
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "support/image_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

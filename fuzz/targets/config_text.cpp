@@ -16,7 +16,7 @@
 #include "editors/editor_list.h"
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "support/image_checks.h"
 #include "support/image_fixture.h"
 #include "support/reload.h"

@@ -12,7 +12,7 @@
 #include "editors/editor_list.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/open_file_limit.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/target_file.h"
 
 namespace qv {

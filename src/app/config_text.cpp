@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "shell/image/area_table.h"
-#include "shell/image/edat_map.h"
+#include "image/area_table.h"
+#include "image/edat_map.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/config_fields.h"
+#include "text/config_fields.h"
 #include "shell/editor.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #include "console/area_files.h"
 
 #include "console/common_texts.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv {
 

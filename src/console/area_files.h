@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/region_files.h"
 #include "platform/os/fcb.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include "editors/colours/colour_pair.h"
 #include "editors/disk/disk_layout.h"
 #include "editors/display/display_layout.h"
-#include "shell/image/flag_block.h"
+#include "image/flag_block.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "shell/banner.h"
 
 #include "console/numbers.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 
 namespace qv {
 

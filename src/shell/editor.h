@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/config_fields.h"
+#include "text/config_fields.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include "console/region_files.h"
 #include "console/work_string.h"
 #include "platform/os/file_system.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 #include "shell/target_file.h"
 
 namespace qv {

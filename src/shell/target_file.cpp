@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "shell/banner.h"
-#include "shell/image/area_table.h"
-#include "shell/image/edat_map.h"
+#include "image/area_table.h"
+#include "image/edat_map.h"
 #include "shell/session.h"
 
 namespace qv {

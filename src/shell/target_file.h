@@ -7,7 +7,7 @@
 
 #include "platform/os/fcb.h"
 #include "platform/os/file_system.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/os/host_file_system.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/target_file.h"
 
 namespace qv::test {

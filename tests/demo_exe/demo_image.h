@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demo_exe/demo_exe.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "support/little_endian.h"
 
 namespace qv::test {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "support/saved_region.h"
 #include "support/scenario.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/image/area_table.h"
-#include "shell/image/edat_map.h"
+#include "image/area_table.h"
+#include "image/edat_map.h"
 #include "shell/program.h"
 #include "support/image_fixture.h"
 #include "support/scenario.h"

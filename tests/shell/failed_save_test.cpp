@@ -15,7 +15,7 @@
 
 #include "console/console.h"
 #include "editors/editor_list.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/fault_conditions.h"

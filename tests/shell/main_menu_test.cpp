@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/program_texts.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "shell/program.h"
 #include "support/scenario.h"
 

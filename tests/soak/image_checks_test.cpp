@@ -8,7 +8,7 @@
 
 #include "editors/editor_fields.h"
 #include "editors/editor_list.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "support/image_fixture.h"
 
 namespace qv {

@@ -16,7 +16,7 @@
 #include "editors/editor_list.h"
 #include "platform/device/key_codes.h"
 #include "platform/os/pause.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/image_checks.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 
 namespace qv::test {
 

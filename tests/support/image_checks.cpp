@@ -5,8 +5,8 @@
 #include <cstring>
 #include <span>
 
-#include "shell/image/area_table.h"
-#include "shell/image/edat_map.h"
+#include "image/area_table.h"
+#include "image/edat_map.h"
 
 namespace qv::test {
 

@@ -8,7 +8,7 @@
 
 #include "editors/editor_fields.h"
 #include "shell/editor.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv::test {
 

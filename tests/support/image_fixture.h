@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "demo_exe/demo_exe.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "support/edat_file.h"
 
 namespace qv::test {

@@ -7,7 +7,7 @@
 #include "demo_exe/edat_contents.h"
 #include "demo_exe/edat_writer.h"
 #include "demo_exe/filler.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 
 namespace qv::demo {
 namespace {

@@ -7,7 +7,7 @@
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
 #include "platform/os/fcb.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "console/byte_text.h"
+#include "text/byte_text.h"
 #include "console/common_texts.h"
-#include "console/menu_words.h"
+#include "text/menu_words.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/config_fields.h"
+#include "text/config_fields.h"
 
 namespace qv {
 

@@ -14,7 +14,7 @@
 #include "editors/commands/command_table.h"
 #include "editors/commands/command_texts.h"
 #include "platform/os/fcb.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/byte_text.h"
+#include "text/byte_text.h"
 #include "console/console.h"
-#include "console/menu_words.h"
+#include "text/menu_words.h"
 #include "editors/disk/disk_encodings.h"
 #include "editors/disk/disk_layout.h"
 #include "editors/disk/disk_texts.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editors/flags/flag_texts.h"
-#include "shell/image/flag_block.h"
+#include "image/flag_block.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "editors/flags/flag_texts.h"
 
-#include "shell/image/flag_block.h"
+#include "image/flag_block.h"
 
 namespace qv::flags {
 

@@ -10,8 +10,8 @@
 #include "console/region_files.h"
 #include "editors/flags/flag_texts.h"
 #include "platform/os/fcb.h"
-#include "shell/image/area_table.h"
-#include "shell/image/flag_block.h"
+#include "image/area_table.h"
+#include "image/flag_block.h"
 #include "shell/session.h"
 
 namespace qv {

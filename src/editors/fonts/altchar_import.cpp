@@ -7,7 +7,7 @@
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
 #include "editors/fonts/glyph_records.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv::fonts {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/numbers.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv::fonts {
 

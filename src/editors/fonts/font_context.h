@@ -8,7 +8,7 @@
 
 #include "editors/fonts/font_layout.h"
 #include "platform/os/fcb.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "shell/session.h"
 
 namespace qv::fonts {

@@ -13,7 +13,7 @@
 #include "editors/fonts/font_lists.h"
 #include "editors/fonts/font_texts.h"
 #include "editors/fonts/fixed_font_names.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include "editors/fonts/font_lists.h"
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv::fonts {
 

@@ -8,7 +8,7 @@
 #include "editors/fonts/glyph_drawing.h"
 #include "editors/fonts/glyph_records.h"
 #include "editors/fonts/working_table.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv::fonts {
 

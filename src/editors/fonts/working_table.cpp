@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editors/fonts/font_lists.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv::fonts {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "editors/fonts/font_layout.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv::fonts {
 

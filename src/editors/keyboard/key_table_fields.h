@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editors/keyboard/key_tables.h"
-#include "shell/config_fields.h"
+#include "text/config_fields.h"
 
 namespace qv::keyboard {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 
 namespace qv::keyboard {
 

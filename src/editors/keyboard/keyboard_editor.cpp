@@ -13,7 +13,7 @@
 #include "editors/keyboard/key_tables.h"
 #include "editors/keyboard/keyboard_texts.h"
 #include "editors/keyboard/user_key_editor.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

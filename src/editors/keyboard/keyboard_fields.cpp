@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/menu_words.h"
+#include "text/menu_words.h"
 #include "editors/keyboard/key_table_fields.h"
 #include "editors/keyboard/key_tables.h"
 #include "editors/keyboard/keyboard_texts.h"

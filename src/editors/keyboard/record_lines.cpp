@@ -1,6 +1,6 @@
 #include "editors/keyboard/record_lines.h"
 
-#include "console/byte_cells.h"
+#include "text/byte_cells.h"
 
 namespace qv::keyboard {
 

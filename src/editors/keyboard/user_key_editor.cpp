@@ -12,7 +12,7 @@
 #include "editors/keyboard/key_table.h"
 #include "editors/keyboard/keyboard_texts.h"
 #include "editors/keyboard/user_keys.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::keyboard {

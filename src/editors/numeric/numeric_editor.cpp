@@ -11,7 +11,7 @@
 #include "editors/numeric/numeric_texts.h"
 #include "editors/numeric/parameter_page.h"
 #include "platform/os/fcb.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

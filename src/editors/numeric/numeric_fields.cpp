@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "console/key_name_text.h"
+#include "text/key_name_text.h"
 #include "editors/numeric/numeric_texts.h"
 #include "editors/numeric/parameter_page.h"
 

@@ -7,7 +7,7 @@
 
 #include "console/numbers.h"
 #include "editors/numeric/numeric_texts.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv::numeric {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editors/printer/printer_layout.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv::printer {
 

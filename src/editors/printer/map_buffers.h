@@ -5,7 +5,7 @@
 #include <span>
 
 #include "editors/printer/map_area.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 // Changes to the printer map area, shared by the map editor and the map files. Each keeps the
 // buffer's size word right and reports false when the area cannot grow; nothing changes then.

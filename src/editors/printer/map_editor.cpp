@@ -11,7 +11,7 @@
 #include "console/sequence_name_table.h"
 #include "editors/printer/map_buffers.h"
 #include "editors/printer/printer_texts.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::printer {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/config_fields.h"
+#include "text/config_fields.h"
 
 namespace qv::printer {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/os/fcb.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 
 namespace qv {
 struct Session;

@@ -9,8 +9,8 @@
 #include "console/byte_string.h"
 #include "console/console.h"
 #include "editors/printer/printer_layout.h"
-#include "shell/image/config_image.h"
-#include "shell/image/edat_map.h"
+#include "image/config_image.h"
+#include "image/edat_map.h"
 
 namespace qv {
 struct Session;

@@ -9,8 +9,8 @@
 #include "console/sequence_name_table.h"
 #include "editors/printer/printer_texts.h"
 #include "editors/printer/sequence_table.h"
-#include "shell/image/area_table.h"
-#include "shell/image/flag_block.h"
+#include "image/area_table.h"
+#include "image/flag_block.h"
 #include "shell/session.h"
 
 namespace qv::printer {

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "console/console.h"
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv::status {
 

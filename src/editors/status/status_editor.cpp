@@ -13,7 +13,7 @@
 #include "editors/status/status_table.h"
 #include "editors/status/status_texts.h"
 #include "platform/os/fcb.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv {

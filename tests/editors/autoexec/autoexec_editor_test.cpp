@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "editors/autoexec/autoexec_area.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "shell/program.h"
 #include "support/edat_file.h"
 #include "support/program_texts.h"

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "editors/display/display_layout.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "shell/program.h"
 #include "support/program_texts.h"
 #include "support/scenario.h"

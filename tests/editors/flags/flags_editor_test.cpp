@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/image/edat_map.h"
-#include "shell/image/flag_block.h"
+#include "image/edat_map.h"
+#include "image/flag_block.h"
 #include "shell/program.h"
 #include "support/edat_file.h"
 #include "support/program_texts.h"

@@ -8,7 +8,7 @@
 
 #include "platform/terminal/display_memory.h"
 #include "platform/terminal/ram_font.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "support/edat_file.h"
 #include "support/little_endian.h"
 #include "support/saved_region.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "shell/image/edat_map.h"
+#include "image/edat_map.h"
 #include "shell/program.h"
 #include "support/edat_file.h"
 #include "support/program_texts.h"

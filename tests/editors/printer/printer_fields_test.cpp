@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editors/printer/printer_fields.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 #include "support/image_fixture.h"
 
 namespace qv {

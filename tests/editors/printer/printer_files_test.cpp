@@ -4,8 +4,8 @@
 #include <string>
 
 #include "printer_fixture.h"
-#include "shell/image/area_table.h"
-#include "shell/image/flag_block.h"
+#include "image/area_table.h"
+#include "image/flag_block.h"
 #include "shell/program.h"
 #include "support/image_fixture.h"
 

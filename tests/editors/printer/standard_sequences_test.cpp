@@ -3,7 +3,7 @@
 #include <string>
 
 #include "printer_fixture.h"
-#include "shell/image/flag_block.h"
+#include "image/flag_block.h"
 #include "shell/program.h"
 
 namespace qv::printer_test {

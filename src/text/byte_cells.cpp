@@ -1,4 +1,4 @@
-#include "console/byte_cells.h"
+#include "text/byte_cells.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/config_fields.h"
+#include "text/config_fields.h"
 
 namespace qv {
 

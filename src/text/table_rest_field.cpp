@@ -1,12 +1,12 @@
-#include "shell/table_rest_field.h"
+#include "text/table_rest_field.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "console/byte_cells.h"
+#include "text/byte_cells.h"
 #include "console/common_texts.h"
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 namespace qv {
 

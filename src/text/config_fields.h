@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/image/config_image.h"
-#include "shell/image/edat_map.h"
+#include "image/config_image.h"
+#include "image/edat_map.h"
 
 namespace qv {
 

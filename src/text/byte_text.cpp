@@ -1,6 +1,6 @@
-#include "console/byte_text.h"
+#include "text/byte_text.h"
 
-#include "console/key_name_text.h"
+#include "text/key_name_text.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "console/key_name_text.h"
+#include "text/key_name_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/config_fields.h"
+#include "text/config_fields.h"
 
 #include <utility>
 

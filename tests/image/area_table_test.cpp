@@ -1,4 +1,4 @@
-#include "shell/image/area_table.h"
+#include "image/area_table.h"
 
 #include <gtest/gtest.h>
 

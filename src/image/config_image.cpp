@@ -1,4 +1,4 @@
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv {
 

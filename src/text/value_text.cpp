@@ -1,4 +1,4 @@
-#include "console/value_text.h"
+#include "text/value_text.h"
 
 #include <string>
 

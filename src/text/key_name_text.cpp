@@ -1,6 +1,6 @@
-#include "console/key_name_text.h"
+#include "text/key_name_text.h"
 
-#include "console/byte_cells.h"
+#include "text/byte_cells.h"
 #include "console/byte_string.h"
 #include "console/key_name_table.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/image/config_image.h"
+#include "image/config_image.h"
 
 namespace qv {
 
