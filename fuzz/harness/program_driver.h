@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/console_device.h"
 #include "image/config_image.h"
+#include "platform/device/console_device.h"
 #include "support/memory_file_system.h"
 
 namespace qv::fuzz {

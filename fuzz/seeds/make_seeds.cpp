@@ -13,8 +13,8 @@
 #include "editors/editor_list.h"
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
-#include "platform/device/key_codes.h"
 #include "image/area_table.h"
+#include "platform/device/key_codes.h"
 #include "support/image_fixture.h"
 
 namespace {

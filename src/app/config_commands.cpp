@@ -10,9 +10,9 @@
 #include "app/config_text.h"
 #include "app/script_file.h"
 #include "editors/editor_list.h"
+#include "image/area_table.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/open_file_limit.h"
-#include "image/area_table.h"
 #include "shell/target_file.h"
 
 namespace qv {

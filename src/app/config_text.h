@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "text/config_fields.h"
 #include "shell/editor.h"
+#include "text/config_fields.h"
 
 namespace qv {
 

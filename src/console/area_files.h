@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "console/region_files.h"
-#include "platform/os/fcb.h"
 #include "image/edat_map.h"
+#include "platform/os/fcb.h"
 
 namespace qv {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "console/console.h"
+#include "image/config_image.h"
 #include "platform/os/fcb.h"
 #include "platform/os/file_system.h"
-#include "image/config_image.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "console/region_files.h"
 #include "console/work_string.h"
-#include "platform/os/file_system.h"
 #include "image/config_image.h"
+#include "platform/os/file_system.h"
 #include "shell/target_file.h"
 
 namespace qv {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/banner.h"
 #include "image/area_table.h"
 #include "image/edat_map.h"
+#include "shell/banner.h"
 #include "shell/session.h"
 
 namespace qv {

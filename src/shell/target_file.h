@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "image/config_image.h"
 #include "platform/os/fcb.h"
 #include "platform/os/file_system.h"
-#include "image/config_image.h"
 
 namespace qv {
 

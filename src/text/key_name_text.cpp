@@ -1,8 +1,8 @@
 #include "text/key_name_text.h"
 
-#include "text/byte_cells.h"
 #include "console/byte_string.h"
 #include "console/key_name_table.h"
+#include "text/byte_cells.h"
 
 namespace qv {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "text/byte_cells.h"
 #include "console/common_texts.h"
 #include "image/area_table.h"
+#include "text/byte_cells.h"
 
 namespace qv {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "platform/os/host_file_system.h"
 #include "image/area_table.h"
+#include "platform/os/host_file_system.h"
 #include "shell/target_file.h"
 
 namespace qv::test {

@@ -7,8 +7,8 @@
 
 #include "app/config_text.h"
 #include "editors/fonts/font_fields.h"
-#include "program_folder.h"
 #include "image/area_table.h"
+#include "program_folder.h"
 #include "support/image_fixture.h"
 #include "support/text.h"
 #include "text_round_trip.h"

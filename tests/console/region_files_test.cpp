@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/os/host_file_system.h"
 #include "image/area_table.h"
+#include "platform/os/host_file_system.h"
 #include "support/faulty_file_system.h"
 #include "support/image_fixture.h"
 #include "support/scripted_device.h"

@@ -14,9 +14,9 @@
 
 #include "editors/editor_fields.h"
 #include "editors/editor_list.h"
+#include "image/area_table.h"
 #include "platform/device/key_codes.h"
 #include "platform/os/pause.h"
-#include "image/area_table.h"
 #include "shell/program.h"
 #include "shell/session.h"
 #include "support/image_checks.h"

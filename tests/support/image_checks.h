@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editors/editor_fields.h"
-#include "shell/editor.h"
 #include "image/config_image.h"
+#include "shell/editor.h"
 
 namespace qv::test {
 

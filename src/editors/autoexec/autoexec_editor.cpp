@@ -6,8 +6,8 @@
 #include "console/region_files.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
-#include "platform/os/fcb.h"
 #include "image/area_table.h"
+#include "platform/os/fcb.h"
 #include "shell/session.h"
 
 namespace qv {

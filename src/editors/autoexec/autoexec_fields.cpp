@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "text/byte_text.h"
 #include "console/common_texts.h"
-#include "text/menu_words.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
 #include "image/area_table.h"
+#include "text/byte_text.h"
+#include "text/menu_words.h"
 
 namespace qv {
 

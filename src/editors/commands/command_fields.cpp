@@ -7,13 +7,13 @@
 #include <variant>
 #include <vector>
 
-#include "text/byte_text.h"
 #include "console/numbers.h"
-#include "text/value_text.h"
 #include "editors/commands/command_table.h"
 #include "editors/commands/command_texts.h"
 #include "image/area_table.h"
+#include "text/byte_text.h"
 #include "text/table_rest_field.h"
+#include "text/value_text.h"
 
 namespace qv {
 

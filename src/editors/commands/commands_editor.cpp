@@ -13,8 +13,8 @@
 #include "console/region_files.h"
 #include "editors/commands/command_table.h"
 #include "editors/commands/command_texts.h"
-#include "platform/os/fcb.h"
 #include "image/area_table.h"
+#include "platform/os/fcb.h"
 #include "shell/session.h"
 
 namespace qv {

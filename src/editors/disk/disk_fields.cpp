@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "text/byte_text.h"
 #include "console/console.h"
-#include "text/menu_words.h"
 #include "editors/disk/disk_encodings.h"
 #include "editors/disk/disk_layout.h"
 #include "editors/disk/disk_texts.h"
+#include "text/byte_text.h"
+#include "text/menu_words.h"
 
 namespace qv {
 

@@ -9,9 +9,9 @@
 #include "console/common_texts.h"
 #include "console/region_files.h"
 #include "editors/flags/flag_texts.h"
-#include "platform/os/fcb.h"
 #include "image/area_table.h"
 #include "image/flag_block.h"
+#include "platform/os/fcb.h"
 #include "shell/session.h"
 
 namespace qv {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "editors/fonts/font_layout.h"
-#include "platform/os/fcb.h"
 #include "image/edat_map.h"
+#include "platform/os/fcb.h"
 #include "shell/session.h"
 
 namespace qv::fonts {

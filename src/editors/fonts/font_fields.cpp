@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/common_texts.h"
+#include "editors/fonts/fixed_font_names.h"
 #include "editors/fonts/font_layout.h"
 #include "editors/fonts/font_lists.h"
 #include "editors/fonts/font_texts.h"
-#include "editors/fonts/fixed_font_names.h"
 #include "image/area_table.h"
 
 namespace qv {

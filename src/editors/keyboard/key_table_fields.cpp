@@ -9,11 +9,11 @@
 
 #include "console/common_texts.h"
 #include "console/key_name_table.h"
-#include "text/key_name_text.h"
 #include "console/numbers.h"
 #include "editors/keyboard/key_table.h"
 #include "editors/keyboard/record_lines.h"
 #include "image/area_table.h"
+#include "text/key_name_text.h"
 
 namespace qv::keyboard {
 

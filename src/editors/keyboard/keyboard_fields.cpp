@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "text/menu_words.h"
 #include "editors/keyboard/key_table_fields.h"
 #include "editors/keyboard/key_tables.h"
 #include "editors/keyboard/keyboard_texts.h"
 #include "editors/keyboard/user_key_fields.h"
+#include "text/menu_words.h"
 
 namespace qv {
 

@@ -8,12 +8,12 @@
 #include <variant>
 #include <vector>
 
-#include "text/byte_cells.h"
-#include "text/key_name_text.h"
 #include "editors/keyboard/key_table.h"
 #include "editors/keyboard/record_lines.h"
 #include "editors/keyboard/user_keys.h"
 #include "image/area_table.h"
+#include "text/byte_cells.h"
+#include "text/key_name_text.h"
 
 namespace qv::keyboard {
 

@@ -10,8 +10,8 @@
 #include "console/region_files.h"
 #include "editors/numeric/numeric_texts.h"
 #include "editors/numeric/parameter_page.h"
-#include "platform/os/fcb.h"
 #include "image/area_table.h"
+#include "platform/os/fcb.h"
 #include "shell/session.h"
 
 namespace qv {

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "text/key_name_text.h"
 #include "editors/numeric/numeric_texts.h"
 #include "editors/numeric/parameter_page.h"
+#include "text/key_name_text.h"
 
 namespace qv {
 

@@ -6,13 +6,13 @@
 #include <variant>
 #include <vector>
 
-#include "text/byte_cells.h"
 #include "console/work_string.h"
 #include "editors/printer/map_area.h"
 #include "editors/printer/map_buffers.h"
 #include "editors/printer/printer_layout.h"
 #include "editors/printer/sequence_fields.h"
 #include "image/area_table.h"
+#include "text/byte_cells.h"
 
 namespace qv::printer {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/os/fcb.h"
 #include "image/edat_map.h"
+#include "platform/os/fcb.h"
 
 namespace qv {
 struct Session;

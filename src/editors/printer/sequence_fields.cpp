@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <variant>
 
-#include "text/byte_cells.h"
 #include "console/common_texts.h"
 #include "console/work_string.h"
 #include "editors/printer/sequence_table.h"
 #include "image/area_table.h"
+#include "text/byte_cells.h"
 
 namespace qv::printer {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "text/config_fields.h"
 #include "image/edat_map.h"
+#include "text/config_fields.h"
 
 namespace qv::printer {
 

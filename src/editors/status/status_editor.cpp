@@ -12,8 +12,8 @@
 #include "editors/status/overlay_editor.h"
 #include "editors/status/status_table.h"
 #include "editors/status/status_texts.h"
-#include "platform/os/fcb.h"
 #include "image/area_table.h"
+#include "platform/os/fcb.h"
 #include "shell/session.h"
 
 namespace qv {

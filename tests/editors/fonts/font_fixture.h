@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "image/edat_map.h"
 #include "platform/terminal/display_memory.h"
 #include "platform/terminal/ram_font.h"
-#include "image/edat_map.h"
 #include "support/edat_file.h"
 #include "support/little_endian.h"
 #include "support/saved_region.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "printer_fixture.h"
 #include "image/area_table.h"
 #include "image/flag_block.h"
+#include "printer_fixture.h"
 #include "shell/program.h"
 #include "support/image_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/device/key_codes.h"
 #include "image/edat_map.h"
+#include "platform/device/key_codes.h"
 #include "support/edat_file.h"
 #include "support/program_texts.h"
 #include "support/saved_region.h"

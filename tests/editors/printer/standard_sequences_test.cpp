@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "printer_fixture.h"
 #include "image/flag_block.h"
+#include "printer_fixture.h"
 #include "shell/program.h"
 
 namespace qv::printer_test {
