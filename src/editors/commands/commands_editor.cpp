@@ -244,7 +244,11 @@ class CommandsEditor final : public Editor {
     // the refusal stays on the screen to say why nothing was added.
     if (!renumber(static_cast<std::uint16_t>(end + name.size() + 1))) {
       session_.config = before;
+      return;
     }
+    // The renumbering has cleared the screen; adding clears it once more, so the byte stream
+    // carries two clears before the menu, as a recorded session of it expects.
+    con.clear_screen();
   }
 
   void save_commands() {

@@ -193,6 +193,58 @@ TEST(CommandSearch, UnmatchedNamesAreAddedAtTheEndWithTheirNumbers) {
   EXPECT_EQ(test::saved_region(s), test::with_area(s, commands_area, bytes_of(expected)));
 }
 
+// What the program writes from the echo of a new command's number up to the commands menu.
+std::string after_the_number(Scenario& s, const std::string& number) {
+  const std::string out = s.device().output_text();
+  const std::string asked = "Enter New Command Number: " + number;
+  const std::size_t from = out.rfind(asked);
+  if (from == std::string::npos) return "(the number was not asked)";
+  const std::size_t to = out.find(menu_first_row, from);
+  if (to == std::string::npos) return "(the menu did not follow)";
+  return out.substr(from + asked.size(), to - from - asked.size());
+}
+
+// ESC E, the H19's clear screen.
+const std::string clear = "\x1b\x45";
+
+std::size_t clears_in(const std::string& bytes) {
+  std::size_t clears = 0;
+  for (auto at = bytes.find(clear); at != std::string::npos; at = bytes.find(clear, at + 1)) {
+    ++clears;
+  }
+  return clears;
+}
+
+// Storing the number clears the screen, and adding the command clears it once more; a refused
+// number clears, rings and keeps its "Invalid Value" line, and nothing else.
+TEST(CommandSearch, ANewCommandClearsTwiceBeforeTheMenuByEitherWayIn) {
+  struct Case {
+    const char* what;
+    void (*way_in)(Scenario&);
+    const char* number;
+    std::string written;
+  };
+  const std::string refused = clear + "\a" + clear + "\x1bp\aInvalid Value\r\n\n\x1bq\r\n";
+  const auto find_prompt = [](Scenario& s) { s.keys("NEWONE\r"); };
+  const auto change_menu = [](Scenario& s) { s.keys("QUIT\r").key(key::f(4)); };
+  const Case cases[] = {
+      {"added at the find prompt", find_prompt, "1800", clear + clear},
+      {"added by the change menu's F4", change_menu, "1800", clear + clear},
+      {"refused at the find prompt", find_prompt, "x", refused},
+      {"refused by the change menu's F4", change_menu, "x", refused},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.start().key(key::f(5)).key(key::f(2));
+    c.way_in(s);
+    s.keys(c.number).key(key::ret).key(key::ret).key(key::ret).keys("y");
+    EXPECT_EQ(s.run(), exit_status::normal) << c.what;
+    const std::string written = after_the_number(s, c.number);
+    EXPECT_EQ(clears_in(written), clears_in(c.written)) << c.what;
+    EXPECT_EQ(written, c.written) << c.what;
+  }
+}
+
 TEST(CommandChange, RenameRenumberDeleteChangeTheTableAndMoveTheAreasBehind) {
   Scenario s;
   s.start().key(key::f(5));
