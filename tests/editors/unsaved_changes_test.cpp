@@ -267,11 +267,15 @@ const std::vector<Row>& change_rows() {
        .back = "RETURN",
        .files = {{"R.SAV", filled(21, 0x30)}}},
 
-      // Printer: a standard and a user sequence, a printer type, every change of a map buffer,
-      // the four files.
+      // Printer: a standard sequence grown and one retyped in its length, a user sequence, a
+      // printer type, every change of a map buffer, the four files.
       {.name = "StandardSequenceChanged",
        .change = R"(F8 F0 "5" CR F1 "abc" CR)",
        .back = "RETURN RETURN"},
+      {.name = "StandardSequenceRetypedInItsLength",
+       .change = R"(F8 F0 "0" CR F1 x CR)",
+       .back = "RETURN RETURN",
+       .before = "F8 F6 F3 RETURN RETURN"},
       {.name = "UserSequenceChanged", .change = R"(F8 F2 "0" CR "12345" CR)", .back = "RETURN"},
       {.name = "PrinterTypeSet", .change = "F8 F6 F3", .back = "RETURN RETURN"},
       {.name = "MapBufferCreatedWithAnEntry",
