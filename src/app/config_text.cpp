@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "image/area_table.h"
 #include "image/edat_map.h"
@@ -143,23 +144,6 @@ std::string value_line_differences(std::string_view name, std::string_view left,
   return text;
 }
 
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // "[name]". Built by appending: g++ 12 at -O3 misreads a one-character literal concatenated in
 // front of a string (-Wrestrict).
 std::string section_line(std::string_view name) {
@@ -213,33 +197,26 @@ std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage
 
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name) {
-  std::string text = "{\n  \"file\": " + json_string(file_name) + ",\n";
-  text += "  \"kept_bytes\": " + std::to_string(unowned_bytes(sections, image)) + ",\n";
-  text += "  \"sections\": {";
-  for (std::size_t s = 0; s < sections.size(); ++s) {
-    text += s == 0 ? "\n" : ",\n";
-    text += "    " + json_string(sections[s].name) + ": {";
-    const auto& fields = sections[s].fields;
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      text += f == 0 ? "\n" : ",\n";
-      text += "      " + json_string(fields[f].name) + ": ";
-      const std::string value = fields[f].show(image);
-      if (value.find('\n') == std::string::npos) {
-        text += json_string(value);
-        continue;
-      }
+  using Json = nlohmann::ordered_json;
+  Json document = Json::object();
+  document["file"] = file_name;
+  document["kept_bytes"] = unowned_bytes(sections, image);
+  Json& by_section = document["sections"] = Json::object();
+  for (const ConfigSection& section : sections) {
+    Json& fields = by_section[std::string(section.name)] = Json::object();
+    for (const ConfigField& field : section.fields) {
+      const std::string value = field.show(image);
       // A value of several lines is an array of its lines.
-      text += '[';
-      const std::vector<std::string_view> lines = value_lines(value);
-      for (std::size_t l = 0; l < lines.size(); ++l) {
-        text += l == 0 ? "\n        " : ",\n        ";
-        text += json_string(lines[l]);
+      if (value.find('\n') == std::string::npos) {
+        fields[field.name] = value;
+      } else {
+        fields[field.name] = value_lines(value);
       }
-      text += "\n      ]";
     }
-    text += "\n    }";
   }
-  return text + "\n  }\n}\n";
+  // The values are printable ASCII, but the file's name may be any bytes: a byte of it that is
+  // no part of UTF-8 is written as U+FFFD, so that the document stays JSON.
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections) {
