@@ -9,6 +9,7 @@
 
 #include "image/area_table.h"
 #include "image/edat_map.h"
+#include "text/line_matching.h"
 
 namespace qv {
 
@@ -91,55 +92,23 @@ std::string field_lines(std::string_view sign, std::string_view name, std::strin
 }
 
 // The lines of two values of several lines that differ, "-" and "+" in the order a unified diff
-// gives them, under a context line naming the field. Equal runs at both ends are left out
-// first, so a change of one record among hundreds costs a small table.
+// gives them, under a context line naming the field.
 std::string value_line_differences(std::string_view name, std::string_view left,
                                    std::string_view right) {
   const std::vector<std::string_view> a = value_lines(left);
   const std::vector<std::string_view> b = value_lines(right);
-  std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-  std::size_t tail = 0;
-  while (tail + head < a.size() && tail + head < b.size() &&
-         a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-    ++tail;
-  }
-  const std::size_t n = a.size() - head - tail;
-  const std::size_t m = b.size() - head - tail;
+  std::vector<MatchedLine> matches = matched_lines(a, b);
+  matches.push_back({a.size(), b.size()});
   std::string text = " ";
   text += name;
   text += " =\n";
-  const auto line = [&text](std::string_view sign, std::string_view body) {
-    append_value_line(text, sign, body);
-  };
-  constexpr std::size_t table_limit = 4'000'000;
-  if (n * m > table_limit) {
-    for (std::size_t i = 0; i < n; ++i) line("-", a[head + i]);
-    for (std::size_t j = 0; j < m; ++j) line("+", b[head + j]);
-    return text;
-  }
-  // Longest common subsequence of the middles, walked from the front.
-  std::vector<std::uint32_t> common((n + 1) * (m + 1), 0);
-  const auto at = [&common, m](std::size_t i, std::size_t j) -> std::uint32_t& {
-    return common[i * (m + 1) + j];
-  };
-  for (std::size_t i = n; i-- > 0;) {
-    for (std::size_t j = m; j-- > 0;) {
-      at(i, j) =
-          a[head + i] == b[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
-    }
-  }
   std::size_t i = 0;
   std::size_t j = 0;
-  while (i < n || j < m) {
-    if (i < n && j < m && a[head + i] == b[head + j]) {
-      ++i;
-      ++j;
-    } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
-      line("-", a[head + i++]);
-    } else {
-      line("+", b[head + j++]);
-    }
+  for (const MatchedLine& match : matches) {
+    for (; i < match.left; ++i) append_value_line(text, "-", a[i]);
+    for (; j < match.right; ++j) append_value_line(text, "+", b[j]);
+    ++i;
+    ++j;
   }
   return text;
 }
