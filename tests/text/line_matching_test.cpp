@@ -26,6 +26,10 @@ TEST(LineMatching, TheLinesOfALongestCommonSubsequenceInOrder) {
       {{1, 2, 3, 4}, {1, 9, 3, 4}, {{0, 0}, {2, 2}, {3, 3}}},
       {{1, 2, 3, 4}, {1, 3, 4}, {{0, 0}, {2, 1}, {3, 2}}},
       {{1, 3}, {1, 2, 3, 4}, {{0, 0}, {1, 2}}},
+      // A line found only past several on the other side.
+      {{5}, {2, 2, 5, 2}, {{0, 2}}},
+      {{2, 2, 5, 2}, {5}, {{2, 0}}},
+      {{1, 2, 3, 3}, {3, 3, 1}, {{2, 0}, {3, 1}}},
       // Between the ends the longest subsequence, not the first equal pair: 5 7 8 rather than 6.
       {{0, 6, 5, 7, 8, 0}, {0, 5, 7, 8, 6, 0}, {{0, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 5}}},
       // Of two as long, the one that passes over the left line first.
