@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev clang-tidy clang-format pkg-config strace
-          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev tmux
-          groff man-db dpkg-dev hyperfine)
+          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev nlohmann-json3-dev
+          tmux groff man-db dpkg-dev hyperfine)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "image/area_table.h"
 #include "image/edat_map.h"
+#include "text/line_matching.h"
 
 namespace qv {
 
@@ -90,74 +92,25 @@ std::string field_lines(std::string_view sign, std::string_view name, std::strin
 }
 
 // The lines of two values of several lines that differ, "-" and "+" in the order a unified diff
-// gives them, under a context line naming the field. Equal runs at both ends are left out
-// first, so a change of one record among hundreds costs a small table.
+// gives them, under a context line naming the field.
 std::string value_line_differences(std::string_view name, std::string_view left,
                                    std::string_view right) {
   const std::vector<std::string_view> a = value_lines(left);
   const std::vector<std::string_view> b = value_lines(right);
-  std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-  std::size_t tail = 0;
-  while (tail + head < a.size() && tail + head < b.size() &&
-         a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-    ++tail;
-  }
-  const std::size_t n = a.size() - head - tail;
-  const std::size_t m = b.size() - head - tail;
+  std::vector<MatchedLine> matches = matched_lines(a, b);
+  matches.push_back({a.size(), b.size()});
   std::string text = " ";
   text += name;
   text += " =\n";
-  const auto line = [&text](std::string_view sign, std::string_view body) {
-    append_value_line(text, sign, body);
-  };
-  constexpr std::size_t table_limit = 4'000'000;
-  if (n * m > table_limit) {
-    for (std::size_t i = 0; i < n; ++i) line("-", a[head + i]);
-    for (std::size_t j = 0; j < m; ++j) line("+", b[head + j]);
-    return text;
-  }
-  // Longest common subsequence of the middles, walked from the front.
-  std::vector<std::uint32_t> common((n + 1) * (m + 1), 0);
-  const auto at = [&common, m](std::size_t i, std::size_t j) -> std::uint32_t& {
-    return common[i * (m + 1) + j];
-  };
-  for (std::size_t i = n; i-- > 0;) {
-    for (std::size_t j = m; j-- > 0;) {
-      at(i, j) =
-          a[head + i] == b[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
-    }
-  }
   std::size_t i = 0;
   std::size_t j = 0;
-  while (i < n || j < m) {
-    if (i < n && j < m && a[head + i] == b[head + j]) {
-      ++i;
-      ++j;
-    } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
-      line("-", a[head + i++]);
-    } else {
-      line("+", b[head + j++]);
-    }
+  for (const MatchedLine& match : matches) {
+    for (; i < match.left; ++i) append_value_line(text, "-", a[i]);
+    for (; j < match.right; ++j) append_value_line(text, "+", b[j]);
+    ++i;
+    ++j;
   }
   return text;
-}
-
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 // "[name]". Built by appending: g++ 12 at -O3 misreads a one-character literal concatenated in
@@ -213,33 +166,26 @@ std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage
 
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name) {
-  std::string text = "{\n  \"file\": " + json_string(file_name) + ",\n";
-  text += "  \"kept_bytes\": " + std::to_string(unowned_bytes(sections, image)) + ",\n";
-  text += "  \"sections\": {";
-  for (std::size_t s = 0; s < sections.size(); ++s) {
-    text += s == 0 ? "\n" : ",\n";
-    text += "    " + json_string(sections[s].name) + ": {";
-    const auto& fields = sections[s].fields;
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-      text += f == 0 ? "\n" : ",\n";
-      text += "      " + json_string(fields[f].name) + ": ";
-      const std::string value = fields[f].show(image);
-      if (value.find('\n') == std::string::npos) {
-        text += json_string(value);
-        continue;
-      }
+  using Json = nlohmann::ordered_json;
+  Json document = Json::object();
+  document["file"] = file_name;
+  document["kept_bytes"] = unowned_bytes(sections, image);
+  Json& by_section = document["sections"] = Json::object();
+  for (const ConfigSection& section : sections) {
+    Json& fields = by_section[std::string(section.name)] = Json::object();
+    for (const ConfigField& field : section.fields) {
+      const std::string value = field.show(image);
       // A value of several lines is an array of its lines.
-      text += '[';
-      const std::vector<std::string_view> lines = value_lines(value);
-      for (std::size_t l = 0; l < lines.size(); ++l) {
-        text += l == 0 ? "\n        " : ",\n        ";
-        text += json_string(lines[l]);
+      if (value.find('\n') == std::string::npos) {
+        fields[field.name] = value;
+      } else {
+        fields[field.name] = value_lines(value);
       }
-      text += "\n      ]";
     }
-    text += "\n    }";
   }
-  return text + "\n  }\n}\n";
+  // The values are printable ASCII, but the file's name may be any bytes: a byte of it that is
+  // no part of UTF-8 is written as U+FFFD, so that the document stays JSON.
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections) {

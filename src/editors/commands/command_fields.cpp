@@ -12,6 +12,7 @@
 #include "editors/commands/command_texts.h"
 #include "image/area_table.h"
 #include "text/byte_text.h"
+#include "text/line_matching.h"
 #include "text/table_rest_field.h"
 #include "text/value_text.h"
 
@@ -115,8 +116,9 @@ std::optional<std::string> name_refusal(std::span<const std::uint8_t> name, bool
 
 // How each command of the new list stands to the old one: kept as it was, a change of the old
 // command at that place (renamed or renumbered), or added. The lists are aligned by their
-// longest common run of equal commands; in each stretch between, the first new ones change
-// the old ones there and the others are added.
+// longest common subsequence of equal commands (lists too long for its table only by their
+// equal ends); in each stretch between, the first new ones change the old ones there and the
+// others are added.
 enum class Kind : std::uint8_t { kept, changed, added };
 struct Standing {
   Kind kind = Kind::added;
@@ -125,53 +127,17 @@ struct Standing {
 
 std::vector<Standing> standings(const std::vector<Command>& old, const std::vector<Command>& now) {
   std::vector<Standing> out(now.size());
-  std::size_t head = 0;
-  while (head < old.size() && head < now.size() && old[head] == now[head]) {
-    out[head] = {Kind::kept, head};
-    ++head;
-  }
-  std::size_t tail = 0;
-  while (tail + head < old.size() && tail + head < now.size() &&
-         old[old.size() - 1 - tail] == now[now.size() - 1 - tail]) {
-    out[now.size() - 1 - tail] = {Kind::kept, old.size() - 1 - tail};
-    ++tail;
-  }
-  const std::size_t n = old.size() - head - tail;
-  const std::size_t m = now.size() - head - tail;
-  // Matched pairs of the middles, in order; a table too large to align pairs by place.
-  std::vector<std::pair<std::size_t, std::size_t>> matches;
-  constexpr std::size_t table_limit = 4'000'000;
-  if (n * m <= table_limit) {
-    std::vector<std::uint32_t> common((n + 1) * (m + 1), 0);
-    const auto at = [&common, m](std::size_t i, std::size_t j) -> std::uint32_t& {
-      return common[i * (m + 1) + j];
-    };
-    for (std::size_t i = n; i-- > 0;) {
-      for (std::size_t j = m; j-- > 0;) {
-        at(i, j) = old[head + i] == now[head + j] ? at(i + 1, j + 1) + 1
-                                                  : std::max(at(i + 1, j), at(i, j + 1));
-      }
-    }
-    for (std::size_t i = 0, j = 0; i < n && j < m;) {
-      if (old[head + i] == now[head + j]) {
-        matches.emplace_back(i++, j++);
-      } else if (at(i + 1, j) >= at(i, j + 1)) {
-        ++i;
-      } else {
-        ++j;
-      }
-    }
-  }
-  matches.emplace_back(n, m);
+  std::vector<MatchedLine> matches = matched_lines(old, now);
+  matches.push_back({old.size(), now.size()});
   std::size_t i = 0;
   std::size_t j = 0;
-  for (const auto& [mi, mj] : matches) {
-    for (std::size_t k = 0; j + k < mj; ++k) {
-      out[head + j + k] = i + k < mi ? Standing{Kind::changed, head + i + k} : Standing{};
+  for (const MatchedLine& match : matches) {
+    for (std::size_t k = 0; j + k < match.right; ++k) {
+      out[j + k] = i + k < match.left ? Standing{Kind::changed, i + k} : Standing{};
     }
-    if (mj < m) out[head + mj] = {Kind::kept, head + mi};
-    i = mi + 1;
-    j = mj + 1;
+    if (match.right < now.size()) out[match.right] = {Kind::kept, match.left};
+    i = match.left + 1;
+    j = match.right + 1;
   }
   return out;
 }
