@@ -5,6 +5,7 @@
 #include "editors/autoexec/autoexec_area.h"
 #include "file_edat.h"
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -125,7 +126,8 @@ TEST_F(AutoexecText, TheBytesInFrontOfTheMacroAreKeptAndCounted) {
 TEST_F(AutoexecText, AMacroTheEditorCouldNotTakeIsRefusedByLine) {
   std::string too_long = "[autoexec]\nInternal Autoexec =\n";
   for (int line = 0; line < 200; ++line) too_long += "  |" + std::string(60, 'x') + "\n";
-  expect_refused(
+  test::expect_refused(
+      applying_to({"QV.EXE"}),
       {
           {"[autoexec]\nInternal Autoexec =\n  |fine\n  |<F13>\n",
            "bad.txt:2: expected None, or the macro's lines (in its line 2: a key name in <>, as "
@@ -137,8 +139,7 @@ TEST_F(AutoexecText, AMacroTheEditorCouldNotTakeIsRefusedByLine) {
            "QV.EXE "
            "For This Change)"},
           {"[autoexec]\nInhibit External Autoexec = Yes\n", "bad.txt:2: expected On or Off"},
-      },
-      {"QV.EXE"});
+      });
 }
 
 }  // namespace
