@@ -134,6 +134,9 @@ TEST_F(AutoexecText, AMacroTheEditorCouldNotTakeIsRefusedByLine) {
            "in <CR> or <F0>, or << for \"<\")"},
           {"[autoexec]\nInternal Autoexec = a<b\n",
            "bad.txt:2: expected None, or the macro's lines (in its line 1: a key name"},
+          // A "<" that ends the line has nothing behind it to read.
+          {"[autoexec]\nInternal Autoexec =\n  |fine\n  |a<\n",
+           "bad.txt:2: expected None, or the macro's lines (in its line 2: a key name"},
           {too_long,
            "bad.txt:2: expected a macro that fits into the room QV.EXE has (Not Enough Room In "
            "QV.EXE "
