@@ -163,6 +163,13 @@ std::string default_value(const std::string& slot, const std::string& key, int c
 TEST_F(KeyboardText, WhatTheEditorRefusesApplyRefusesAndItsLimitsItTakes) {
   const std::string esc = "[keyboard]\nESC Command Keys =\n  |Up       1575\n";
   const std::string values = "[keyboard]\nUser Key Default Values =\n";
+  // A user key in each of the thirty slots.
+  std::string thirty = "[keyboard]\nUser Keys =\n";
+  for (const char* shift : {"", "S-"}) {
+    for (int i = 0; i <= 12; ++i)
+      thirty += "  |" + std::string(shift) + "F" + std::to_string(i) + "\n";
+  }
+  for (int i = 1; i <= 4; ++i) thirty += "  |Key " + std::to_string(i) + "\n";
   test::expect_refused(
       applying_to({"QV.EXE", "OTHER.EXE"}),
       {
@@ -189,13 +196,7 @@ TEST_F(KeyboardText, WhatTheEditorRefusesApplyRefusesAndItsLimitsItTakes) {
           {"[keyboard]\nUser Keys = Null\n", "bad.txt:2: expected a key name or \"free\""},
           {"[keyboard]\nUser Keys =\n  |F0\n  |F0\n",
            "bad.txt:2: expected each user key once, not \"F0\" twice"},
-          {"[keyboard]\nUser Keys =\n" +
-               [] {
-                 std::string lines;
-                 for (int i = 0; i < 31; ++i) lines += "  |F" + std::to_string(i % 13) + "\n";
-                 return lines;
-               }(),
-           "bad.txt:2: expected at most 30 user keys, one a line"},
+          {thirty + "  |Key 5\n", "bad.txt:2: expected at most 30 user keys, one a line"},
           // Values: only for user keys, one each, and no longer than the byte-string editor takes.
           {values + "  |F5: a\n",
            "bad.txt:2: expected a value for a user key, in place of \"F5: a\""},
@@ -208,14 +209,7 @@ TEST_F(KeyboardText, WhatTheEditorRefusesApplyRefusesAndItsLimitsItTakes) {
           {values + "  |F0: Up frob Key 5\n", "(\"frob\" names no key)"},
           {values + "  |F0 a\n", "expected a line of a user key, \":\" and key names"},
       });
-  // Thirty user keys, each slot taken; values of 100 keys; the highest command number; a table
-  // of its only key.
-  std::string thirty = "[keyboard]\nUser Keys =\n";
-  for (const char* shift : {"", "S-"}) {
-    for (int i = 0; i <= 12; ++i)
-      thirty += "  |" + std::string(shift) + "F" + std::to_string(i) + "\n";
-  }
-  for (int i = 1; i <= 4; ++i) thirty += "  |Key " + std::to_string(i) + "\n";
+  // Thirty user keys, values of 100 keys, the highest command number, a table of its only key.
   test::expect_taken(applying_to({"QV.EXE", "OTHER.EXE"}),
                      {
                          thirty,
