@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice, once plain and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs each fuzz target briefly, then checks src/ with clang-tidy, then
-# builds what a user may choose (a g++ Release and a clang Release without the tests, the
-# demonstration's build). Its own builds make warnings errors. Fails on any failure.
+# UndefinedBehaviorSanitizer, runs each fuzz target briefly (the text format's a minute), then
+# checks src/ with clang-tidy, then builds what a user may choose (a g++ Release and a clang
+# Release without the tests, the demonstration's build). Its own builds make warnings errors.
+# Fails on any failure.
 # The whole body is one block, read before it runs: a test that moves the offset of a file
 # descriptor it inherited must not make bash skip lines of this script.
 {
@@ -31,8 +32,16 @@ scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BENCH
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== fuzz targets, a few seconds each"
-scripts/fuzz.sh 6
+echo "== fuzz targets, a few seconds each, the text format a minute"
+# The text format's target reaches every field with arbitrary area contents, where each other
+# target feeds one kind of input: it is given the longest run.
+others=()
+for source in fuzz/targets/*.cpp; do
+  name=$(basename "$source" .cpp)
+  [[ $name == config_text ]] || others+=("$name")
+done
+scripts/fuzz.sh 6 "${others[@]}"
+scripts/fuzz.sh 60 config_text
 
 echo "== clang-tidy"
 mapfile -t sources < <(find src -name '*.cpp' | sort)

@@ -57,7 +57,7 @@ TEST_F(ApplyBackup, EachFileHasItsOwnBackupBesideIt) {
 }
 
 // A backup that cannot be written stops that file's save; a name without an 8 + 3 form is told
-// before any file is written.
+// before any file is written, and one of eight letters has that form.
 TEST_F(ApplyBackup, NoBackupNoSave) {
   write("on.txt", tab_on);
   fs::create_directory(folder / "QV.BAK");  // no file can take that name
@@ -76,6 +76,12 @@ TEST_F(ApplyBackup, NoBackupNoSave) {
   EXPECT_TRUE(test::contains(named.err, "nothing was written")) << named.err;
   EXPECT_TRUE(read("SHORT.EXE") == original);
   EXPECT_FALSE(fs::exists(folder / "SHORT.BAK"));
+
+  write("EIGHTLET.EXE", original);
+  const auto eight = qvconfig({"--apply", "on.txt", "--backup", "EIGHTLET.EXE"});
+  EXPECT_EQ(eight.status, 0) << eight.err;
+  EXPECT_TRUE(read("EIGHTLET.BAK") == original);
+  EXPECT_FALSE(read("EIGHTLET.EXE") == original);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "editors/autoexec/autoexec_area.h"
 #include "file_edat.h"
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -125,20 +126,23 @@ TEST_F(AutoexecText, TheBytesInFrontOfTheMacroAreKeptAndCounted) {
 TEST_F(AutoexecText, AMacroTheEditorCouldNotTakeIsRefusedByLine) {
   std::string too_long = "[autoexec]\nInternal Autoexec =\n";
   for (int line = 0; line < 200; ++line) too_long += "  |" + std::string(60, 'x') + "\n";
-  expect_refused(
+  test::expect_refused(
+      applying_to({"QV.EXE"}),
       {
           {"[autoexec]\nInternal Autoexec =\n  |fine\n  |<F13>\n",
            "bad.txt:2: expected None, or the macro's lines (in its line 2: a key name in <>, as "
            "in <CR> or <F0>, or << for \"<\")"},
           {"[autoexec]\nInternal Autoexec = a<b\n",
            "bad.txt:2: expected None, or the macro's lines (in its line 1: a key name"},
+          // A "<" that ends the line has nothing behind it to read.
+          {"[autoexec]\nInternal Autoexec =\n  |fine\n  |a<\n",
+           "bad.txt:2: expected None, or the macro's lines (in its line 2: a key name"},
           {too_long,
            "bad.txt:2: expected a macro that fits into the room QV.EXE has (Not Enough Room In "
            "QV.EXE "
            "For This Change)"},
           {"[autoexec]\nInhibit External Autoexec = Yes\n", "bad.txt:2: expected On or Off"},
-      },
-      {"QV.EXE"});
+      });
 }
 
 }  // namespace

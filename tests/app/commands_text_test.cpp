@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -123,15 +124,16 @@ std::string commands_with(const std::string& dump, std::size_t k, const std::str
 }
 
 // Apply refuses what the editor refuses, with the line of the field and the value's line, and
-// writes nothing.
-TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefuses) {
+// writes nothing; what it takes at its limits apply takes.
+TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefusesAndTakesItsLimits) {
   const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
   const std::string at_quit = "bad.txt:2: expected on value line 25 (";
   std::string many = "[commands]\nCommands =\n";
   for (int k = 0; k < 1000; ++k) {
     many += "  | " + std::to_string(k) + " A" + std::string(28, 'X') + "\n";
   }
-  expect_refused(
+  test::expect_refused(
+      applying_to({"QV.EXE", "OTHER.EXE"}),
       {
           {commands_with(dump, 25, " 1301 quit"),
            at_quit + "\" 1301 quit\"), a name the editor takes (Command May Not Begin With A "
@@ -159,12 +161,14 @@ TEST_F(CommandsText, ApplyRefusesWhatTheEditorRefuses) {
           // More than the executable has room for.
           {many,
            "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This Change)"},
-      },
-      {"QV.EXE", "OTHER.EXE"});
-  // Key names stand for any byte the editor takes, "<<" for "<".
-  write("good.txt", commands_with(dump, 25, " 1301 Q<<UIT<Blank>"));
-  EXPECT_EQ(qvconfig({"--apply", "good.txt", "QV.EXE"}).status, 0);
-  EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out, "  | 1301 Q<<UIT<Blank>\n"));
+      });
+  test::expect_taken(applying_to({"QV.EXE", "OTHER.EXE"}),
+                     {
+                         commands_with(dump, 25, "65535 QUIT"),
+                         commands_with(dump, 25, " 1301 " + std::string(30, 'Q')),
+                         // Key names stand for any byte the editor takes, "<<" for "<".
+                         commands_with(dump, 25, " 1301 Q<<UIT<Blank>"),
+                     });
 }
 
 // A table of one command is a value of one line, written behind its name; its right-aligned

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -58,47 +59,48 @@ TEST_F(ConfigTextRoundTrip, AnEditorsChangeIsTheDiffAndApplyingItGivesTheSameByt
 // A fault anywhere in the text is told with its line and what was expected, and no file is
 // written, not even those the text could have changed.
 TEST_F(ConfigText, FaultsAreToldByLineAndNothingIsWritten) {
-  struct Case {
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"[flags]\nIC = On\nQuiet = Maybe\n", "bad.txt:3: expected On or Off, not \"Maybe\""},
-      {"[flags]\nIC = On\n[numbers]\n", "bad.txt:3: expected a section line, one of [flags, "},
-      {"IC = On\n", "bad.txt:1: expected a [section] line before the first field"},
-      {"[flags]\nFrobnicate = On\n", "bad.txt:2: expected the name of a field of [flags]"},
-      {"[flags]\nIC = On\n# twice\nIC = Off\n",
-       "bad.txt:4: expected each field once; \"IC\" was given on line 2 already"},
-      {"[flags]\nIC On\n", "bad.txt:2: expected a line \"Name = Value\""},
-      // The colour editor's own rules: the first three entries never take a black foreground,
-      // nor a background that is not made of the foreground's colours; no entry takes a
-      // background equal to its foreground.
-      {"[flags]\nIC = On\n[colours]\nDisplay Color = Black on White\n",
-       "bad.txt:4: expected a pair this entry takes"},
-      {"[colours]\nStatus Color = Cyan on Red\n", "bad.txt:2: expected a pair this entry takes"},
-      {"[colours]\nError Line Color = Red on Red\n", "bad.txt:2: expected a pair this entry takes"},
-      {"[colours]\nError Line Color = Red\n",
-       "bad.txt:2: expected a foreground and a background colour"},
-      // The display pages' rules: lines 1 to 25, and Off only for the single lines.
-      {"[display]\nMain Screen Error Line Position = 26\n",
-       "bad.txt:2: expected a line 1 to 25, or Off (0), not \"26\""},
-      {"[display]\nSPLIT Screen 2 First Line Number = Off\n",
-       "bad.txt:2: expected a number 1 to 25"},
-      {"[display]\nSPLIT Screen 2 Number of Display Lines = 0\n",
-       "bad.txt:2: expected a number 1 to 25"},
-      {"[display]\nSPLIT Screen 2 Number of Display Lines = 3x\n",
-       "bad.txt:2: expected a number 1 to 25"},
-  };
+  test::expect_refused(
+      applying_to({"OTHER.EXE", "QV.EXE"}),
+      {
+          {"[flags]\nIC = On\nQuiet = Maybe\n", "bad.txt:3: expected On or Off, not \"Maybe\""},
+          {"[flags]\nIC = On\n[numbers]\n", "bad.txt:3: expected a section line, one of [flags, "},
+          {"IC = On\n", "bad.txt:1: expected a [section] line before the first field"},
+          {"[flags]\nFrobnicate = On\n", "bad.txt:2: expected the name of a field of [flags]"},
+          {"[flags]\nIC = On\n# twice\nIC = Off\n",
+           "bad.txt:4: expected each field once; \"IC\" was given on line 2 already"},
+          {"[flags]\nIC On\n", "bad.txt:2: expected a line \"Name = Value\""},
+          // The colour editor's own rules: the first three entries never take a black foreground,
+          // nor a background that is not made of the foreground's colours; no entry takes a
+          // background equal to its foreground.
+          {"[flags]\nIC = On\n[colours]\nDisplay Color = Black on White\n",
+           "bad.txt:4: expected a pair this entry takes"},
+          {"[colours]\nStatus Color = Cyan on Red\n",
+           "bad.txt:2: expected a pair this entry takes"},
+          {"[colours]\nError Line Color = Red on Red\n",
+           "bad.txt:2: expected a pair this entry takes"},
+          {"[colours]\nError Line Color = Red\n",
+           "bad.txt:2: expected a foreground and a background colour"},
+          // The display pages' rules: lines 1 to 25, and Off only for the single lines.
+          {"[display]\nMain Screen Error Line Position = 26\n",
+           "bad.txt:2: expected a line 1 to 25, or Off (0), not \"26\""},
+          {"[display]\nSPLIT Screen 2 First Line Number = Off\n",
+           "bad.txt:2: expected a number 1 to 25"},
+          {"[display]\nSPLIT Screen 2 Number of Display Lines = 0\n",
+           "bad.txt:2: expected a number 1 to 25"},
+          {"[display]\nSPLIT Screen 2 Number of Display Lines = 3x\n",
+           "bad.txt:2: expected a number 1 to 25"},
+      });
+  // The display pages' limits, taken.
+  test::expect_taken(applying_to({"OTHER.EXE", "QV.EXE"}),
+                     {
+                         "[display]\nMain Screen Error Line Position = 25\n",
+                         "[display]\nMain Screen Error Line Position = 1\n",
+                         "[display]\nSPLIT Screen 2 First Line Number = 25\n",
+                         "[display]\nSPLIT Screen 2 Number of Display Lines = 1\n",
+                         "[display]\nSPLIT Screen 2 Number of Display Lines = 25\n",
+                     });
+  write("QV.EXE", original);
   write("OTHER.EXE", original);
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "OTHER.EXE", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
-    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_EQ(read("QV.EXE"), original) << c.text;
-    EXPECT_EQ(read("OTHER.EXE"), original) << c.text;
-  }
   // A pair the rules allow, with names in any case, and a file that is no executable.
   write("good.txt",
         "[colours]\nStatus Color = yellow ON red\nError Line Color = Red on Black\n"

@@ -5,6 +5,7 @@
 #include "editors/disk/disk_layout.h"
 #include "file_edat.h"
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -75,7 +76,8 @@ TEST_F(DiskText, ValuesTheEditorCouldNotStoreAreRefusedByLine) {
       "expected None, or a file name of at most 30 characters as typed at the editor's prompt";
   const std::string drives = "expected None, or drive letters A to Z, each once, as in A,C";
   const std::string path = "expected a path of at most 64 printable characters, in quotes";
-  expect_refused(
+  test::expect_refused(
+      applying_to({"OTHER.EXE", "QV.EXE"}),
       {
           // The shown form is eight characters, a dot and three, as the parse stores them.
           {"[disk]\nDefault File Name = \"REPORT.TXT\"\n", "bad.txt:2: " + name_shown},
@@ -93,15 +95,18 @@ TEST_F(DiskText, ValuesTheEditorCouldNotStoreAreRefusedByLine) {
           {"[disk]\nHELP Default Path = \"" + std::string(65, 'p') + "\"\n", "bad.txt:2: " + path},
           {"[disk]\nMACRO Default Path = C:<CTRL-A>\n", "bad.txt:2: " + path},
           {"[disk]\nMACRO Default Path = C:<Nope>\n", "bad.txt:2: " + path},
-      },
-      {"OTHER.EXE", "QV.EXE"});
-  // At the limits: a path of 64 characters and a name of 30 are taken.
-  write("limits.txt", "[disk]\nHELP Default Path = \"" + std::string(64, 'p') +
-                          "\"\nDefault File Name = " + std::string(30, 'n') + "\n");
-  EXPECT_EQ(qvconfig({"--apply", "limits.txt", "QV.EXE"}).status, 0);
-  const auto dump = qvconfig({"--dump", "QV.EXE"}).out;
-  EXPECT_TRUE(test::contains(dump, "HELP Default Path = \"" + std::string(64, 'p') + "\"\n"));
-  EXPECT_TRUE(test::contains(dump, "Default File Name = \"NNNNNNNN.   \"\n"));
+      });
+  // At the limits: a path of 64 characters, and a name of 30 as typed, which is stored as the
+  // prompt's parse stores it.
+  test::expect_taken(applying_to({"OTHER.EXE", "QV.EXE"}),
+                     {
+                         "[disk]\nHELP Default Path = \"" + std::string(64, 'p') + "\"\n",
+                         "[disk]\nDefault File Name = \"NNNNNNNN.   \"\n",
+                     });
+  write("typed.txt", "[disk]\nDefault File Name = " + std::string(30, 'n') + "\n");
+  EXPECT_EQ(qvconfig({"--apply", "typed.txt", "QV.EXE"}).status, 0);
+  EXPECT_TRUE(
+      test::contains(qvconfig({"--dump", "QV.EXE"}).out, "Default File Name = \"NNNNNNNN.   \"\n"));
 }
 
 // The editor flips bit 0 of a drive's byte: a byte with other bits set stays valid whatever is

@@ -9,6 +9,7 @@
 #include "editors/fonts/font_fields.h"
 #include "image/area_table.h"
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/image_fixture.h"
 #include "support/text.h"
 #include "text_round_trip.h"
@@ -155,74 +156,112 @@ TEST_F(FontsTextRoundTrip, BuffersAppliedToAnotherFileTakeItsBuffersAndOrder) {
   EXPECT_EQ(diff.out, "");
 }
 
-// A fault in a font field is told with its line and the editor's rule, and nothing is written.
+// The value of the attribute grid, as the dump of the delivered file writes it, with entry 200
+// given this font number.
+std::string attribute_grid_with(const std::string& dump, int font) {
+  std::string grid = dump.substr(dump.find("Font Attribute Table ="));
+  grid = grid.substr(0, grid.find("\n\n"));
+  const std::string number = std::to_string(font);
+  grid.replace(grid.find("|192:") + 5 + 8 * 3, 3, std::string(3 - number.size(), ' ') + number);
+  return "[fonts]\n" + grid;
+}
+
+// A fault in a font field is told with its line and the editor's rule, and nothing is written;
+// what the editors make at their limits is taken.
 TEST_F(FontsTextRoundTrip, FontFaultsAreToldByLineAndNothingIsWritten) {
-  struct Case {
-    std::string text;
-    std::string message;
-  };
   std::string too_many;
   for (int k = 0; k < 256; ++k) too_many += rows("00", "#.#.#.#.", 9);
   std::string no_room;
   for (int k = 0; k < 1100; ++k) no_room += rows("41", "#.#.#.#.", 18);
   std::string eight_rows;
   for (int k = 0; k < 8; ++k) eight_rows += "  |........\n";
-  const Case cases[] = {
-      {"[fonts]\nFont Replacements =\n" + rows("00", "........", 9),
-       "bad.txt:2: expected on value line 1, a character 01 to FF (00 ends the list)"},
-      {"[fonts]\nFont Replacements =\n" + rows("41", "........", 5) + rows("42", "........", 4),
-       "bad.txt:2: expected on value line 6, 9 rows for each character, all behind its code"},
-      {"[fonts]\nFont Replacements =\n" + rows("41", "...x....", 9),
-       "bad.txt:2: expected on value line 1, a row \"41 ........\" (the character in "
-       "hexadecimal, then its pixels as '#' and '.'), 9 rows to a character"},
-      {"[fonts]\nFont Replacements =\n" + rows("41", "........", 9) +
-           "  |end of the list: 12 00 00 00 00 00 00 00 00 00 00\n",
-       "bad.txt:2: expected on value line 10, \"end of the list:\" and bytes in hexadecimal "
-       "that begin with the end mark 00, or \"missing\""},
-      {"[fonts]\nLarge Fonts =\n" + rows("41", "........", 9),
-       "bad.txt:2: expected on value line 9, 18 rows to each character"},
-      {"[fonts]\nLarge Fonts =\n" + no_room,
-       "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This Change)"},
-      {"[fonts]\nFont Buffer 3 =\n" + too_many,
-       "bad.txt:2: expected at most 255 fonts in a buffer (its count is one byte)"},
-      {"[fonts]\nFont Buffer Order = 3\n",
-       "bad.txt:2: expected the numbers of the buffers there are (none), each once, in any order"},
-      {"[fonts]\nEnd Of File Font =\n" + eight_rows,
-       "bad.txt:2: expected 9 rows of 8 pixels, '#' or '.'"},
-      {"[fonts]\nSmall Font A =\n  |#####\n  |....\n  |....\n  |....\n  |....\n",
-       "bad.txt:2: expected on value line 1, 5 rows of 4 pixels, '#' or '.'"},
-      {"[fonts]\nSmall Font 0 =\n  |.##.\n  |#..#\n  |#..#\n  |#..#\n  |.##.\n"
-       "  |stored as 16 09 09 09 07\n",
-       "bad.txt:2: expected on value line 6, \"stored as\" and 5 bytes in hexadecimal whose "
-       "lower four bits are the rows above"},
-  };
-  write("OTHER.EXE", original);
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "OTHER.EXE", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text.substr(0, 200);
-    EXPECT_TRUE(contains(r.err, c.message)) << r.err.substr(0, 400);
-    EXPECT_TRUE(contains(r.err, "nothing was written")) << r.err.substr(0, 400);
-    EXPECT_EQ(read("QV.EXE"), original);
-    EXPECT_EQ(read("OTHER.EXE"), original);
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  test::expect_refused(
+      applying_to({"OTHER.EXE", "QV.EXE"}),
+      {
+          {"[fonts]\nFont Replacements =\n" + rows("00", "........", 9),
+           "bad.txt:2: expected on value line 1, a character 01 to FF (00 ends the list)"},
+          {"[fonts]\nFont Replacements =\n" + rows("41", "........", 5) + rows("42", "........", 4),
+           "bad.txt:2: expected on value line 6, 9 rows for each character, all behind its code"},
+          {"[fonts]\nFont Replacements =\n" + rows("41", "...x....", 9),
+           "bad.txt:2: expected on value line 1, a row \"41 ........\" (the character in "
+           "hexadecimal, then its pixels as '#' and '.'), 9 rows to a character"},
+          {"[fonts]\nFont Replacements =\n" + rows("41", "........", 9) +
+               "  |end of the list: 12 00 00 00 00 00 00 00 00 00 00\n",
+           "bad.txt:2: expected on value line 10, \"end of the list:\" and bytes in hexadecimal "
+           "that begin with the end mark 00, or \"missing\""},
+          {"[fonts]\nLarge Fonts =\n" + rows("41", "........", 9),
+           "bad.txt:2: expected on value line 9, 18 rows to each character"},
+          {"[fonts]\nLarge Fonts =\n" + no_room,
+           "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This Change)"},
+          {"[fonts]\nFont Buffer 3 =\n" + too_many,
+           "bad.txt:2: expected at most 255 fonts in a buffer (its count is one byte)"},
+          {"[fonts]\nFont Buffer Order = 3\n",
+           "bad.txt:2: expected the numbers of the buffers there are (none), each once, in any "
+           "order"},
+          {"[fonts]\nEnd Of File Font =\n" + eight_rows,
+           "bad.txt:2: expected 9 rows of 8 pixels, '#' or '.'"},
+          {"[fonts]\nSmall Font A =\n  |#####\n  |....\n  |....\n  |....\n  |....\n",
+           "bad.txt:2: expected on value line 1, 5 rows of 4 pixels, '#' or '.'"},
+          {"[fonts]\nSmall Font 0 =\n  |.##.\n  |#..#\n  |#..#\n  |#..#\n  |.##.\n"
+           "  |stored as 16 09 09 09 07\n",
+           "bad.txt:2: expected on value line 6, \"stored as\" and 5 bytes in hexadecimal whose "
+           "lower four bits are the rows above"},
+          // The attribute editor writes font numbers 0 to 16 only; a greater one that a restored
+          // table brought is kept, but none is made.
+          {attribute_grid_with(dump, 17),
+           "bad.txt:2: expected on value line 13, a font number 0 to 16 for entry 200"},
+      });
+  std::string most;
+  for (int k = 0; k < 255; ++k) most += rows("00", "#.#.#.#.", 9);
+  test::expect_taken(applying_to({"OTHER.EXE", "QV.EXE"}),
+                     {
+                         "[fonts]\nFont Replacements =\n" + rows("41", "#.#.#.#.", 9),
+                         "[fonts]\nLarge Fonts =\n" + rows("41", "#.#.#.#.", 18),
+                         "[fonts]\nFont Buffer 3 =\n" + most,
+                         "[fonts]\nEnd Of File Font =\n" +
+                             lines_with("  |", std::vector<std::string>(9, "#.#.#.#.")),
+                         "[fonts]\nSmall Font A =\n  |####\n  |#...\n  |####\n  |...#\n  |####\n",
+                         attribute_grid_with(dump, 16),
+                     });
+}
+
+// The special fonts lie glyph behind glyph in a fixed table, nine rows each: nine rows given to
+// one change that glyph and nothing else, and a tenth, which would fall on the next glyph (or,
+// behind the last one, on what follows the table), is refused.
+TEST_F(FontsTextRoundTrip, ASpecialFontIsItsNineRowsAndATenthIsRefused) {
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  const std::string before = "\nLarge Fonts = none\n";
+  const std::size_t from = dump.find(before) + before.size();
+  const std::size_t to = dump.find("\nSmall Font 0 =");
+  ASSERT_LT(from, to);
+  std::vector<std::string> names;
+  for (std::size_t at = from; at < to; at = dump.find('\n', at) + 1) {
+    if (dump.compare(at, 3, "  |") != 0)
+      names.push_back(dump.substr(at, dump.find(" =\n", at) - at));
   }
-  // The attribute editor writes font numbers 0 to 16 only; a greater one that a restored table
-  // brought is kept, but none is made.
-  const auto dump = qvconfig({"--dump", "QV.EXE"}).out;
-  const std::size_t at = dump.find("  |192:");
-  ASSERT_NE(at, std::string::npos);
-  std::string grid = dump.substr(dump.find("Font Attribute Table ="));
-  grid = grid.substr(0, grid.find("\n\n") == std::string::npos ? grid.size() : grid.find("\n\n"));
-  std::string seventeen = grid;
-  seventeen.replace(seventeen.find("|192:") + 5 + 8 * 3, 3, " 17");
-  write("bad.txt", "[fonts]\n" + seventeen);
-  const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(contains(r.err,
-                       "bad.txt:2: expected on value line 13, a font number 0 to 16 for "
-                       "entry 200"))
-      << r.err.substr(0, 400);
-  EXPECT_EQ(read("QV.EXE"), original);
+  ASSERT_EQ(names.size(), 15U);
+  const std::string lit = lines_with("  |", std::vector<std::string>(9, "########"));
+  std::vector<test::RefusedText> tenth_rows;
+  for (const std::string& name : names) {
+    tenth_rows.push_back({"[fonts]\n" + name + " =\n" + lit + "  |########\n",
+                          "bad.txt:2: expected 9 rows of 8 pixels, '#' or '.'"});
+  }
+  test::expect_refused(applying_to({"QV.EXE"}), tenth_rows);
+
+  write("ORIGINAL.EXE", original);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    write("QV.EXE", original);
+    write("nine.txt", "[fonts]\n" + name + " =\n" + lit);
+    ASSERT_EQ(qvconfig({"--apply", "nine.txt", "QV.EXE"}).status, 0);
+    std::string expected = dump;
+    const std::size_t value = expected.find("\n" + name + " =\n") + name.size() + 4;
+    expected.replace(value, lit.size(), lit);
+    EXPECT_EQ(qvconfig({"--dump", "QV.EXE"}).out, expected);
+    EXPECT_FALSE(
+        contains(qvconfig({"--diff", "ORIGINAL.EXE", "QV.EXE"}).out, "belong to no field"));
+  }
 }
 
 // What the delivered tables look like: glyphs as art, the empty lists, the digits and the grid,

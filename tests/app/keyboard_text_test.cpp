@@ -3,6 +3,7 @@
 #include <string>
 
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -150,69 +151,72 @@ TEST_F(KeyboardText, HandEditsApplyInTheEditorsWords) {
       << dump;
 }
 
-// Each refusal names the editor's rule; nothing is written.
-TEST_F(KeyboardText, WhatTheEditorRefusesApplyRefuses) {
-  struct Case {
-    std::string text;
-    std::string message;
-  };
+// A user key's default value of `count` keys, each `key`, as the dump writes it.
+std::string default_value(const std::string& slot, const std::string& key, int count) {
+  std::string line = "  |" + slot + ":";
+  for (int i = 0; i < count; ++i) line += " " + key;
+  return line + "\n";
+}
+
+// Each refusal names the editor's rule; nothing is written. What the editor takes at its limits
+// apply takes.
+TEST_F(KeyboardText, WhatTheEditorRefusesApplyRefusesAndItsLimitsItTakes) {
   const std::string esc = "[keyboard]\nESC Command Keys =\n  |Up       1575\n";
   const std::string values = "[keyboard]\nUser Key Default Values =\n";
-  const Case cases[] = {
-      // The change prompt's rule: TAB, LF, CR, the blank and the characters up to "}".
-      {esc + "  |a 5\n", "bad.txt:2: expected a key the table takes"},
-      {esc + "  |Blank 5\n", "bad.txt:2: expected a key the table takes"},
-      {esc + "  |Up 7\n", "bad.txt:2: expected each key once in a table, not \"Up\" twice"},
-      // Behind the first entry the code 00 ends the table, and none can be added in front.
-      {esc + "  |Null 5\n", "bad.txt:2: expected the key Null only first"},
-      {"[keyboard]\nESC Command Keys =\n  |Null 5\n  |Up 1\n",
-       "bad.txt:2: expected the key Null only first and only where the table holds it"},
-      {"[keyboard]\nESC Command Keys =\n",
-       "bad.txt:2: expected at least one key (the only key of a table cannot be deleted)"},
-      {esc + "  |F9 65536\n", "bad.txt:2: expected a line of a key name and a command number"},
-      {esc + "  |Frob 5\n", "in place of \"Frob 5\""},
-      {esc + "  |Bytes After The Keys: 00\n  |F9 1\n",
-       "expected the line \"Bytes After The Keys:\" last"},
-      {esc + "  |Bytes After The Keys: 0G\n", "and bytes as two hexadecimal digits each"},
-      {esc + "  |Bytes After The Keys: 41 00 00\n",
-       "expected bytes after the keys that do not read as one more key"},
-      // The user keys' prompt: the same keys refused, and Null, which marks a free slot.
-      {"[keyboard]\nUser Keys =\n  |F0\n  |x\n", "bad.txt:2: expected a key the user keys take"},
-      {"[keyboard]\nUser Keys = Null\n", "bad.txt:2: expected a key name or \"free\""},
-      {"[keyboard]\nUser Keys =\n  |F0\n  |F0\n",
-       "bad.txt:2: expected each user key once, not \"F0\" twice"},
-      {"[keyboard]\nUser Keys =\n" +
-           [] {
-             std::string lines;
-             for (int i = 0; i < 31; ++i) lines += "  |F" + std::to_string(i % 13) + "\n";
-             return lines;
-           }(),
-       "bad.txt:2: expected at most 30 user keys, one a line"},
-      // Values: only for user keys, one each, and no longer than the byte-string editor takes.
-      {values + "  |F5: a\n", "bad.txt:2: expected a value for a user key, in place of \"F5: a\""},
-      {values + "  |Slot 5: a\n", "expected a value for a user key"},
-      {values + "  |F0: a\n  |F0: b\n",
-       "expected one default value a user key, not two for \"F0\""},
-      {values + "  |F0: " +
-           [] {
-             std::string keys;
-             for (int i = 0; i < 101; ++i) keys += "a ";
-             return keys;
-           }() +
-           "\n",
-       "bad.txt:2: expected at most 100 keys in a default value, not 101 for \"F0\""},
-      {values + "  |F0: a Key\n", "expected a line of a user key, \":\" and key names"},
-      {values + "  |F0: Up frob Key 5\n", "(\"frob\" names no key)"},
-      {values + "  |F0 a\n", "expected a line of a user key, \":\" and key names"},
-  };
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << c.text << r.err;
-    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_TRUE(read("QV.EXE") == original) << c.text;
+  // A user key in each of the thirty slots.
+  std::string thirty = "[keyboard]\nUser Keys =\n";
+  for (const char* shift : {"", "S-"}) {
+    for (int i = 0; i <= 12; ++i)
+      thirty += "  |" + std::string(shift) + "F" + std::to_string(i) + "\n";
   }
+  for (int i = 1; i <= 4; ++i) thirty += "  |Key " + std::to_string(i) + "\n";
+  test::expect_refused(
+      applying_to({"QV.EXE", "OTHER.EXE"}),
+      {
+          // The change prompt's rule: TAB, LF, CR, the blank and the characters up to "}".
+          {esc + "  |a 5\n", "bad.txt:2: expected a key the table takes"},
+          {esc + "  |Blank 5\n", "bad.txt:2: expected a key the table takes"},
+          {esc + "  |Up 7\n", "bad.txt:2: expected each key once in a table, not \"Up\" twice"},
+          // Behind the first entry the code 00 ends the table, and none can be added in front.
+          {esc + "  |Null 5\n", "bad.txt:2: expected the key Null only first"},
+          {"[keyboard]\nESC Command Keys =\n  |Null 5\n  |Up 1\n",
+           "bad.txt:2: expected the key Null only first and only where the table holds it"},
+          {"[keyboard]\nESC Command Keys =\n",
+           "bad.txt:2: expected at least one key (the only key of a table cannot be deleted)"},
+          {esc + "  |F9 65536\n", "bad.txt:2: expected a line of a key name and a command number"},
+          {esc + "  |Frob 5\n", "in place of \"Frob 5\""},
+          {esc + "  |Bytes After The Keys: 00\n  |F9 1\n",
+           "expected the line \"Bytes After The Keys:\" last"},
+          {esc + "  |Bytes After The Keys: 0G\n", "and bytes as two hexadecimal digits each"},
+          {esc + "  |Bytes After The Keys: 41 00 00\n",
+           "expected bytes after the keys that do not read as one more key"},
+          // The user keys' prompt: the same keys refused, and Null, which marks a free slot.
+          {"[keyboard]\nUser Keys =\n  |F0\n  |x\n",
+           "bad.txt:2: expected a key the user keys take"},
+          {"[keyboard]\nUser Keys = Null\n", "bad.txt:2: expected a key name or \"free\""},
+          {"[keyboard]\nUser Keys =\n  |F0\n  |F0\n",
+           "bad.txt:2: expected each user key once, not \"F0\" twice"},
+          {thirty + "  |Key 5\n", "bad.txt:2: expected at most 30 user keys, one a line"},
+          // Values: only for user keys, one each, and no longer than the byte-string editor takes.
+          {values + "  |F5: a\n",
+           "bad.txt:2: expected a value for a user key, in place of \"F5: a\""},
+          {values + "  |Slot 5: a\n", "expected a value for a user key"},
+          {values + "  |F0: a\n  |F0: b\n",
+           "expected one default value a user key, not two for \"F0\""},
+          {values + default_value("F0", "a", 101),
+           "bad.txt:2: expected at most 100 keys in a default value, not 101 for \"F0\""},
+          {values + "  |F0: a Key\n", "expected a line of a user key, \":\" and key names"},
+          {values + "  |F0: Up frob Key 5\n", "(\"frob\" names no key)"},
+          {values + "  |F0 a\n", "expected a line of a user key, \":\" and key names"},
+      });
+  // Thirty user keys, values of 100 keys, the highest command number, a table of its only key.
+  test::expect_taken(applying_to({"QV.EXE", "OTHER.EXE"}),
+                     {
+                         thirty,
+                         values + default_value("F0", "a", 100) + default_value("F1", "Key 5", 100),
+                         esc + "  |F9      65535\n",
+                         "[keyboard]\nESC Command Keys = Up       1575\n",
+                     });
 }
 
 // What only a file restored from elsewhere holds (a key the prompt refuses, a value for a free

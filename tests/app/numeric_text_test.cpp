@@ -3,6 +3,7 @@
 #include <string>
 
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -78,31 +79,31 @@ TEST_F(NumericText, HandEditsApplyInThePagesWords) {
             "+Right Margin = 65535\n");
 }
 
-TEST_F(NumericText, WhatThePagesRefuseApplyRefuses) {
-  struct Case {
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
-      // A byte page takes 0 to 255; the number entry takes digits only.
-      {"[numeric]\nHidden File Mask = 256\n", "bad.txt:2: expected a number 0 to 255, not \"256\""},
-      {"[numeric]\nHidden File Mask = -1\n", "bad.txt:2: expected a number 0 to 255"},
-      {"[numeric]\nHidden File Mask =\n", "bad.txt:2: expected a number 0 to 255, not \"\""},
-      // Where the entry would wrap at 16 bits, the text refuses.
-      {"[numeric]\nRight Margin = 65536\n", "bad.txt:2: expected a number 0 to 65535"},
-      {"[numeric]\nRight Margin = 7x\n", "bad.txt:2: expected a number 0 to 65535"},
-      {"[numeric]\nRight Margin = +7\n", "bad.txt:2: expected a number 0 to 65535"},
-      {"[numeric]\nImmediate Character = CTRL\n", "bad.txt:2: expected a key name as the page"},
-      {"[numeric]\nImmediate Character = 4G Hex\n", "bad.txt:2: expected a key name as the page"},
-      {"[numeric]\nMacro Error Display Value = 5\n", "bad.txt:2: expected the name of a field"},
-  };
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << c.text << r.err;
-    EXPECT_TRUE(read("QV.EXE") == original) << c.text;
-  }
+// What the pages refuse apply refuses, and what they take at their limits it takes.
+TEST_F(NumericText, WhatThePagesRefuseApplyRefusesAndItsLimitsItTakes) {
+  test::expect_refused(
+      applying_to({"QV.EXE", "OTHER.EXE"}),
+      {
+          // A byte page takes 0 to 255; the number entry takes digits only.
+          {"[numeric]\nHidden File Mask = 256\n",
+           "bad.txt:2: expected a number 0 to 255, not \"256\""},
+          {"[numeric]\nHidden File Mask = -1\n", "bad.txt:2: expected a number 0 to 255"},
+          {"[numeric]\nHidden File Mask =\n", "bad.txt:2: expected a number 0 to 255, not \"\""},
+          // Where the entry would wrap at 16 bits, the text refuses.
+          {"[numeric]\nRight Margin = 65536\n", "bad.txt:2: expected a number 0 to 65535"},
+          {"[numeric]\nRight Margin = 7x\n", "bad.txt:2: expected a number 0 to 65535"},
+          {"[numeric]\nRight Margin = +7\n", "bad.txt:2: expected a number 0 to 65535"},
+          {"[numeric]\nImmediate Character = CTRL\n", "bad.txt:2: expected a key name as the page"},
+          {"[numeric]\nImmediate Character = 4G Hex\n",
+           "bad.txt:2: expected a key name as the page"},
+          {"[numeric]\nMacro Error Display Value = 5\n", "bad.txt:2: expected the name of a field"},
+      });
+  test::expect_taken(applying_to({"QV.EXE", "OTHER.EXE"}),
+                     {
+                         "[numeric]\nHidden File Mask = 255\n",
+                         "[numeric]\nRight Margin = 65535\n",
+                         "[numeric]\nRight Margin = 0\n",
+                     });
 }
 
 }  // namespace

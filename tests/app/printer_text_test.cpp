@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program_folder.h"
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -222,89 +223,94 @@ TEST_F(PrinterText, AHandEditIsReadInTheEditorsTerms) {
   EXPECT_EQ(read("QV.EXE"), once);
 }
 
-// What the editor would refuse, apply refuses with its rule and the line, and writes nothing.
+// `count` times " " and `cell`.
+std::string cells(const std::string& cell, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += " " + cell;
+  return text;
+}
+
+// What the editor would refuse, apply refuses with its rule and the line, and writes nothing;
+// what it takes at its limits apply takes.
 TEST_F(PrinterText, RefusalsNameTheEditorsRuleAndTheLine) {
-  struct Case {
-    std::string text;
-    std::string message;
-  };
-  std::string hundred_and_one;
-  for (int i = 0; i < 101; ++i) hundred_and_one += " A";
-  std::string too_long = "Bytes";
-  for (int i = 0; i < 256; ++i) too_long += " 41";
-  std::string no_room;
-  for (int i = 0; i < 30000; ++i) no_room += " 00";
-  const Case cases[] = {
-      {"[printer]\nUser Sequence 0 = A\nStandard Sequence 4 (Backspace) = ESC 08x\n",
-       "bad.txt:3: expected byte cells as the sequence screens show them"},
-      {"[printer]\nUser Sequence 0 = Hello\n", "bad.txt:2: expected byte cells"},
-      {"[printer]\nUser Sequence 1 =" + hundred_and_one + "\n",
-       "bad.txt:2: expected at most 100 byte cells, the byte-string editor's limit"},
-      {"[printer]\nUser Sequence 1 = " + too_long + "\n",
-       "bad.txt:2: expected Bytes and 1 to 255 pairs of hexadecimal digits"},
-      {"[printer]\nUser Sequence 1 = Bytes 4\n", "bad.txt:2: expected Bytes and 1 to 255 pairs"},
-      {"[printer]\nBytes After The User Sequences = x\n",
-       "bad.txt:2: expected none, or pairs of hexadecimal digits"},
-      {"[printer]\nBytes After The User Sequences =" + no_room + "\n",
-       "bad.txt:2: expected a change QV.EXE has room for (Not Enough Room In QV.EXE For This "
-       "Change)"},
-      {"[printer]\nPrinter Map Buffers =\n  |Buffer 17\n  |End\n",
-       "bad.txt:2: expected a buffer number 0 to 16, as the map editor takes (value line 1)"},
-      {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A ->\n  |End\n",
-       "bad.txt:2: expected a replacement of 1 to 100 byte cells, the byte-string editor's limit "
-       "(a character without one is not mapped: leave its line out) (value line 2)"},
-      {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A -> " + hundred_and_one + "\n  |End\n",
-       "bad.txt:2: expected a replacement of 1 to 100 byte cells"},
-      {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A -> 41\n  |  A -> 42\n  |End\n",
-       "bad.txt:2: expected each character once in a buffer; A is mapped twice (value line 3)"},
-      {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |Buffer 3\n  |End\n",
-       "bad.txt:2: expected each buffer once; Buffer 3 is there twice (value line 2)"},
-      {"[printer]\nPrinter Map Buffers =\n  |A -> 41\n  |End\n",
-       "bad.txt:2: expected an entry under the line \"Buffer\" of its buffer (value line 1)"},
-      {"[printer]\nPrinter Map Buffers = Buffer 3\n", "the line \"End\" is missing"},
-      {"[printer]\nPrinter Map Buffers =\n  |End\n  |Buffer 2\n",
-       "bad.txt:2: expected nothing after \"End\" but one line \"Bytes\""},
-      {"[printer]\nPrinter Map Buffers =\n  |Buffer 2\n  |  A = 41\n  |End\n",
-       "bad.txt:2: expected lines \"Buffer 0\" to \"Buffer 16\""},
-      // Bytes lines only for what the buffers cannot be read as.
-      {"[printer]\nPrinter Map Buffers =\n  |Bytes 03 00 00\n  |End\n",
-       "bad.txt:2: expected \"Bytes\" lines only for what no buffer or entry line can stand for; "
-       "these bytes read back as \"Buffer 3\" at value line 1"},
-      {"[printer]\nPrinter Map Buffers =\n  |Bytes FF\n  |No End Mark\n",
-       "read back as \"End\" at value line 1"},
-  };
-  write("OTHER.EXE", original);
-  for (const Case& c : cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "OTHER.EXE", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
-    EXPECT_TRUE(test::contains(r.err, "nothing was written")) << r.err;
-    EXPECT_EQ(read("QV.EXE"), original) << c.text;
-    EXPECT_EQ(read("OTHER.EXE"), original) << c.text;
-  }
+  const std::string hundred_and_one = cells("A", 101);
+  const std::string too_long = "Bytes" + cells("41", 256);
+  const std::string no_room = cells("00", 30000);
+  test::expect_refused(
+      applying_to({"OTHER.EXE", "QV.EXE"}),
+      {
+          {"[printer]\nUser Sequence 0 = A\nStandard Sequence 4 (Backspace) = ESC 08x\n",
+           "bad.txt:3: expected byte cells as the sequence screens show them"},
+          {"[printer]\nUser Sequence 0 = Hello\n", "bad.txt:2: expected byte cells"},
+          {"[printer]\nUser Sequence 1 =" + hundred_and_one + "\n",
+           "bad.txt:2: expected at most 100 byte cells, the byte-string editor's limit"},
+          {"[printer]\nUser Sequence 1 = " + too_long + "\n",
+           "bad.txt:2: expected Bytes and 1 to 255 pairs of hexadecimal digits"},
+          {"[printer]\nUser Sequence 1 = Bytes 4\n",
+           "bad.txt:2: expected Bytes and 1 to 255 pairs"},
+          {"[printer]\nBytes After The User Sequences = x\n",
+           "bad.txt:2: expected none, or pairs of hexadecimal digits"},
+          {"[printer]\nBytes After The User Sequences =" + no_room + "\n",
+           "bad.txt:2: expected a change QV.EXE has room for (Not Enough Room In QV.EXE For This "
+           "Change)"},
+          {"[printer]\nPrinter Map Buffers =\n  |Buffer 17\n  |End\n",
+           "bad.txt:2: expected a buffer number 0 to 16, as the map editor takes (value line 1)"},
+          {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A ->\n  |End\n",
+           "bad.txt:2: expected a replacement of 1 to 100 byte cells, the byte-string editor's "
+           "limit "
+           "(a character without one is not mapped: leave its line out) (value line 2)"},
+          {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A -> " + hundred_and_one +
+               "\n  |End\n",
+           "bad.txt:2: expected a replacement of 1 to 100 byte cells"},
+          {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A -> 41\n  |  A -> 42\n  |End\n",
+           "bad.txt:2: expected each character once in a buffer; A is mapped twice (value line 3)"},
+          {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |Buffer 3\n  |End\n",
+           "bad.txt:2: expected each buffer once; Buffer 3 is there twice (value line 2)"},
+          {"[printer]\nPrinter Map Buffers =\n  |A -> 41\n  |End\n",
+           "bad.txt:2: expected an entry under the line \"Buffer\" of its buffer (value line 1)"},
+          {"[printer]\nPrinter Map Buffers = Buffer 3\n", "the line \"End\" is missing"},
+          {"[printer]\nPrinter Map Buffers =\n  |End\n  |Buffer 2\n",
+           "bad.txt:2: expected nothing after \"End\" but one line \"Bytes\""},
+          {"[printer]\nPrinter Map Buffers =\n  |Buffer 2\n  |  A = 41\n  |End\n",
+           "bad.txt:2: expected lines \"Buffer 0\" to \"Buffer 16\""},
+          // Bytes lines only for what the buffers cannot be read as.
+          {"[printer]\nPrinter Map Buffers =\n  |Bytes 03 00 00\n  |End\n",
+           "bad.txt:2: expected \"Bytes\" lines only for what no buffer or entry line can stand "
+           "for; "
+           "these bytes read back as \"Buffer 3\" at value line 1"},
+          {"[printer]\nPrinter Map Buffers =\n  |Bytes FF\n  |No End Mark\n",
+           "read back as \"End\" at value line 1"},
+      });
+  // 100 cells, as the byte-string editor takes; 255 bytes, as a length byte counts; the last
+  // buffer, with a replacement of 100 cells.
+  test::expect_taken(
+      applying_to({"OTHER.EXE", "QV.EXE"}),
+      {
+          "[printer]\nUser Sequence 1 =" + cells("A", 100) + "\n",
+          "[printer]\nUser Sequence 1 = Bytes" + cells("41", 255) + "\n",
+          "[printer]\nStandard Sequence 5 (Underline) = Bytes" + cells("5F", 255) + "\n",
+          "[printer]\nPrinter Map Buffers =\n  |Buffer 16\n  |  A ->" + cells("B", 100) +
+              "\n  |End\n",
+      });
 
   // A table that ends early: its sequences come one after another, and the bytes behind it
   // make no whole sequence.
+  write("QV.EXE", original);
   write("short.txt", "[printer]\nUser Sequence 10 = absent\n");
   ASSERT_EQ(qvconfig({"--apply", "short.txt", "QV.EXE"}).status, 0);
   const std::string short_table = read("QV.EXE");
   EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out,
                              "User Sequence 9 = empty\nUser Sequence 10 = absent\n"));
-  const Case short_cases[] = {
-      {"[printer]\nUser Sequence 12 = A\n",
-       "bad.txt:2: expected absent, as sequence 10 is: a table holds its sequences one after "
-       "another, so that one is given first"},
-      {"[printer]\nBytes After The User Sequences = 01 41\n",
-       "bad.txt:2: expected bytes that make no whole sequence"},
-  };
-  for (const Case& c : short_cases) {
-    write("bad.txt", c.text);
-    const auto r = qvconfig({"--apply", "bad.txt", "QV.EXE"});
-    EXPECT_EQ(r.status, 1) << c.text;
-    EXPECT_TRUE(test::contains(r.err, c.message)) << r.err;
-    EXPECT_EQ(read("QV.EXE"), short_table) << c.text;
-  }
+  test::ApplyTarget short_target = applying_to({"QV.EXE"});
+  short_target.original = short_table;
+  test::expect_refused(short_target,
+                       {
+                           {"[printer]\nUser Sequence 12 = A\n",
+                            "bad.txt:2: expected absent, as sequence 10 is: a table holds its "
+                            "sequences one after another, so that one is given first"},
+                           {"[printer]\nBytes After The User Sequences = 01 41\n",
+                            "bad.txt:2: expected bytes that make no whole sequence"},
+                       });
   // The next one, and bytes that cannot make one, are taken.
   write("next.txt", "[printer]\nUser Sequence 10 = A\nBytes After The User Sequences = 02 41\n");
   EXPECT_EQ(qvconfig({"--apply", "next.txt", "QV.EXE"}).status, 0);

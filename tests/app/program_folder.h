@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/apply_cases.h"
 #include "support/process.h"
 
 namespace qv::test {
@@ -38,25 +39,10 @@ class ProgramFolder : public ::testing::Test {
     return test::run_process(args, input, folder);
   }
 
-  // A text --apply refuses, and what the message says (from "bad.txt:LINE: expected").
-  struct Refusal {
-    std::string text;
-    std::string message;
-  };
-  // Applies each text, as bad.txt, to fresh copies of the original under these names: each is
-  // refused with its message, and no file is written.
-  void expect_refused(const std::vector<Refusal>& cases, const std::vector<std::string>& files) {
-    for (const Refusal& c : cases) {
-      for (const std::string& name : files) write(name, original);
-      write("bad.txt", c.text);
-      std::vector<std::string> args = {"--apply", "bad.txt"};
-      args.insert(args.end(), files.begin(), files.end());
-      const auto r = qvconfig(args);
-      EXPECT_EQ(r.status, 1) << c.text;
-      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-      EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
-      for (const std::string& name : files) EXPECT_TRUE(read(name) == original) << c.text;
-    }
+  // The files of this folder that a table of texts is applied to, each case starting from the
+  // original.
+  test::ApplyTarget applying_to(const std::vector<std::string>& files) const {
+    return {folder, QVCONFIG_BINARY, original, files};
   }
 
   std::filesystem::path folder;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/apply_cases.h"
 #include "support/text.h"
 #include "text_round_trip.h"
 
@@ -174,8 +175,8 @@ std::string status_with(const std::string& dump, std::size_t k, const std::strin
 }
 
 // Apply refuses what the editor and its overlay editor refuse, naming the field's line and the
-// value's, and writes nothing.
-TEST_F(StatusText, ApplyRefusesWhatTheEditorRefuses) {
+// value's, and writes nothing; what they take at their limits it takes.
+TEST_F(StatusText, ApplyRefusesWhatTheEditorRefusesAndTakesItsLimits) {
   const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
   const std::string entry = "Entry: Word, Position 13, Variable Number 1";
   std::string eleven = status_with(dump, 0, "  9 Overlay: \"NINE\"");
@@ -184,7 +185,8 @@ TEST_F(StatusText, ApplyRefusesWhatTheEditorRefuses) {
   for (int k = 0; k <= 100; ++k) {
     many += "  |" + std::to_string(k) + " Overlay: \"" + std::string(99, 'M') + "\"\n";
   }
-  expect_refused(
+  test::expect_refused(
+      applying_to({"QV.EXE", "OTHER.EXE"}),
       {
           {status_with(dump, 0, "101 Overlay: \"HIGH\""),
            "bad.txt:2: expected on value line 26 (\"101 Overlay: \"HIGH\"\"), a status command "
@@ -230,8 +232,23 @@ TEST_F(StatusText, ApplyRefusesWhatTheEditorRefuses) {
           {many,
            "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This "
            "Change)"},
-      },
-      {"QV.EXE", "OTHER.EXE"});
+      });
+  std::string ten = status_with(dump, 0, "  9 Overlay: \"NINE\"");
+  for (int k = 0; k < 10; ++k) ten += "  |  9 " + entry + "\n";
+  std::string thirty_bytes = "  9 Overlay: \"NINE\"\n  |  9 Unused Entry Bytes:";
+  for (int k = 0; k < 30; ++k) thirty_bytes += " 42";
+  test::expect_taken(applying_to({"QV.EXE", "OTHER.EXE"}),
+                     {
+                         status_with(dump, 0, "100 Overlay: \"HIGH\""),
+                         status_with(dump, 2, "  1 Overlay: \"" + std::string(99, 'L') + "\""),
+                         status_with(dump, 3, "  1 Entry: Word, Position 95, Variable Number 1"),
+                         status_with(dump, 3, "  1 Entry: Word, Position 1, Variable Number 255"),
+                         ten,
+                         status_with(dump, 0,
+                                     "  9 Overlay: \"" + std::string(98, 'N') +
+                                         "\"\n  |  9 Unused Overlay Bytes: 41"),
+                         status_with(dump, 0, thirty_bytes),
+                     });
 }
 
 // A hand edit: the editor cannot take a status command away, but a table restored from a file

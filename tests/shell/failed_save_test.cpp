@@ -18,6 +18,7 @@
 #include "image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "shell/target_file.h"
 #include "support/fault_conditions.h"
 #include "support/program_texts.h"
 #include "support/scenario.h"
@@ -220,6 +221,42 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedExecutableSave,
                          [](const ::testing::TestParamInfo<FaultCase>& p) {
                            return std::string(p.param.name);
                          });
+
+// With --backup the first save keeps the old file whole before it writes the new one. A read of
+// the old file that comes back short while the backup is made (here the last byte) stops the save:
+// no backup and no new file, the change kept; once the fault is gone the save makes both.
+TEST(FailedBackup, AShortReadOfTheOldFileMakesNoBackupAndNoSave) {
+  Scenario s;
+  // The load reads header and tail whole; the backup reads the file at once and gets all but its
+  // last byte, while the save's copy of the middle, a piece at a time, would still read whole.
+  s.faults().read_short("QV.EXE", s.original().size() - 1, 2);
+  Snapshot at_end;
+  const std::function<void()> end = [&s] { s.faults().end_short_reads(); };
+  const auto entries = with_end_fault(
+      {{0, [](Session& session) { return std::make_unique<Poke>(session); }}}, s, end, at_end);
+  s.with_backup().start().key(key::f(0)).key(key::f(12));
+  s.key(key::f(free_entry)).key(key::f(12)).key(key::ret);
+  EXPECT_EQ(s.run(entries), exit_status::normal);
+
+  EXPECT_EQ(s.at_key(3).row_trimmed(1), " Error Writing QV.EXE");
+  EXPECT_TRUE(at_end.executable == s.original());
+  EXPECT_EQ(at_end.names, std::set<std::string>{"QV.EXE"});
+  EXPECT_TRUE(at_end.config_modified);
+  EXPECT_TRUE(s.read_file("QV.BAK") == s.original());
+  EXPECT_TRUE(s.read_file("QV.EXE") == saved_with_poke(s));
+}
+
+// The routine that keeps the backup, as --apply --backup calls it for each file it rewrites:
+// a short read of the loaded file is a failure, and nothing is written under the backup's name.
+TEST(FailedBackup, KeepBackupRefusesAShortRead) {
+  Scenario s;
+  s.faults().read_short("QV.EXE", s.original().size() - 1);
+  const auto loaded = s.faults().open(1, FcbName::from("QV      EXE"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(keep_backup(s.faults(), *loaded, 1, FcbName::from("QV      BAK")),
+            BackupResult::failed);
+  EXPECT_EQ(names_in(s.folder()), std::set<std::string>{"QV.EXE"});
+}
 
 class FailedRegionSave : public ::testing::TestWithParam<FaultCase> {};
 

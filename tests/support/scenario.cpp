@@ -45,6 +45,7 @@ int Scenario::run(std::span<const EditorEntry> editors) {
   NoPause pauser;
   Console console(device_, device_.display(), pauser);
   Session session(console, faulty_);
+  if (backup_) session.target.backup = BackupState::pending;
   return run_program(session, editors);
 }
 

@@ -66,6 +66,11 @@ class Scenario {
   // editors serve the main menu unless a test gives others.
   int run();
   int run(std::span<const EditorEntry> editors);
+  // As --backup: the first save keeps QV.EXE as it was loaded in QV.BAK.
+  Scenario& with_backup() {
+    backup_ = true;
+    return *this;
+  }
   // Keys that take the program through the drive prompt to the main menu.
   Scenario& start() {
     device_.key(0x0D);
@@ -107,6 +112,7 @@ class Scenario {
   HostFileSystem host_;
   FaultyFileSystem faulty_{host_};
   std::map<std::string, std::size_t, std::less<>> marks_;
+  bool backup_ = false;
 };
 
 // Where EDAT offset k lies in a file made with these options.

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "support/fault_conditions.h"
@@ -54,6 +55,48 @@ TEST_F(HostFileSystemTest, FindsANameWithoutRegardToCase) {
   EXPECT_EQ(buffer[0], 'e');
   // Drive 0 is the current drive, A.
   EXPECT_NE(files.open(0, FcbName::from("QV      EXE")), nullptr);
+}
+
+// Every spelling of a name in upper and lower case letters but the name itself.
+std::vector<std::string> other_cases(const std::string& name) {
+  std::vector<std::size_t> letters;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] >= 'A' && name[i] <= 'Z') letters.push_back(i);
+  }
+  std::vector<std::string> others;
+  for (unsigned lowered = 1; lowered < (1U << letters.size()); ++lowered) {
+    std::string other = name;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+      if ((lowered & (1U << k)) != 0)
+        other[letters[k]] = static_cast<char>(other[letters[k]] + 0x20);
+    }
+    others.push_back(other);
+  }
+  return others;
+}
+
+// A folder copied from a system that tells cases apart may hold the name in its exact case and
+// in others: the exact one is the file meant, opened and written. Every other case is made
+// before it and after it, so that in whatever order the folder lists its names some come first.
+TEST_F(HostFileSystemTest, TheExactCaseWinsOverEveryOtherCase) {
+  const std::vector<std::string> others = other_cases("QV.EXE");
+  ASSERT_EQ(others.size(), 31U);
+  for (const bool exact_first : {true, false}) {
+    SCOPED_TRACE(exact_first ? "the exact case made first" : "the exact case made last");
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    if (exact_first) write("QV.EXE", "exact");
+    for (const std::string& name : others) write(name, "other " + name);
+    if (!exact_first) write("QV.EXE", "exact");
+
+    const auto file = files.open(1, FcbName::from("QV      EXE"));
+    ASSERT_NE(file, nullptr);
+    std::array<std::uint8_t, 16> buffer{};
+    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + file->read(0, buffer)), "exact");
+    ASSERT_TRUE(files.write_file(1, FcbName::from("QV      EXE"), bytes("new")));
+    EXPECT_EQ(read(folder / "QV.EXE"), "new");
+    for (const std::string& name : others) EXPECT_EQ(read(folder / name), "other " + name);
+  }
 }
 
 TEST_F(HostFileSystemTest, UnmappedDrivesAndBadNamesOpenNothing) {
