@@ -1,6 +1,5 @@
 #include "harness/program_driver.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
