@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "image/area_table.h"
+#include "support/delivered_areas.h"
 #include "support/image_fixture.h"
 #include "support/scenario.h"
 
@@ -17,7 +18,7 @@ namespace {
 // length follow a growth to the tail's capacity: the region can fill the whole tail.
 demo::Options full_tail_options() {
   demo::Options options;
-  options.edat_index = tail_length - edat::region - edat::delivered_region_length;
+  options.edat_index = tail_length - edat::region - test::delivered_region_length;
   options.file_size = 181 * 512 + 96;
   return options;
 }

@@ -1,10 +1,8 @@
 #include "harness/program_driver.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "editors/editor_fields.h"
 #include "editors/editor_list.h"
 #include "platform/device/key_codes.h"
 #include "platform/os/pause.h"
@@ -41,7 +39,7 @@ DriveResult ProgramDriver::run(std::span<const Visit> visits, bool keep_output) 
   NoPause pauser;
   Console console(device, device.display(), pauser);
   Session session(console, files_);
-  test::OwnedFieldGuard guard(editor_fields(), editor_list());
+  test::OwnedFieldGuard guard(editor_list());
 
   DriveResult result;
   files_.on_write([&result](const std::string& name, const test::MemoryFileSystem::Bytes& bytes) {
@@ -135,15 +133,8 @@ InputEvent key_of_byte(std::uint8_t byte) {
 
 std::vector<int> editors_of_area(std::size_t area) {
   std::vector<int> entries;
-  const auto listed = [](int entry) {
-    const auto editors = editor_list();
-    return std::any_of(editors.begin(), editors.end(),
-                       [entry](const EditorEntry& e) { return e.entry == entry; });
-  };
-  for (const EditorField& field : editor_fields()) {
-    if (field.area && static_cast<std::size_t>(*field.area) == area && listed(field.entry)) {
-      entries.push_back(field.entry);
-    }
+  for (const EditorEntry& editor : editor_list()) {
+    if (test::ownership_of(editor).areas.at(area)) entries.push_back(editor.entry);
   }
   if (entries.empty()) {
     for (const EditorEntry& editor : editor_list()) entries.push_back(editor.entry);

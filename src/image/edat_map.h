@@ -49,11 +49,6 @@ enum class Area : std::uint8_t {
   unused_15 = 15,
 };
 
-// Lengths as delivered with version 2.03.
-inline constexpr std::array<std::uint16_t, areas> delivered_area_length = {
-    2573, 154, 193, 34, 19, 142, 1, 30, 1, 29, 1, 1, 1, 661, 52, 2};
-inline constexpr std::uint16_t delivered_region_length = 3909;
-
 }  // namespace qv::edat
 
 namespace qv {

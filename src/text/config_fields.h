@@ -44,10 +44,22 @@ ConfigField area_field(
     std::string name, edat::Area area, std::function<std::string(const ConfigImage&)> show,
     std::function<std::optional<std::string>(Configuration&, std::string_view)> apply);
 
+// A run of bytes in EDAT's fixed part.
+struct EdatRun {
+  std::uint16_t offset = 0;
+  std::uint16_t length = 0;
+};
+
 // The fields of one editor, under the name of its section in a dump.
 struct ConfigSection {
   std::string_view name;
   std::vector<ConfigField> fields;
+  // Bytes the editor changes that no field shows, such as those a save file carries beyond
+  // what the pages show. They are the editor's all the same: the fields of every section and
+  // these runs are all that the editors may change. (A byte that another editor's field shows
+  // is told there, once.) A dump neither shows nor applies them, and a diff counts them among
+  // the bytes of no field.
+  std::vector<EdatRun> owned_unshown{};
 };
 
 // A byte that is Off at 0 and On at anything else; On writes 1 where the byte was 0, as the

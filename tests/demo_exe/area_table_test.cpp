@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "demo_exe/demo_image.h"
+#include "support/delivered_areas.h"
 
 namespace qv {
 namespace {
@@ -44,12 +45,12 @@ TEST(DemoExeAreaTable, LengthsAreTheDeliveredOnesAndFillTheRegion) {
   EXPECT_EQ(image.word(edat::area_unused), 0);
   std::size_t sum = 0;
   for (std::size_t i = 0; i < edat::areas; ++i) {
-    EXPECT_EQ(image.area_length(i), edat::delivered_area_length[i]) << "area " << i;
+    EXPECT_EQ(image.area_length(i), test::delivered_area_length[i]) << "area " << i;
     sum += image.area_length(i);
   }
   EXPECT_EQ(sum + 15, image.word(edat::region_length));
   // Area 15 ends exactly at the end of the region.
-  const std::size_t region_end = image.edat_index() + edat::region + edat::delivered_region_length;
+  const std::size_t region_end = image.edat_index() + edat::region + test::delivered_region_length;
   EXPECT_EQ(image.index_of(image.area_start(15)) + image.area_length(15), region_end);
 }
 

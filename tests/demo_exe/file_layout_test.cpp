@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo_exe/demo_image.h"
+#include "support/delivered_areas.h"
 
 namespace qv {
 namespace {
@@ -102,13 +103,13 @@ TEST(DemoExeFile, EdatIsTheFirstSignatureInTheTail) {
 TEST(DemoExeFile, EdatInTheFileIsTheDeliveredBlock) {
   const DemoImage image;
   const std::vector<std::uint8_t> edat_block = demo::make_edat(0x7B20, {2, 3, 0});
-  EXPECT_EQ(edat_block.size(), std::size_t{edat::region} + edat::delivered_region_length);
+  EXPECT_EQ(edat_block.size(), std::size_t{edat::region} + test::delivered_region_length);
   EXPECT_EQ(image.bytes(0, edat_block.size()), edat_block);
 }
 
 TEST(DemoExeFile, DefaultLeavesRoomBehindTheRegion) {
   const DemoImage image;
-  const std::size_t end = image.edat_index() + edat::region + edat::delivered_region_length;
+  const std::size_t end = image.edat_index() + edat::region + test::delivered_region_length;
   EXPECT_GE(demo::tail_length - end, 300u);
   EXPECT_LE(demo::tail_length - end, 1000u);
 }
@@ -134,7 +135,7 @@ TEST(DemoExeFile, SecondSignatureBehindTheRegionLeavesEdatAlone) {
   EXPECT_EQ(find_signature(image.tail()), std::optional<std::size_t>(9280));
   const auto rest = image.tail().subspan(19800);
   EXPECT_EQ(find_signature(rest), std::optional<std::size_t>(0));
-  const std::size_t edat_end = 9280 + edat::region + edat::delivered_region_length;
+  const std::size_t edat_end = 9280 + edat::region + test::delivered_region_length;
   EXPECT_TRUE(
       std::equal(plain.tail().begin(), plain.tail().begin() + edat_end, image.tail().begin()));
 }
@@ -181,7 +182,7 @@ TEST(DemoExeFile, HeaderOverlappingTheTailKeepsEdat) {
   const DemoImage image(options);
   EXPECT_EQ(image_size(image.file()), 20100u);
   EXPECT_EQ(find_signature(image.tail()), std::optional<std::size_t>(9280));
-  EXPECT_EQ(image.word(edat::region_length), edat::delivered_region_length);
+  EXPECT_EQ(image.word(edat::region_length), test::delivered_region_length);
 }
 
 }  // namespace

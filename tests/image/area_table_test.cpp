@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/delivered_areas.h"
 #include "support/image_fixture.h"
 
 namespace qv {
@@ -27,7 +28,7 @@ class AreaTableTest : public ::testing::Test {
 
 TEST_F(AreaTableTest, DeliveredTableIsSound) {
   EXPECT_TRUE(area_table_is_sound(image, tail_length));
-  EXPECT_EQ(region_length(image), edat::delivered_region_length);
+  EXPECT_EQ(region_length(image), test::delivered_region_length);
   EXPECT_EQ(area_length(image, Area::font_replacements), 142);
   EXPECT_EQ(value_of(area_start(image, Area::large_fonts)), value_of(s5) + 143);
 }
@@ -41,7 +42,7 @@ TEST_F(AreaTableTest, InsertAtEndOfAreaBelongsToIt) {
     EXPECT_EQ(after[i], before[i] + (i > 5 ? 10 : 0)) << "area " << i;
   }
   EXPECT_EQ(at(s5 + 152), 0xFF);
-  EXPECT_EQ(region_length(image), edat::delivered_region_length + 10);
+  EXPECT_EQ(region_length(image), test::delivered_region_length + 10);
   EXPECT_TRUE(config.config_modified);
 }
 
@@ -167,7 +168,7 @@ TEST(AreaTableRoom, GrowthUpToTheTailsRoomIsAccepted) {
   // The region ends at the tail's end, and the file's size lets the write length follow the
   // growth to the tail's capacity: here the tail's room, not the write length, sets the limit.
   demo::Options options;
-  options.edat_index = tail_length - edat::region - edat::delivered_region_length;
+  options.edat_index = tail_length - edat::region - test::delivered_region_length;
   options.file_size = 181 * 512 + 96;
   Configuration config = test::load_image(options);
   ConfigImage& image = config.image;

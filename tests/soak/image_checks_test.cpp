@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "editors/editor_fields.h"
 #include "editors/editor_list.h"
 #include "image/area_table.h"
 #include "support/image_fixture.h"
@@ -19,7 +18,7 @@ class ImageChecks : public ::testing::Test {
   ImageChecks() { guard.remember(config); }
   Configuration config = test::load_image();
   ConfigImage& image = config.image;
-  test::OwnedFieldGuard guard{editor_fields(), editor_list()};
+  test::OwnedFieldGuard guard{editor_list()};
 };
 
 TEST_F(ImageChecks, AChangeToAnEditorsFieldPassesOnlyWithConfigModified) {

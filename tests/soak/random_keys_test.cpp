@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "editors/editor_fields.h"
 #include "editors/editor_list.h"
 #include "image/area_table.h"
 #include "platform/device/key_codes.h"
@@ -86,7 +85,7 @@ bool soak_run(MemoryFileSystem& files, KeyMix& mix, std::size_t budget, Figures&
   NoPause pauser;
   Console console(device, device.display(), pauser);
   Session session(console, files);
-  test::OwnedFieldGuard guard(editor_fields(), editor_list());
+  test::OwnedFieldGuard guard(editor_list());
 
   bool sound = true;
   files.on_write([&](const std::string& name, const MemoryFileSystem::Bytes& bytes) {

@@ -46,23 +46,6 @@ std::string area_table_fault(const ConfigImage& image) {
   return {};
 }
 
-OwnedFieldGuard::OwnedFieldGuard(std::span<const EditorField> fields,
-                                 std::span<const EditorEntry> editors)
-    : owned_fixed_(edat::region, false) {
-  for (const EditorField& field : fields) {
-    const bool listed = std::any_of(editors.begin(), editors.end(),
-                                    [&](const EditorEntry& e) { return e.entry == field.entry; });
-    if (!listed) continue;
-    if (field.area) {
-      owned_area_.at(static_cast<std::size_t>(*field.area)) = true;
-      continue;
-    }
-    for (std::size_t k = field.offset; k < std::size_t{field.offset} + field.length; ++k) {
-      if (k < owned_fixed_.size()) owned_fixed_[k] = true;
-    }
-  }
-}
-
 OwnedFieldGuard::Snapshot OwnedFieldGuard::take(const ConfigImage& image) const {
   Snapshot s;
   s.header = image.header_image;
@@ -112,7 +95,7 @@ std::string OwnedFieldGuard::unowned_change(const Configuration& config) const {
     const std::size_t offset = k - edat;
     const bool table = offset >= edat::area_start && offset < edat::area_unused;
     if (table) continue;  // kept right by the area operations, checked by area_table_fault
-    if (offset < owned_fixed_.size() && owned_fixed_[offset]) continue;
+    if (offset < owned_.fixed.size() && owned_.fixed[offset]) continue;
     char hex[8];
     std::snprintf(hex, sizeof hex, "%04zX", offset);
     return std::string("EDAT byte 0x") + hex + ", which no editor owns, changed";
@@ -120,7 +103,7 @@ std::string OwnedFieldGuard::unowned_change(const Configuration& config) const {
   for (std::size_t i = 0; i < edat::areas; ++i) {
     if (now.areas.at(i) != last_.areas.at(i)) {
       changed = true;
-      if (!owned_area_.at(i)) return area_name(i) + ", which no editor owns, changed";
+      if (!owned_.areas.at(i)) return area_name(i) + ", which no editor owns, changed";
     }
     if (now.marks.at(i) != last_.marks.at(i)) {
       return "the byte behind " + area_name(i) + " changed";

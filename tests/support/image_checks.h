@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "editors/editor_fields.h"
 #include "image/config_image.h"
 #include "shell/editor.h"
+#include "support/editor_ownership.h"
 
 namespace qv::test {
 
@@ -17,13 +17,12 @@ namespace qv::test {
 // when it holds, otherwise what is wrong.
 std::string area_table_fault(const ConfigImage& image);
 
-// Remembers the image and tells whether a later image differs from it anywhere but in the
-// fields the editors own (editor_fields()), the area table and the header's size fields. The
-// areas that no editor owns must keep their bytes wherever they have moved.
+// Remembers the image and tells whether a later image differs from it anywhere but in what the
+// editors given own (ownership_of), the area table and the header's size fields. The areas that
+// no editor owns must keep their bytes wherever they have moved.
 class OwnedFieldGuard {
  public:
-  // Only the fields of the editors given count.
-  OwnedFieldGuard(std::span<const EditorField> fields, std::span<const EditorEntry> editors);
+  explicit OwnedFieldGuard(std::span<const EditorEntry> editors) : owned_(ownership_of(editors)) {}
 
   void remember(const Configuration& config);
   // Empty when every change lies in an owned field and a change set config_modified (or
@@ -40,8 +39,7 @@ class OwnedFieldGuard {
   };
   Snapshot take(const ConfigImage& image) const;
 
-  std::vector<bool> owned_fixed_;  // by EDAT offset, below the area table
-  std::array<bool, 16> owned_area_{};
+  EditorOwnership owned_;
   Snapshot last_;
   bool have_last_ = false;
   // The image as it was when config_modified was last seen clear: an editor that takes a

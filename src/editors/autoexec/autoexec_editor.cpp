@@ -4,6 +4,7 @@
 
 #include "console/common_texts.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
 #include "image/area_table.h"
@@ -66,17 +67,14 @@ class AutoexecEditor final : public Editor {
   TargetAddr macro_start() { return area_start(image(), edat::Area::autoexec) + prefix_length; }
 
   void read_macro() {
-    Console& console = session_.console;
-    console.put_text(file_prompt);
-    // The macro alone is read: the restore resizes it at its first byte, behind the prefix.
-    const auto current = static_cast<std::uint16_t>(area_size() - prefix_length);
-    const RestoreResult result =
-        session_.region_files.restore_region(file_name_, macro_start(), 0, current);
-    console.clear_screen();
-    if (result.ok) return;
     // A read that breaks off is undone whole, so no failure here can have damaged the macro:
     // the "possibly fatal" warning of a shortened area would only alarm.
-    console.show_error_line(result.code == RestoreCode::no_room ? no_room_message : read_failed);
+    static constexpr SaveFileTexts texts{.restore_prompt = file_prompt,
+                                         .restore_failed = read_failed};
+    // The macro alone is read: the restore resizes it at its first byte, behind the prefix.
+    const auto current = static_cast<std::uint16_t>(area_size() - prefix_length);
+    restore_file(session_.console, session_.region_files, file_name_, macro_start(), 0, current,
+                 texts);
   }
 
   void remove_macro() {

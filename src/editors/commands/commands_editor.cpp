@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/area_files.h"
 #include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/commands/command_table.h"
 #include "editors/commands/command_texts.h"
 #include "image/area_table.h"
@@ -23,6 +23,11 @@ namespace commands {
 namespace {
 
 constexpr edat::Area area_id = edat::Area::commands;
+constexpr SaveFileTexts file_texts{.save_prompt = save_prompt,
+                                   .save_failed = save_failed,
+                                   .restore_prompt = restore_prompt,
+                                   .restore_failed = restore_failed,
+                                   .restore_fatal = restore_fatal};
 constexpr int change_entries = 5;
 
 enum ChangeKey : std::uint8_t { rename_only, renumber_only, rename_and_renumber, erase, add };
@@ -252,13 +257,11 @@ class CommandsEditor final : public Editor {
   }
 
   void save_commands() {
-    save_area(console(), session_.region_files, image(), file_name_, area_id,
-              {save_prompt, save_failed, {}});
+    save_area(console(), session_.region_files, image(), file_name_, area_id, file_texts);
   }
 
   void restore_commands() {
-    restore_area(console(), session_.region_files, image(), file_name_, area_id,
-                 {restore_prompt, restore_failed, restore_fatal});
+    restore_area(console(), session_.region_files, image(), file_name_, area_id, file_texts);
   }
 
   Session& session_;

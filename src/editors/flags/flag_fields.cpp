@@ -45,6 +45,9 @@ ConfigSection flag_fields() {
       section.fields.push_back(on_off_field(std::move(name), flags::flag_offset(index)));
     }
   }
+  // The block's last byte, which only its save file carries.
+  section.owned_unshown.push_back(
+      {flags::flag_offset(flags::shown_flags), flags::block_length - flags::shown_flags});
   return section;
 }
 

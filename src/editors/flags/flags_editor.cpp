@@ -8,6 +8,7 @@
 
 #include "console/common_texts.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/flags/flag_texts.h"
 #include "image/area_table.h"
 #include "image/flag_block.h"
@@ -84,27 +85,20 @@ class FlagsEditor final : public Editor {
 
   TargetAddr block_addr() const { return edat_addr(session_.config.image, flags::block_offset); }
 
+  // The block never changes size, so its restore has no fatal case.
+  static constexpr SaveFileTexts file_texts{.save_prompt = flags::save_prompt,
+                                            .save_failed = flags::save_failed,
+                                            .restore_prompt = flags::restore_prompt,
+                                            .restore_failed = flags::restore_failed};
+
   void save_flags() {
-    Console& console = session_.console;
-    console.put_text(flags::save_prompt);
-    const bool saved =
-        session_.region_files.save_region(file_name_, block_addr(), flags::block_length);
-    console.clear_screen();
-    if (!saved) console.show_error_line(flags::save_failed);
+    save_file(session_.console, session_.region_files, file_name_, block_addr(),
+              flags::block_length, file_texts);
   }
 
   void restore_flags() {
-    Console& console = session_.console;
-    console.put_text(flags::restore_prompt);
-    const RestoreResult result = session_.region_files.restore_region(
-        file_name_, block_addr(), flags::block_length, flags::block_length);
-    console.clear_screen();
-    if (result.ok) return;
-    if (result.code == RestoreCode::no_room) {
-      console.show_error_line(no_room_message);
-    } else {
-      console.show_error_line(flags::restore_failed);
-    }
+    restore_file(session_.console, session_.region_files, file_name_, block_addr(),
+                 flags::block_length, flags::block_length, file_texts);
   }
 
   Session& session_;

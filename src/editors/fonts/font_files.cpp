@@ -3,6 +3,7 @@
 
 #include "console/common_texts.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/fonts/font_lists.h"
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
@@ -16,74 +17,67 @@ namespace {
 constexpr LengthRule buffer_file_rule{replacement_record_length,
                                       max_buffer_records* replacement_record_length};
 
-// One font table with a save and a restore entry.
-struct FileEntry {
-  std::string_view save_prompt;
-  std::string_view save_failed;
-  std::string_view restore_prompt;
-  std::string_view restore_failed;
-  std::string_view restore_fatal;  // for a read cut short; empty where the size never changes
-};
+// One font table's save and restore entries. A failed save of a whole table writes its words
+// plainly; the tables of fixed size never change size, so their restores have no fatal case.
+constexpr SaveFileTexts replacements_entry{
+    .save_prompt = "\r\n\nEnter File Name For Saving Font Replacements: ",
+    .save_failed = "Error Saving Font Replacements\r\n\n",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Font Replacements: ",
+    .restore_failed = "Error Restoring Font Replacements\r\n\n",
+    .restore_fatal = "Possibly Fatla Error Restoring Font Replacements\r\n\n",
+    .save_shown = FailureShown::plain};
+// A buffer's failed save is told on the error line.
+constexpr SaveFileTexts buffer_entry{
+    .save_prompt = "\r\n\nEnter File Name For Saving Auxiliary Font Buffer: ",
+    .save_failed = "Error Saving Font Table\r\n\n",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Auxiliary Font Buffer: ",
+    .restore_failed = "Error Restoring Font Table\r\n\n",
+    .restore_fatal = "Possibly Fatal Error Restoring Font Table\r\n\n"};
+constexpr SaveFileTexts special_entry{
+    .save_prompt = "\r\n\nEnter File Name For Saving Special Fonts: ",
+    .save_failed = "Error Saving Special Fonts\r\n\n",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Special Fonts: ",
+    .restore_failed = "Error Restoring Special Fonts\r\n\n",
+    .save_shown = FailureShown::plain};
+constexpr SaveFileTexts small_entry{
+    .save_prompt = "\r\n\nEnter File Name For Saving Small Fonts: ",
+    .save_failed = "Error Saving Small Font Table\r\n\n",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Small Fonts: ",
+    .restore_failed = "Error Restoring Small Font Table\r\n\n",
+    .save_shown = FailureShown::plain};
+constexpr SaveFileTexts large_entry{
+    .save_prompt = "\r\n\nEnter File Name For Saving Large Fonts: ",
+    .save_failed = "Error Saving Large Font Table\r\n\n",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Large Fonts: ",
+    .restore_failed = "Error Restoring Large Font Table\r\n\n",
+    .restore_fatal = "Possibly Fatal Error Restoring Large Font Table\r\n\n",
+    .save_shown = FailureShown::plain};
+constexpr SaveFileTexts attribute_entry{
+    .save_prompt = "\r\n\nEnter File Name For Saving Attribute Table: ",
+    .save_failed = "Error Saving Attribute Table\r\n\n",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Attribute Table: ",
+    .restore_failed = "Error Restoring Attribute Table\r\n\n",
+    .save_shown = FailureShown::plain};
 
-constexpr FileEntry replacements_entry{
-    "\r\n\nEnter File Name For Saving Font Replacements: ", "Error Saving Font Replacements\r\n\n",
-    "\r\n\nEnter File Name For Restoring Font Replacements: ",
-    "Error Restoring Font Replacements\r\n\n",
-    "Possibly Fatla Error Restoring Font Replacements\r\n\n"};
-constexpr FileEntry buffer_entry{
-    "\r\n\nEnter File Name For Saving Auxiliary Font Buffer: ", "Error Saving Font Table\r\n\n",
-    "\r\n\nEnter File Name For Restoring Auxiliary Font Buffer: ",
-    "Error Restoring Font Table\r\n\n", "Possibly Fatal Error Restoring Font Table\r\n\n"};
-constexpr FileEntry special_entry{
-    "\r\n\nEnter File Name For Saving Special Fonts: ", "Error Saving Special Fonts\r\n\n",
-    "\r\n\nEnter File Name For Restoring Special Fonts: ", "Error Restoring Special Fonts\r\n\n",
-    ""};
-constexpr FileEntry small_entry{
-    "\r\n\nEnter File Name For Saving Small Fonts: ", "Error Saving Small Font Table\r\n\n",
-    "\r\n\nEnter File Name For Restoring Small Fonts: ", "Error Restoring Small Font Table\r\n\n",
-    ""};
-constexpr FileEntry large_entry{
-    "\r\n\nEnter File Name For Saving Large Fonts: ", "Error Saving Large Font Table\r\n\n",
-    "\r\n\nEnter File Name For Restoring Large Fonts: ", "Error Restoring Large Font Table\r\n\n",
-    "Possibly Fatal Error Restoring Large Font Table\r\n\n"};
-constexpr FileEntry attribute_entry{
-    "\r\n\nEnter File Name For Saving Attribute Table: ", "Error Saving Attribute Table\r\n\n",
-    "\r\n\nEnter File Name For Restoring Attribute Table: ",
-    "Error Restoring Attribute Table\r\n\n", ""};
-
-void save(FontContext& context, const FileEntry& entry, FcbName& name, TargetAddr region,
-          std::uint16_t length) {
-  Console& console = context.console();
-  console.put_text(entry.save_prompt);
-  const bool saved = context.session.region_files.save_region(name, region, length);
-  console.clear_screen();
-  if (!saved) console.put_text(entry.save_failed);
+void save_fixed(FontContext& context, const SaveFileTexts& entry, FcbName& name,
+                std::uint16_t offset, std::uint16_t length) {
+  save_file(context.console(), context.session.region_files, name,
+            edat_addr(context.image(), offset), length, entry);
 }
 
-void report_restore(Console& console, const FileEntry& entry, const RestoreResult& result) {
-  console.clear_screen();
-  if (result.ok) return;
-  const bool fatal = result.code == RestoreCode::read_shortened && !entry.restore_fatal.empty();
-  console.show_error_line(fatal ? entry.restore_fatal : entry.restore_failed);
-}
-
-// A table of fixed place and size.
-void restore_fixed(FontContext& context, const FileEntry& entry, FcbName& name,
+void restore_fixed(FontContext& context, const SaveFileTexts& entry, FcbName& name,
                    std::uint16_t offset, std::uint16_t length) {
-  Console& console = context.console();
-  console.put_text(entry.restore_prompt);
-  const RestoreResult result = context.session.region_files.restore_region(
-      name, edat_addr(context.image(), offset), length, length);
-  report_restore(console, entry, result);
+  restore_file(context.console(), context.session.region_files, name,
+               edat_addr(context.image(), offset), length, length, entry);
 }
 
-// A whole variable area, which takes the file's length.
-void restore_area(FontContext& context, const FileEntry& entry, FcbName& name, edat::Area area) {
-  Console& console = context.console();
-  console.put_text(entry.restore_prompt);
-  const RestoreResult result = context.session.region_files.restore_region(
-      name, area_start(context.image(), area), 0, area_length(context.image(), area));
-  report_restore(console, entry, result);
+void save_whole(FontContext& context, const SaveFileTexts& entry, FcbName& name, edat::Area area) {
+  save_area(context.console(), context.session.region_files, context.image(), name, area, entry);
+}
+
+void restore_whole(FontContext& context, const SaveFileTexts& entry, FcbName& name,
+                   edat::Area area) {
+  restore_area(context.console(), context.session.region_files, context.image(), name, area, entry);
 }
 
 // The buffer number, written into the file name's extension; nothing after a refusal.
@@ -108,13 +102,9 @@ void save_buffer(FontContext& context) {
     console.show_error_line(with_numbers(buffer_missing, {*number}));
     return;
   }
-  console.put_text(buffer_entry.save_prompt);
-  const bool saved = context.session.region_files.save_region(
-      context.buffer_file,
-      context.area_addr(edat::Area::auxiliary_fonts, buffer.offset + buffer_header_length),
-      static_cast<std::uint16_t>(buffer.records * replacement_record_length));
-  console.clear_screen();
-  if (!saved) console.show_error_line(buffer_entry.save_failed);
+  save_file(console, context.session.region_files, context.buffer_file,
+            context.area_addr(edat::Area::auxiliary_fonts, buffer.offset + buffer_header_length),
+            static_cast<std::uint16_t>(buffer.records * replacement_record_length), buffer_entry);
 }
 
 void restore_buffer(FontContext& context) {
@@ -141,11 +131,11 @@ void restore_buffer(FontContext& context) {
     created = true;
     buffer = find_font_buffer(context.area(area), *number);
   }
-  console.put_text(buffer_entry.restore_prompt);
   const auto current = static_cast<std::uint16_t>(buffer.records * replacement_record_length);
-  const RestoreResult result = context.session.region_files.restore_region(
-      context.buffer_file, context.area_addr(area, buffer.offset + buffer_header_length), 0,
-      current, buffer_file_rule);
+  const RestoreResult result =
+      restore_file(console, context.session.region_files, context.buffer_file,
+                   context.area_addr(area, buffer.offset + buffer_header_length), 0, current,
+                   buffer_entry, buffer_file_rule);
   if (result.ok) {
     context.area(area)[buffer.offset + 1] =
         static_cast<std::uint8_t>(result.length / replacement_record_length);
@@ -154,7 +144,6 @@ void restore_buffer(FontContext& context) {
     config.image = before;
     config.config_modified = was_modified;
   }
-  report_restore(console, buffer_entry, result);
 }
 
 }  // namespace
@@ -162,31 +151,25 @@ void restore_buffer(FontContext& context) {
 void font_files_menu(FontContext& context) {
   const std::array<MenuHandler, 12> handlers = {
       [&] {
-        save(context, replacements_entry, context.replacements_file,
-             area_start(context.image(), edat::Area::font_replacements),
-             area_length(context.image(), edat::Area::font_replacements));
+        save_whole(context, replacements_entry, context.replacements_file,
+                   edat::Area::font_replacements);
       },
       [&] { save_buffer(context); },
       [&] {
-        save(context, special_entry, context.special_file,
-             edat_addr(context.image(), special_font_offset), special_font_length);
+        save_fixed(context, special_entry, context.special_file, special_font_offset,
+                   special_font_length);
       },
       [&] {
-        save(context, small_entry, context.small_file,
-             edat_addr(context.image(), small_font_offset), small_font_length);
+        save_fixed(context, small_entry, context.small_file, small_font_offset, small_font_length);
+      },
+      [&] { save_whole(context, large_entry, context.large_file, edat::Area::large_fonts); },
+      [&] {
+        save_fixed(context, attribute_entry, context.attribute_file, attribute_table_offset,
+                   attribute_entries);
       },
       [&] {
-        save(context, large_entry, context.large_file,
-             area_start(context.image(), edat::Area::large_fonts),
-             area_length(context.image(), edat::Area::large_fonts));
-      },
-      [&] {
-        save(context, attribute_entry, context.attribute_file,
-             edat_addr(context.image(), attribute_table_offset), attribute_entries);
-      },
-      [&] {
-        restore_area(context, replacements_entry, context.replacements_file,
-                     edat::Area::font_replacements);
+        restore_whole(context, replacements_entry, context.replacements_file,
+                      edat::Area::font_replacements);
       },
       [&] { restore_buffer(context); },
       [&] {
@@ -197,7 +180,7 @@ void font_files_menu(FontContext& context) {
         restore_fixed(context, small_entry, context.small_file, small_font_offset,
                       small_font_length);
       },
-      [&] { restore_area(context, large_entry, context.large_file, edat::Area::large_fonts); },
+      [&] { restore_whole(context, large_entry, context.large_file, edat::Area::large_fonts); },
       [&] {
         restore_fixed(context, attribute_entry, context.attribute_file, attribute_table_offset,
                       attribute_entries);

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/common_texts.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/keyboard/keyboard_texts.h"
 #include "editors/keyboard/user_keys.h"
 #include "image/area_table.h"
@@ -48,6 +48,14 @@ Place place_of(const ConfigImage& image, const KeyFile& file) {
   return {edat_addr(image, user_key_list_offset), user_key_list_length};
 }
 
+SaveFileTexts texts_of(const KeyFile& file) {
+  return {.save_prompt = file.save_prompt,
+          .save_failed = save_failed,
+          .restore_prompt = file.restore_prompt,
+          .restore_failed = restore_failed,
+          .restore_fatal = restore_fatal};
+}
+
 }  // namespace
 
 KeyFiles::KeyFiles(Session& session) : session_(session) {
@@ -67,33 +75,18 @@ void KeyFiles::run() {
 
 void KeyFiles::save(std::size_t row) {
   const KeyFile& file = key_files[row];
-  Console& console = session_.console;
-  console.put_text(file.save_prompt);
   const Place place = place_of(session_.config.image, file);
-  const bool saved = session_.region_files.save_region(names_[row], place.start, place.length);
-  console.clear_screen();
-  if (!saved) console.show_error_line(save_failed);
+  save_file(session_.console, session_.region_files, names_[row], place.start, place.length,
+            texts_of(file));
 }
 
 void KeyFiles::restore(std::size_t row) {
   const KeyFile& file = key_files[row];
-  Console& console = session_.console;
-  console.put_text(file.restore_prompt);
   // An area takes the file's length; the list is refused unless the file is exactly its size.
   const Place place = place_of(session_.config.image, file);
   const std::uint16_t expected = file.area ? 0 : user_key_list_length;
-  const RestoreResult result =
-      session_.region_files.restore_region(names_[row], place.start, expected, place.length);
-  console.clear_screen();
-  if (result.ok) return;
-  switch (result.code) {
-    case RestoreCode::read_shortened:
-      return console.show_error_line(restore_fatal);
-    case RestoreCode::no_room:
-      return console.show_error_line(no_room_message);
-    default:
-      return console.show_error_line(restore_failed);
-  }
+  restore_file(session_.console, session_.region_files, names_[row], place.start, expected,
+               place.length, texts_of(file));
 }
 
 }  // namespace qv::keyboard

@@ -8,6 +8,7 @@
 #include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/numeric/numeric_texts.h"
 #include "editors/numeric/parameter_page.h"
 #include "image/area_table.h"
@@ -92,22 +93,22 @@ class NumericEditor final : public Editor {
     return true;
   }
 
+  // The files never change size, so their restores have no fatal case.
+  static SaveFileTexts texts_of(const ParameterFile& file) {
+    return {.save_prompt = file.save_prompt,
+            .save_failed = file.save_failed,
+            .restore_prompt = file.restore_prompt,
+            .restore_failed = file.restore_failed};
+  }
+
   void save(const ParameterFile& file, FcbName& name) {
-    Console& console = session_.console;
-    console.put_text(file.save_prompt);
-    const bool saved =
-        session_.region_files.save_region(name, edat_addr(image(), file.offset), file.length);
-    console.clear_screen();
-    if (!saved) console.show_error_line(file.save_failed);
+    save_file(session_.console, session_.region_files, name, edat_addr(image(), file.offset),
+              file.length, texts_of(file));
   }
 
   void restore(const ParameterFile& file, FcbName& name) {
-    Console& console = session_.console;
-    console.put_text(file.restore_prompt);
-    const RestoreResult result = session_.region_files.restore_region(
-        name, edat_addr(image(), file.offset), file.length, file.length);
-    console.clear_screen();
-    if (!result.ok) console.show_error_line(file.restore_failed);
+    restore_file(session_.console, session_.region_files, name, edat_addr(image(), file.offset),
+                 file.length, file.length, texts_of(file));
   }
 
   Session& session_;

@@ -97,6 +97,12 @@ ConfigSection numeric_fields() {
       }
     }
   }
+  // The bytes the byte file carries behind the last byte parameter, which no page shows.
+  const ParameterPage& last = byte_pages.back();
+  const auto shown_end =
+      static_cast<std::uint16_t>(field_offset_of(last, last.names.size() - 1) + 1);
+  section.owned_unshown.push_back(
+      {shown_end, static_cast<std::uint16_t>(byte_file_offset + byte_file_length - shown_end)});
   return section;
 }
 

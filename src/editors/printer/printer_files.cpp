@@ -7,25 +7,14 @@
 #include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/printer/map_buffers.h"
 #include "editors/printer/printer_texts.h"
-#include "image/area_table.h"
 #include "shell/session.h"
 
 namespace qv::printer {
 
 namespace {
-
-std::string_view restore_message(RestoreCode code, const AreaFileTexts& texts) {
-  switch (code) {
-    case RestoreCode::read_shortened:
-      return texts.restore_fatal;
-    case RestoreCode::no_room:
-      return no_room_message;
-    default:
-      return texts.restore_failed;
-  }
-}
 
 // The buffer number's digits, then blanks, as the extension.
 void set_extension(FcbName& name, std::uint8_t number) {
@@ -60,29 +49,13 @@ void PrinterFiles::menu() {
   session_.console.run_menu(files_menu_text, handlers);
 }
 
-void PrinterFiles::save_area(edat::Area area, FcbName& name, const AreaFileTexts& texts) {
-  Console& console = session_.console;
-  const ConfigImage& image = session_.config.image;
-  console.put_text(texts.save_prompt);
-  if (session_.region_files.save_region(name, area_start(image, area), area_length(image, area))) {
-    console.clear_screen();
-  } else {
-    console.show_error_line(texts.save_failed);
-  }
+void PrinterFiles::save_area(edat::Area area, FcbName& name, const SaveFileTexts& texts) {
+  qv::save_area(session_.console, session_.region_files, session_.config.image, name, area, texts);
 }
 
-void PrinterFiles::restore_area(edat::Area area, FcbName& name, const AreaFileTexts& texts) {
-  Console& console = session_.console;
-  const ConfigImage& image = session_.config.image;
-  console.put_text(texts.restore_prompt);
-  // Whatever the file holds is taken: every walk over these areas stays inside them.
-  const RestoreResult result = session_.region_files.restore_region(name, area_start(image, area),
-                                                                    0, area_length(image, area));
-  if (result.ok) {
-    console.clear_screen();
-  } else {
-    console.show_error_line(restore_message(result.code, texts));
-  }
+void PrinterFiles::restore_area(edat::Area area, FcbName& name, const SaveFileTexts& texts) {
+  qv::restore_area(session_.console, session_.region_files, session_.config.image, name, area,
+                   texts);
 }
 
 std::optional<std::uint8_t> PrinterFiles::read_buffer_number() {
@@ -113,11 +86,8 @@ void PrinterFiles::save_buffer() {
     console.show_error_line(message);
     return;
   }
-  console.put_text(buffer_save_prompt);
-  const bool saved = session_.region_files.save_region(
-      buffer_name_, map_addr(session_.config.image, buffer->entries()), buffer->size);
-  console.clear_screen();
-  if (!saved) console.show_error_line(maps_file_texts.save_failed);
+  save_file(console, session_.region_files, buffer_name_,
+            map_addr(session_.config.image, buffer->entries()), buffer->size, buffer_file_texts);
 }
 
 void PrinterFiles::restore_buffer() {
@@ -133,7 +103,7 @@ void PrinterFiles::restore_buffer() {
     }
     console.put_text(new_printer_map_buffer);
   }
-  console.put_text(buffer_restore_prompt);
+  console.put_text(buffer_file_texts.restore_prompt);
   // The entries are resized at their first byte, inside the map area.
   const RestoreResult result = session_.region_files.restore_region(
       buffer_name_, map_addr(session_.config.image, buffer->entries()), 0, buffer->size);
@@ -143,11 +113,11 @@ void PrinterFiles::restore_buffer() {
     return;
   }
   if (result.code == RestoreCode::read_shortened) {
-    console.show_error_line(maps_file_texts.restore_fatal);
+    console.show_error_line(buffer_file_texts.restore_fatal);
     return;
   }
   console.clear_screen();
-  console.show_error_line(restore_message(result.code, maps_file_texts));
+  console.show_error_line(restore_failure_text(result.code, buffer_file_texts));
 }
 
 }  // namespace qv::printer

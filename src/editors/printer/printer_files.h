@@ -8,11 +8,10 @@
 
 namespace qv {
 struct Session;
-}
+struct SaveFileTexts;
+}  // namespace qv
 
 namespace qv::printer {
-
-struct AreaFileTexts;
 
 // The printer settings' save files: each sequence area whole, all map buffers whole, or one map
 // buffer's entries.
@@ -23,8 +22,8 @@ class PrinterFiles {
   void menu();  // printer menu F7
 
  private:
-  void save_area(edat::Area area, FcbName& name, const AreaFileTexts& texts);
-  void restore_area(edat::Area area, FcbName& name, const AreaFileTexts& texts);
+  void save_area(edat::Area area, FcbName& name, const SaveFileTexts& texts);
+  void restore_area(edat::Area area, FcbName& name, const SaveFileTexts& texts);
   void save_buffer();
   void restore_buffer();
   // The buffer number for a one-buffer file, with the name's extension set to it; nothing when

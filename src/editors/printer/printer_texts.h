@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "console/save_files.h"
 #include "editors/printer/printer_layout.h"
 
 // The printer editor's screens. Every text closes with "$"; "XXXXX" fields are filled in
@@ -120,35 +121,33 @@ inline constexpr std::string_view files_menu_text =
     "Restore A Printer Map Sequence Buffer From Disk File\r\n\nRETURN  Return To Printer "
     "Menu\r\n\r\n$";
 
-// One whole area's file: its prompts and messages.
-struct AreaFileTexts {
-  std::string_view save_prompt;
-  std::string_view restore_prompt;
-  std::string_view save_failed;
-  std::string_view restore_failed;
-  std::string_view restore_fatal;
+// One whole area's file. A failure is told on the error line without a clear of its own.
+inline constexpr SaveFileTexts standard_file_texts = {
+    .save_prompt = "\r\n\nEnter File Name For Saving Standard Print Sequences:\r\n$",
+    .save_failed = "Error Saving Standard Print Sequences\r\n\n$",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Standard Print Sequences:\r\n$",
+    .restore_failed = "Error Restoring Standard Print Sequences\r\n\n$",
+    .restore_fatal = "Possibly Fatal Error Restoring Standard Print Sequences\r\n\n$",
+    .save_shown = FailureShown::error_line,
+    .restore_shown = FailureShown::error_line,
 };
-
-inline constexpr AreaFileTexts standard_file_texts = {
-    "\r\n\nEnter File Name For Saving Standard Print Sequences:\r\n$",
-    "\r\n\nEnter File Name For Restoring Standard Print Sequences:\r\n$",
-    "Error Saving Standard Print Sequences\r\n\n$",
-    "Error Restoring Standard Print Sequences\r\n\n$",
-    "Possibly Fatal Error Restoring Standard Print Sequences\r\n\n$",
+inline constexpr SaveFileTexts user_file_texts = {
+    .save_prompt = "\r\n\nEnter File Name For Saving User Print Sequences:\r\n$",
+    .save_failed = "Error Saving User Print Sequences\r\n\n$",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring User Print Swquences:\r\n$",
+    .restore_failed = "Error Restoring User Print Sequences\r\n\n$",
+    .restore_fatal = "Possibly Fatal Error Restoring User Print Sequences\r\n\n$",
+    .save_shown = FailureShown::error_line,
+    .restore_shown = FailureShown::error_line,
 };
-inline constexpr AreaFileTexts user_file_texts = {
-    "\r\n\nEnter File Name For Saving User Print Sequences:\r\n$",
-    "\r\n\nEnter File Name For Restoring User Print Swquences:\r\n$",
-    "Error Saving User Print Sequences\r\n\n$",
-    "Error Restoring User Print Sequences\r\n\n$",
-    "Possibly Fatal Error Restoring User Print Sequences\r\n\n$",
-};
-inline constexpr AreaFileTexts maps_file_texts = {
-    "\r\n\nEnter File Name For Saving Printer Map Sequences:\r\n$",
-    "\r\n\nEnter File Name For Restoring Printer Map Swquences:\r\n$",
-    "Error Saving Print Map Sequences\r\n\n$",
-    "Error Restoring Print Map Sequences\r\n\n$",
-    "Possibly Fatal Error Restoring Print Map Sequences\r\n\n$",
+inline constexpr SaveFileTexts maps_file_texts = {
+    .save_prompt = "\r\n\nEnter File Name For Saving Printer Map Sequences:\r\n$",
+    .save_failed = "Error Saving Print Map Sequences\r\n\n$",
+    .restore_prompt = "\r\n\nEnter File Name For Restoring Printer Map Swquences:\r\n$",
+    .restore_failed = "Error Restoring Print Map Sequences\r\n\n$",
+    .restore_fatal = "Possibly Fatal Error Restoring Print Map Sequences\r\n\n$",
+    .save_shown = FailureShown::error_line,
+    .restore_shown = FailureShown::error_line,
 };
 inline constexpr std::string_view buffer_number_prompt =
     "\r\n\nEnter A Printer Map Buffer Number (0-16): $";
@@ -156,6 +155,15 @@ inline constexpr std::string_view buffer_save_prompt =
     "\r\n\nEnter A File Name For Saving This Printer Map Buffer:\r\n$";
 inline constexpr std::string_view buffer_restore_prompt =
     "\r\n\nEnter A file Name For Restoring This Printer Map Buffer:\r\n$";
+// One map buffer's file, with the maps' messages. Unlike a whole area's, its failed save is told
+// after a clear of its own; its restore tells a failure in a way of its own (restore_buffer).
+inline constexpr SaveFileTexts buffer_file_texts = {
+    .save_prompt = buffer_save_prompt,
+    .save_failed = maps_file_texts.save_failed,
+    .restore_prompt = buffer_restore_prompt,
+    .restore_failed = maps_file_texts.restore_failed,
+    .restore_fatal = maps_file_texts.restore_fatal,
+};
 inline constexpr std::string_view buffer_is_empty_template =
     "\r\n\nPrinter Map Sequence XXXXX Is Empty\r\n\n$";
 inline constexpr std::string_view new_printer_map_buffer =

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "console/area_files.h"
 #include "console/common_texts.h"
 #include "console/numbers.h"
 #include "console/region_files.h"
+#include "console/save_files.h"
 #include "editors/status/overlay_editor.h"
 #include "editors/status/status_table.h"
 #include "editors/status/status_texts.h"
@@ -22,6 +22,16 @@ namespace status {
 namespace {
 
 constexpr edat::Area area_id = edat::Area::status_commands;
+// One command's record never changes size, so its restore has no fatal case.
+constexpr SaveFileTexts one_texts{.save_prompt = save_one_prompt,
+                                  .save_failed = save_failed,
+                                  .restore_prompt = restore_one_prompt,
+                                  .restore_failed = restore_failed};
+constexpr SaveFileTexts all_texts{.save_prompt = save_all_prompt,
+                                  .save_failed = save_failed,
+                                  .restore_prompt = restore_all_prompt,
+                                  .restore_failed = restore_failed,
+                                  .restore_fatal = restore_fatal};
 constexpr int menu_entries = 7;
 
 enum class Mode : std::uint8_t { plain, keys };
@@ -337,10 +347,7 @@ class StatusEditor final : public Editor {
       does_not_exist_message(*number);
       return;
     }
-    con.put_text(save_one_prompt);
-    const bool saved = session_.region_files.save_region(one_name_, at(*offset + 1), body_length);
-    con.clear_screen();
-    if (!saved) con.show_error_line(save_failed);
+    save_file(con, session_.region_files, one_name_, at(*offset + 1), body_length, one_texts);
   }
 
   void restore_one() {
@@ -354,21 +361,16 @@ class StatusEditor final : public Editor {
       offset = create(*number);
       if (!offset) return;
     }
-    con.put_text(restore_one_prompt);
-    const RestoreResult result =
-        session_.region_files.restore_region(one_name_, at(*offset + 1), body_length, body_length);
-    con.clear_screen();
-    if (!result.ok) con.show_error_line(restore_failed);
+    restore_file(con, session_.region_files, one_name_, at(*offset + 1), body_length, body_length,
+                 one_texts);
   }
 
   void save_all() {
-    save_area(console(), session_.region_files, image(), all_name_, area_id,
-              {save_all_prompt, save_failed, {}});
+    save_area(console(), session_.region_files, image(), all_name_, area_id, all_texts);
   }
 
   void restore_all() {
-    restore_area(console(), session_.region_files, image(), all_name_, area_id,
-                 {restore_all_prompt, restore_failed, restore_fatal});
+    restore_area(console(), session_.region_files, image(), all_name_, area_id, all_texts);
   }
 
   Session& session_;

@@ -104,6 +104,49 @@ TEST(FontFiles, AReadCutShortGivesThePossiblyFatalText) {
             area_of(s, s.original(), edat::Area::font_replacements));
 }
 
+// A failed save of a whole table writes its words after a clear, without a bell or reverse; a
+// buffer's goes to the error line.
+TEST(FontFiles, AFailedSaveOfATableIsPlainAndOfABufferOnTheErrorLine) {
+  Scenario s;
+  Bytes buffers = buffer_of(3, {0x41});
+  buffers.push_back(0xFF);
+  set_area(s, edat::Area::auxiliary_fonts, buffers);
+  s.faults().fail_writes(true);
+  files_menu(s).key(key::f(2)).keys("\r").mark("special").key(key::f(4)).keys("\r");
+  s.mark("large").key(key::f(1)).keys("3\r").keys("\r").mark("buffer");
+  s.key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at("special").row_trimmed(1), "Error Saving Special Fonts");
+  EXPECT_EQ(s.at("special").row_attributes(1)[0], ' ');
+  EXPECT_EQ(s.at("large").row_trimmed(1), "Error Saving Large Font Table");
+  EXPECT_EQ(s.at("buffer").row_trimmed(1), "Error Saving Font Table");
+  EXPECT_EQ(s.at("buffer").row_attributes(1)[0], 'r');
+  const std::string out = s.device().output_text();
+  EXPECT_TRUE(contains(out,
+                       "<A:QVFONTSP.SAV> \x1b"
+                       "EError Saving Special Fonts\r\n\n"));
+  EXPECT_TRUE(contains(out,
+                       "<A:QVLFONT.SAV> \x1b"
+                       "EError Saving Large Font Table\r\n\n"));
+  EXPECT_TRUE(contains(out,
+                       "<A:QVFONTA.3> \x1b"
+                       "E\a\x1b"
+                       "E\x1bpError Saving Font Table"));
+}
+
+// A file the executable has no room for is refused with the common words, as in every editor.
+TEST(FontFiles, ARestoreThatDoesNotFitSaysSo) {
+  Scenario s;
+  s.write_file("QVLFONT.SAV", Bytes(70000, 0));
+  s.write_file("QVFONTR.SAV", Bytes(70000, 0));
+  files_menu(s).key(key::f(10)).keys("\r").mark("large").key(key::f(6)).keys("\r");
+  s.mark("replacements").key(key::ret).key(key::ret);
+  EXPECT_EQ(s.run(), exit_status::normal);
+  EXPECT_EQ(s.at("large").row_trimmed(1), "Not Enough Room In QV.EXE For This Change");
+  EXPECT_EQ(s.at("replacements").row_trimmed(1), "Not Enough Room In QV.EXE For This Change");
+  EXPECT_EQ(s.read_file("QV.EXE"), s.original());
+}
+
 TEST(FontFiles, BufferFilesAreNamedByTheBufferNumber) {
   Scenario s;
   Bytes buffers = buffer_of(3, {0x41, 0x42});

@@ -192,6 +192,31 @@ TEST(PrinterFiles, FailuresAreReported) {
   EXPECT_EQ(t.at("failed_maps").row_trimmed(1), "Error Saving Print Map Sequences");
 }
 
+// A whole area's failure goes to the error line at once, with no clear of its own before the
+// error line's; a buffer's failed save clears first.
+TEST(PrinterFiles, AWholeAreasFailureIsToldWithTheErrorLinesClearAlone) {
+  Scenario s;
+  s.faults().fail_writes(true);
+  to_printer_menu(s).key(key::f(7)).key(key::f(0)).key(key::ret).key(key::f(1)).keys("NONE\r");
+  // Buffer 0 is made by a restore that then fails, so that there is one to save.
+  s.key(key::f(7)).keys("0\r").keys("NONE\r").key(key::f(6)).keys("0\r").keys("\r");
+  s.run();
+  const std::string out = s.device().output_text();
+  const std::string error_line =
+      "\a\x1b"
+      "E\x1bp";
+  EXPECT_TRUE(contains(out, "<A:QVSPRINT.SAV> " + error_line + "Error Saving Standard Print"));
+  EXPECT_TRUE(contains(out, error_line + "Error Restoring Standard Print"));
+  EXPECT_FALSE(contains(out,
+                        "\x1b"
+                        "E" +
+                            error_line + "Error Restoring Standard Print"));
+  EXPECT_TRUE(contains(out,
+                       "<A:QVPMAP.0> \x1b"
+                       "E" +
+                           error_line + "Error Saving Print Map"));
+}
+
 }  // namespace
 }  // namespace qv::printer_test
 
