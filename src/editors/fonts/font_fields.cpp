@@ -14,6 +14,7 @@
 #include "editors/fonts/font_lists.h"
 #include "editors/fonts/font_texts.h"
 #include "image/area_table.h"
+#include "text/no_room.h"
 
 namespace qv {
 
@@ -236,17 +237,6 @@ std::variant<Bytes, std::string> parse_records(std::span<const std::string_view>
   return bytes;
 }
 
-// Puts a whole area's new bytes in place; refused when they do not fit.
-Refusal replace_area(Configuration& config, edat::Area area, const Bytes& bytes) {
-  if (bytes.size() > 0xFFFF) return no_room();
-  const std::uint16_t old_length = area_length(config.image, area);
-  if (!replace_bytes(config, old_length, area_start(config.image, area),
-                     static_cast<std::uint16_t>(bytes.size()), bytes)) {
-    return no_room();
-  }
-  return std::nullopt;
-}
-
 // --- the replacement and large-font lists
 
 struct GlyphList {
@@ -271,7 +261,7 @@ std::string show_list(const ConfigImage& image, const GlyphList& list) {
 }
 
 Refusal apply_list(Configuration& config, const GlyphList& list, std::string_view text) {
-  if (text == no_bytes) return replace_area(config, list.area, {});
+  if (text == no_bytes) return put_area(config, list.area, {});
   std::vector<std::string_view> lines =
       text == none ? std::vector<std::string_view>{} : lines_of(text);
   std::size_t first = 0;
@@ -308,7 +298,7 @@ Refusal apply_list(Configuration& config, const GlyphList& list, std::string_vie
   const Bytes& body = std::get<Bytes>(records);
   bytes.insert(bytes.end(), body.begin(), body.end());
   bytes.insert(bytes.end(), end.begin(), end.end());
-  return replace_area(config, list.area, bytes);
+  return put_area(config, list.area, bytes);
 }
 
 ConfigField list_field(std::string name, const GlyphList& list) {
@@ -478,7 +468,7 @@ Refusal apply_buffer_order(Configuration& config, std::string_view text) {
     end = *given;
   }
   bytes.insert(bytes.end(), end.begin(), end.end());
-  return replace_area(config, buffer_area, bytes);
+  return put_area(config, buffer_area, bytes);
 }
 
 // --- the fixed tables
