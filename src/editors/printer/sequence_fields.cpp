@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <variant>
+#include <vector>
 
 #include "console/work_string.h"
 #include "editors/printer/sequence_table.h"
