@@ -78,10 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::size_t area = input.byte() % edat::areas;
   const std::vector<std::uint8_t> contents = input.rest();
-  if (contents.size() > 0xFFFF) return 0;
   Configuration config = delivered;
-  if (!replace_bytes(config, area_length(config.image, area), area_start(config.image, area),
-                     static_cast<std::uint16_t>(contents.size()), contents)) {
+  if (!replace_area(config, static_cast<edat::Area>(area), contents)) {
     return 0;  // does not fit into the executable: no restore would leave this
   }
   config.config_modified = false;

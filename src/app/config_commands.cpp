@@ -9,6 +9,7 @@
 #include "app/backup_notice.h"
 #include "app/config_text.h"
 #include "app/script_file.h"
+#include "console/common_texts.h"
 #include "editors/editor_list.h"
 #include "image/area_table.h"
 #include "platform/os/host_file_system.h"
@@ -18,13 +19,6 @@
 namespace qv {
 
 namespace {
-
-// A message of the screen without its bell and line end.
-std::string plain(std::string_view message) {
-  if (!message.empty() && message.front() == '\a') message.remove_prefix(1);
-  if (message.ends_with("\r\n$")) message.remove_suffix(3);
-  return std::string(message);
-}
 
 struct LoadedFile {
   std::filesystem::path path;
@@ -75,9 +69,9 @@ std::unique_ptr<LoadedFile> load(const std::filesystem::path& path) {
   } else if (const auto read = read_image(*loaded->file, loaded->config.image)) {
     failure = std::string(*read);
   } else if (!image_version_matches(loaded->config.image)) {
-    failure = plain(incorrect_version_message);
+    failure = message_words(incorrect_version_message);
   } else if (!area_table_is_sound(loaded->config.image, tail_length)) {
-    failure = plain(damaged_area_table_message);
+    failure = message_words(damaged_area_table_message);
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "qvconfig: %s: %s\n", path.c_str(), failure.c_str());

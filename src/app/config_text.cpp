@@ -9,18 +9,19 @@
 
 #include "image/area_table.h"
 #include "image/edat_map.h"
+#include "text/blanks.h"
 #include "text/line_matching.h"
+#include "text/value_lines.h"
 
 namespace qv {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
+// A line of the text without its blanks, and without the CR of a CR LF line end.
+std::string_view trimmed_line(std::string_view line) {
+  line = trim_trailing_blanks(line);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return trim_blanks(line);
 }
 
 // Which bytes of EDAT's fixed part the fields own. The area table counts as owned: it follows
@@ -53,19 +54,6 @@ std::array<std::size_t, edat::areas> unshown_heads(std::span<const ConfigSection
     }
   }
   return heads;
-}
-
-std::vector<std::string_view> value_lines(std::string_view value) {
-  std::vector<std::string_view> lines;
-  for (std::size_t at = 0;;) {
-    const std::size_t end = value.find('\n', at);
-    if (end == std::string_view::npos) {
-      lines.push_back(value.substr(at));
-      return lines;
-    }
-    lines.push_back(value.substr(at, end - at));
-    at = end + 1;
-  }
 }
 
 // One line of a value of several lines, behind its diff sign (none in a dump).
@@ -198,7 +186,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = trim(text.substr(at, end - at));
+    const std::string_view line = trimmed_line(text.substr(at, end - at));
     at = end + 1;
     ++line_number;
     if (!line.empty() && line.front() == '|') {
@@ -228,7 +216,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
       return ConfigTextError{line_number, "a line \"Name = Value\", a [section] line or a comment"};
     }
     if (!section) return ConfigTextError{line_number, "a [section] line before the first field"};
-    const std::string_view name = trim(line.substr(0, equals));
+    const std::string_view name = trim_blanks(line.substr(0, equals));
     const auto& fields = sections[*section].fields;
     const auto field = std::find_if(fields.begin(), fields.end(),
                                     [name](const ConfigField& f) { return f.name == name; });
@@ -245,7 +233,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     }
     named_on[key] = line_number;
     assignments.push_back(
-        {line_number, key.first, key.second, std::string(trim(line.substr(equals + 1)))});
+        {line_number, key.first, key.second, std::string(trim_blanks(line.substr(equals + 1)))});
     continuing = assignments.back().value.empty();
   }
   return assignments;
@@ -260,7 +248,9 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
     const ConfigField& field = sections[a.section].fields[a.field];
     // A value of one line is read back without the blanks at its ends.
     const std::string shown = field.show(changed.image);
-    if (shown.find('\n') == std::string::npos ? trim(shown) == a.value : shown == a.value) continue;
+    if (shown.find('\n') == std::string::npos ? trim_blanks(shown) == a.value : shown == a.value) {
+      continue;
+    }
     if (auto refused = field.apply(changed, a.value)) {
       // A value of several lines is not quoted back: the field's own words say which of its
       // lines is wrong.

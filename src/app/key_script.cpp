@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "console/key_name_table.h"
+#include "text/blanks.h"
 
 namespace qv {
 
@@ -76,8 +77,7 @@ class ScriptNames {
  public:
   ScriptNames() {
     for (unsigned code = 0; code <= 0xFF; ++code) {
-      std::string_view name = key_name(static_cast<std::uint8_t>(code));
-      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      const std::string_view name = trim_trailing_blanks(key_name(static_cast<std::uint8_t>(code)));
       if (name.size() <= 1 || name.ends_with(" Hex")) continue;
       std::string compact;
       for (const char c : name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -234,6 +235,15 @@ bool replace_bytes(Configuration& config, std::uint16_t old_length, TargetAddr p
   const auto target = config.image.target_span(position, new_length);
   std::copy(bytes.begin(), bytes.end(), target.begin());
   return true;
+}
+
+bool replace_area(Configuration& config, edat::Area area, std::span<const std::uint8_t> contents) {
+  const auto old = area_bytes(std::as_const(config.image), area);
+  if (std::equal(old.begin(), old.end(), contents.begin(), contents.end())) return true;
+  if (contents.size() > 0xFFFF) return false;
+  return replace_bytes(config, static_cast<std::uint16_t>(old.size()),
+                       area_start(config.image, area), static_cast<std::uint16_t>(contents.size()),
+                       contents);
 }
 
 }  // namespace qv

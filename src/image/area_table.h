@@ -40,6 +40,10 @@ bool remove_bytes(Configuration& config, std::uint16_t count, TargetAddr positio
 // Replaces old_length bytes at position by the new_length bytes of source.
 bool replace_bytes(Configuration& config, std::uint16_t old_length, TargetAddr position,
                    std::uint16_t new_length, std::span<const std::uint8_t> source);
+// Puts new contents in place of a whole area, whatever its length was. Contents equal to the
+// area's are done without a change, config_modified included; contents longer than a length
+// word counts are refused like any growth past the room.
+bool replace_area(Configuration& config, edat::Area area, std::span<const std::uint8_t> contents);
 
 // Whether an insertion of count bytes at position would be accepted: the grown region must fit
 // into the tail, lie inside what a save writes, and leave a file whose last tail_length bytes

@@ -53,10 +53,10 @@ struct ConfigImage {
     return target_addr(static_cast<std::uint16_t>(index + target_delta));
   }
 
-  // EDAT fields. Loading checks that the fixed part and the variable region lie in the tail, so
-  // offsets below the region's end are always inside; anything else reads as 0 and is not
-  // written.
-  // In the header, as the area operations read the table's words again and again.
+  // EDAT fields, at their offsets from EDAT's first byte in the tail. Loading checks that the
+  // fixed part and the variable region lie in the tail, so offsets below the region's end are
+  // always inside; anything else reads as 0 and is not written. Defined here, inline, as the area
+  // operations read the table's words again and again.
   std::uint8_t byte(std::uint16_t offset) const {
     const std::size_t i = edat_field(offset);
     return i < tail_image.size() ? tail_image[i] : 0;

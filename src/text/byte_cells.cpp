@@ -4,26 +4,19 @@
 #include <array>
 #include <cctype>
 
-#include "console/byte_string.h"
 #include "console/sequence_name_table.h"
+#include "text/blanks.h"
+#include "text/number_text.h"
 
 namespace qv {
 
 namespace {
 
-constexpr char hex_digits[] = "0123456789ABCDEF";
-
-std::string hex_byte(std::uint8_t byte) {
-  return {hex_digits[byte >> 4], hex_digits[byte & 0x0F]};
-}
-
 // The name the sequence screens show for a byte, without its padding blanks.
 std::string_view screen_name(std::uint8_t byte) {
   const auto table = sequence_name_table();
   const auto* entry = reinterpret_cast<const char*>(table.data()) + 1 + byte * sequence_name_width;
-  std::string_view name(entry, sequence_name_width);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
+  return trim_trailing_blanks(std::string_view(entry, sequence_name_width));
 }
 
 bool printable(char c) {
@@ -54,14 +47,6 @@ std::array<std::string, 256> build_cells() {
 const std::array<std::string, 256>& cells() {
   static const std::array<std::string, 256> table = build_cells();
   return table;
-}
-
-std::optional<std::uint8_t> hex_pair(std::string_view text) {
-  if (text.size() != 2) return std::nullopt;
-  const auto high = hex_digit_value(static_cast<std::uint8_t>(text[0]));
-  const auto low = hex_digit_value(static_cast<std::uint8_t>(text[1]));
-  if (!high || !low) return std::nullopt;
-  return static_cast<std::uint8_t>(*high << 4 | *low);
 }
 
 // The bytes of the words of a text, each read by read_one; nothing when one is not a byte.
@@ -102,7 +87,7 @@ std::string hex_bytes(std::span<const std::uint8_t> bytes) {
 
 std::optional<std::uint8_t> read_byte_cell(std::string_view cell) {
   if (cell.size() == 1 && printable(cell[0])) return static_cast<std::uint8_t>(cell[0]);
-  if (const auto hex = hex_pair(cell)) return hex;
+  if (const auto hex = read_hex_byte(cell)) return hex;
   // The names (ESC, DEL) in either case, as key scripts take them.
   for (unsigned b = 0; b < 256; ++b) {
     const std::string& name = cells()[b];
@@ -117,28 +102,12 @@ std::optional<std::uint8_t> read_byte_cell(std::string_view cell) {
   return std::nullopt;
 }
 
-std::vector<std::string_view> blank_separated(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == ' ' || text[at] == '\t') {
-      ++at;
-      continue;
-    }
-    std::size_t end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 std::optional<std::vector<std::uint8_t>> read_byte_cells(std::string_view text) {
   return read_words(text, read_byte_cell);
 }
 
 std::optional<std::vector<std::uint8_t>> read_hex_bytes(std::string_view text) {
-  return read_words(text, hex_pair);
+  return read_words(text, read_hex_byte);
 }
 
 }  // namespace qv

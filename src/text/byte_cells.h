@@ -28,7 +28,4 @@ std::optional<std::vector<std::uint8_t>> read_byte_cells(std::string_view text);
 // Pairs of hexadecimal digits separated by blanks; nothing when one is not.
 std::optional<std::vector<std::uint8_t>> read_hex_bytes(std::string_view text);
 
-// The words of a text, split at blanks.
-std::vector<std::string_view> blank_separated(std::string_view text);
-
 }  // namespace qv

@@ -27,6 +27,9 @@ struct ConfigField {
   std::function<std::string(const ConfigImage&)> show;
   // Puts a value in place with the editor's own rule; on a refusal it returns what was expected
   // and changes nothing. It is only called with a value that differs from what show gives.
+  // Like every change an editor makes, one that changes a byte sets config_modified: a field of
+  // the fixed part sets it itself, a field of an area through the area operations, which set it
+  // for any change of an area. A value that gives the bytes already there may leave it clear.
   std::function<std::optional<std::string>(Configuration&, std::string_view)> apply;
   // The EDAT bytes the field owns: a place in the fixed part, or a whole variable area (several
   // fields may share one area, each showing some of its records). A field of an area puts its

@@ -1,8 +1,8 @@
 #include "text/key_name_text.h"
 
-#include "console/byte_string.h"
 #include "console/key_name_table.h"
-#include "text/byte_cells.h"
+#include "text/blanks.h"
+#include "text/number_text.h"
 
 namespace qv {
 
@@ -29,19 +29,14 @@ std::optional<std::uint8_t> hex_form(std::string_view text) {
   if (text.size() != 2 + hex_suffix.size() || !same_letters(text.substr(2), hex_suffix)) {
     return std::nullopt;
   }
-  const auto high = hex_digit_value(static_cast<std::uint8_t>(text[0]));
-  const auto low = hex_digit_value(static_cast<std::uint8_t>(text[1]));
-  if (!high || !low) return std::nullopt;
-  return static_cast<std::uint8_t>(*high * 16 + *low);
+  return read_hex_byte(text.substr(0, 2));
 }
 
 }  // namespace
 
 std::string key_text(std::uint8_t code) {
   if (code == dollar || code == apostrophe) return std::string(1, static_cast<char>(code));
-  std::string_view name = key_name(code);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return std::string(name);
+  return std::string(trim_trailing_blanks(key_name(code)));
 }
 
 std::optional<std::uint8_t> key_of_text(std::string_view text) {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/common_texts.h"
 #include "image/area_table.h"
 #include "text/byte_cells.h"
+#include "text/no_room.h"
 
 namespace qv {
 
@@ -57,7 +57,7 @@ ConfigField bytes_after_table_field(edat::Area area, std::uint8_t end_mark,
     if (table_end(bytes) != end || (!closed && !rest->empty() && rest->front() == end_mark)) {
       return expected;
     }
-    return replace_area(config, area, bytes);
+    return put_area(config, area, bytes);
   };
   return area_field("Bytes After The Table", area, show, apply);
 }
@@ -68,23 +68,7 @@ std::optional<std::string> replace_records(Configuration& config, edat::Area are
   const auto old = area_bytes(std::as_const(config.image), area);
   const auto rest = old.subspan(table_end(old));
   records.insert(records.end(), rest.begin(), rest.end());
-  return replace_area(config, area, records);
-}
-
-std::optional<std::string> replace_area(Configuration& config, edat::Area area,
-                                        std::span<const std::uint8_t> bytes) {
-  const auto old = area_bytes(std::as_const(config.image), area);
-  if (std::equal(old.begin(), old.end(), bytes.begin(), bytes.end())) return std::nullopt;
-  // The editors' own words for it, without the bell and the line end.
-  const std::string_view message = std::string_view(no_room_message).substr(1);
-  const std::string no_room =
-      "a change that fits (" + std::string(message.substr(0, message.find('\r'))) + ")";
-  if (bytes.size() > 0xFFFF) return no_room;
-  if (!replace_bytes(config, static_cast<std::uint16_t>(old.size()), area_start(config.image, area),
-                     static_cast<std::uint16_t>(bytes.size()), bytes)) {
-    return no_room;
-  }
-  return std::nullopt;
+  return put_area(config, area, records);
 }
 
 }  // namespace qv

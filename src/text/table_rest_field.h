@@ -28,9 +28,4 @@ std::optional<std::string> replace_records(Configuration& config, edat::Area are
                                            std::vector<std::uint8_t> records,
                                            const TableEnd& table_end);
 
-// Puts new contents into a whole area through the area operations; nothing when that is done
-// (or nothing differs), else what was expected: a change that fits.
-std::optional<std::string> replace_area(Configuration& config, edat::Area area,
-                                        std::span<const std::uint8_t> bytes);
-
 }  // namespace qv

@@ -130,17 +130,15 @@ TEST_F(AutoexecText, AMacroTheEditorCouldNotTakeIsRefusedByLine) {
       applying_to({"QV.EXE"}),
       {
           {"[autoexec]\nInternal Autoexec =\n  |fine\n  |<F13>\n",
-           "bad.txt:2: expected None, or the macro's lines (in its line 2: a key name in <>, as "
-           "in <CR> or <F0>, or << for \"<\")"},
+           "bad.txt:2: expected on value line 2 (\"<F13>\"), a key name in <>, as in <CR> or <F0>, "
+           "or << for \"<\""},
           {"[autoexec]\nInternal Autoexec = a<b\n",
-           "bad.txt:2: expected None, or the macro's lines (in its line 1: a key name"},
+           "bad.txt:2: expected on value line 1 (\"a<b\"), a key name"},
           // A "<" that ends the line has nothing behind it to read.
           {"[autoexec]\nInternal Autoexec =\n  |fine\n  |a<\n",
-           "bad.txt:2: expected None, or the macro's lines (in its line 2: a key name"},
+           "bad.txt:2: expected on value line 2 (\"a<\"), a key name"},
           {too_long,
-           "bad.txt:2: expected a macro that fits into the room QV.EXE has (Not Enough Room In "
-           "QV.EXE "
-           "For This Change)"},
+           "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This Change)"},
           {"[autoexec]\nInhibit External Autoexec = Yes\n", "bad.txt:2: expected On or Off"},
       });
 }

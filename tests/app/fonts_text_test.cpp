@@ -180,18 +180,21 @@ TEST_F(FontsTextRoundTrip, FontFaultsAreToldByLineAndNothingIsWritten) {
       applying_to({"OTHER.EXE", "QV.EXE"}),
       {
           {"[fonts]\nFont Replacements =\n" + rows("00", "........", 9),
-           "bad.txt:2: expected on value line 1, a character 01 to FF (00 ends the list)"},
+           "bad.txt:2: expected on value line 1 (\"00 ........\"), a character 01 to FF (00 ends "
+           "the list)"},
           {"[fonts]\nFont Replacements =\n" + rows("41", "........", 5) + rows("42", "........", 4),
-           "bad.txt:2: expected on value line 6, 9 rows for each character, all behind its code"},
+           "bad.txt:2: expected on value line 6 (\"42 ........\"), 9 rows for each character, all "
+           "behind its code"},
           {"[fonts]\nFont Replacements =\n" + rows("41", "...x....", 9),
-           "bad.txt:2: expected on value line 1, a row \"41 ........\" (the character in "
-           "hexadecimal, then its pixels as '#' and '.'), 9 rows to a character"},
+           "bad.txt:2: expected on value line 1 (\"41 ...x....\"), a row \"41 ........\" (the "
+           "character in hexadecimal, then its pixels as '#' and '.'), 9 rows to a character"},
           {"[fonts]\nFont Replacements =\n" + rows("41", "........", 9) +
                "  |end of the list: 12 00 00 00 00 00 00 00 00 00 00\n",
-           "bad.txt:2: expected on value line 10, \"end of the list:\" and bytes in hexadecimal "
-           "that begin with the end mark 00, or \"missing\""},
+           "bad.txt:2: expected on value line 10 (\"end of the list: 12 00 00 00 00 00 00 00 00 00 "
+           "00\"), \"end of the list:\" and bytes in hexadecimal that begin with the end mark 00, "
+           "or \"missing\""},
           {"[fonts]\nLarge Fonts =\n" + rows("41", "........", 9),
-           "bad.txt:2: expected on value line 9, 18 rows to each character"},
+           "bad.txt:2: expected on value line 9 (\"41 ........\"), 18 rows to each character"},
           {"[fonts]\nLarge Fonts =\n" + no_room,
            "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This Change)"},
           {"[fonts]\nFont Buffer 3 =\n" + too_many,
@@ -202,15 +205,16 @@ TEST_F(FontsTextRoundTrip, FontFaultsAreToldByLineAndNothingIsWritten) {
           {"[fonts]\nEnd Of File Font =\n" + eight_rows,
            "bad.txt:2: expected 9 rows of 8 pixels, '#' or '.'"},
           {"[fonts]\nSmall Font A =\n  |#####\n  |....\n  |....\n  |....\n  |....\n",
-           "bad.txt:2: expected on value line 1, 5 rows of 4 pixels, '#' or '.'"},
+           "bad.txt:2: expected on value line 1 (\"#####\"), 5 rows of 4 pixels, '#' or '.'"},
           {"[fonts]\nSmall Font 0 =\n  |.##.\n  |#..#\n  |#..#\n  |#..#\n  |.##.\n"
            "  |stored as 16 09 09 09 07\n",
-           "bad.txt:2: expected on value line 6, \"stored as\" and 5 bytes in hexadecimal whose "
-           "lower four bits are the rows above"},
+           "bad.txt:2: expected on value line 6 (\"stored as 16 09 09 09 07\"), \"stored as\" and "
+           "5 bytes in hexadecimal whose lower four bits are the rows above"},
           // The attribute editor writes font numbers 0 to 16 only; a greater one that a restored
           // table brought is kept, but none is made.
           {attribute_grid_with(dump, 17),
-           "bad.txt:2: expected on value line 13, a font number 0 to 16 for entry 200"},
+           "bad.txt:2: expected on value line 13 (\"192:  0  0  0  0  0  0  0  0 17  0  0  0  0  0 "
+           " 0  0\"), a font number 0 to 16 for entry 200"},
       });
   std::string most;
   for (int k = 0; k < 255; ++k) most += rows("00", "#.#.#.#.", 9);

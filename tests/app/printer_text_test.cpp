@@ -251,28 +251,34 @@ TEST_F(PrinterText, RefusalsNameTheEditorsRuleAndTheLine) {
           {"[printer]\nBytes After The User Sequences = x\n",
            "bad.txt:2: expected none, or pairs of hexadecimal digits"},
           {"[printer]\nBytes After The User Sequences =" + no_room + "\n",
-           "bad.txt:2: expected a change QV.EXE has room for (Not Enough Room In QV.EXE For This "
-           "Change)"},
+           "bad.txt:2: expected a change that fits (Not Enough Room In QV.EXE For This Change)"},
           {"[printer]\nPrinter Map Buffers =\n  |Buffer 17\n  |End\n",
-           "bad.txt:2: expected a buffer number 0 to 16, as the map editor takes (value line 1)"},
+           "bad.txt:2: expected on value line 1 (\"Buffer 17\"), a buffer number 0 to 16, as the "
+           "map editor takes"},
           {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A ->\n  |End\n",
-           "bad.txt:2: expected a replacement of 1 to 100 byte cells, the byte-string editor's "
-           "limit "
-           "(a character without one is not mapped: leave its line out) (value line 2)"},
+           "bad.txt:2: expected on value line 2 (\"  A ->\"), a replacement of 1 to 100 byte "
+           "cells, the byte-string editor's limit (a character without one is not mapped: leave "
+           "its line out)"},
           {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A -> " + hundred_and_one +
                "\n  |End\n",
-           "bad.txt:2: expected a replacement of 1 to 100 byte cells"},
+           "bad.txt:2: expected on value line 2 (\"  A -> " + hundred_and_one +
+               "\"), a replacement of 1 to 100 byte cells"},
           {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |  A -> 41\n  |  A -> 42\n  |End\n",
-           "bad.txt:2: expected each character once in a buffer; A is mapped twice (value line 3)"},
+           "bad.txt:2: expected on value line 3 (\"  A -> 42\"), each character once in a buffer; "
+           "A is mapped twice"},
           {"[printer]\nPrinter Map Buffers =\n  |Buffer 3\n  |Buffer 3\n  |End\n",
-           "bad.txt:2: expected each buffer once; Buffer 3 is there twice (value line 2)"},
+           "bad.txt:2: expected on value line 2 (\"Buffer 3\"), each buffer once; Buffer 3 is "
+           "there twice"},
           {"[printer]\nPrinter Map Buffers =\n  |A -> 41\n  |End\n",
-           "bad.txt:2: expected an entry under the line \"Buffer\" of its buffer (value line 1)"},
+           "bad.txt:2: expected on value line 1 (\"A -> 41\"), an entry under the line \"Buffer\" "
+           "of its buffer"},
           {"[printer]\nPrinter Map Buffers = Buffer 3\n", "the line \"End\" is missing"},
           {"[printer]\nPrinter Map Buffers =\n  |End\n  |Buffer 2\n",
-           "bad.txt:2: expected nothing after \"End\" but one line \"Bytes\""},
+           "bad.txt:2: expected on value line 2 (\"Buffer 2\"), nothing after \"End\" but one line "
+           "\"Bytes\""},
           {"[printer]\nPrinter Map Buffers =\n  |Buffer 2\n  |  A = 41\n  |End\n",
-           "bad.txt:2: expected lines \"Buffer 0\" to \"Buffer 16\""},
+           "bad.txt:2: expected on value line 2 (\"  A = 41\"), lines \"Buffer 0\" to \"Buffer "
+           "16\""},
           // Bytes lines only for what the buffers cannot be read as.
           {"[printer]\nPrinter Map Buffers =\n  |Bytes 03 00 00\n  |End\n",
            "bad.txt:2: expected \"Bytes\" lines only for what no buffer or entry line can stand "

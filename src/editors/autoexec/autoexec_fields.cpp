@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "console/common_texts.h"
 #include "editors/autoexec/autoexec_area.h"
 #include "editors/autoexec/autoexec_texts.h"
 #include "image/area_table.h"
 #include "text/byte_text.h"
 #include "text/menu_words.h"
+#include "text/no_room.h"
+#include "text/value_lines.h"
+#include "text/value_text.h"
 
 namespace qv {
 
@@ -29,15 +32,15 @@ std::span<const std::uint8_t> macro_bytes(const ConfigImage& image) {
 // One line of text per line of the macro; CR LF lies between two lines.
 std::string macro_text(std::span<const std::uint8_t> macro) {
   if (macro.empty()) return std::string(none);
-  std::string text;
+  std::vector<std::string> lines;
   const auto end = macro.end();
   for (auto line = macro.begin();;) {
     const auto next = std::search(line, end, line_end.begin(), line_end.end());
-    text += bytes_as_text({line, next}, TextEnds::guarded);
+    lines.push_back(bytes_as_text({line, next}, TextEnds::guarded));
     if (next == end) break;
-    text += '\n';
     line = next + static_cast<long>(line_end.size());
   }
+  std::string text = joined_lines(lines);
   // A macro that reads "None" is no absent one.
   if (text == none) text.replace(0, 1, "<N>");
   return text;
@@ -48,34 +51,23 @@ ConfigField macro_field() {
       menu_words(menu_absent_searching, 0, "Use "), edat::Area::autoexec,
       [](const ConfigImage& image) { return macro_text(macro_bytes(image)); },
       [](Configuration& config, std::string_view text) -> std::optional<std::string> {
-        std::vector<std::uint8_t> macro;
+        const auto area = area_bytes(std::as_const(config.image), edat::Area::autoexec);
+        std::vector<std::uint8_t> contents;
         if (text != none) {
-          for (std::size_t at = 0, number = 1; at <= text.size(); ++number) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            const BytesFromText line = bytes_from_text(text.substr(at, end - at));
-            if (line.expected) {
-              return "None, or the macro's lines (in its line " + std::to_string(number) + ": " +
-                     *line.expected + ")";
-            }
-            if (at != 0) macro.insert(macro.end(), line_end.begin(), line_end.end());
-            macro.insert(macro.end(), line.bytes.begin(), line.bytes.end());
-            at = end + 1;
+          const std::vector<std::string_view> lines = value_lines(text);
+          for (std::size_t k = 0; k < lines.size(); ++k) {
+            const BytesFromText line = bytes_from_text(lines[k]);
+            if (line.expected) return on_value_line(k + 1, lines[k], *line.expected);
+            if (k != 0) contents.insert(contents.end(), line_end.begin(), line_end.end());
+            contents.insert(contents.end(), line.bytes.begin(), line.bytes.end());
           }
         }
-        const std::uint16_t area = area_length(config.image, edat::Area::autoexec);
-        if (area < prefix_length) {
+        if (area.size() < prefix_length) {
           return "None: this autoexec area is shorter than the 52 bytes in front of a macro";
         }
-        const auto current = static_cast<std::uint16_t>(area - prefix_length);
-        const TargetAddr start = area_start(config.image, edat::Area::autoexec) + prefix_length;
-        if (macro.size() > 0xFFFF ||
-            !replace_bytes(config, current, start, static_cast<std::uint16_t>(macro.size()),
-                           macro)) {
-          std::string_view message = no_room_message;
-          message = message.substr(1, message.find('\r') - 1);
-          return "a macro that fits into the room QV.EXE has (" + std::string(message) + ")";
-        }
-        return std::nullopt;
+        // The bytes in front of the macro stay as they are.
+        contents.insert(contents.begin(), area.begin(), area.begin() + prefix_length);
+        return put_area(config, edat::Area::autoexec, contents);
       });
   field.area_from = prefix_length;
   return field;

@@ -6,6 +6,7 @@
 
 #include "editors/colours/colour_pair.h"
 #include "editors/colours/colour_texts.h"
+#include "text/blanks.h"
 
 namespace qv {
 
@@ -14,9 +15,7 @@ namespace {
 using namespace colours;
 
 std::string trimmed_name(std::uint8_t code) {
-  std::string text(name(code));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return std::string(trim_trailing_blanks(name(code)));
 }
 
 bool same_letters(std::string_view a, std::string_view b) {

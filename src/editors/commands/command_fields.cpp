@@ -1,19 +1,22 @@
 #include "editors/commands/command_fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "console/common_texts.h"
 #include "console/numbers.h"
 #include "editors/commands/command_table.h"
 #include "editors/commands/command_texts.h"
 #include "image/area_table.h"
+#include "text/blanks.h"
 #include "text/byte_text.h"
 #include "text/line_matching.h"
+#include "text/number_text.h"
 #include "text/table_rest_field.h"
+#include "text/value_lines.h"
 #include "text/value_text.h"
 
 namespace qv {
@@ -58,43 +61,26 @@ std::string command_line(const Command& command) {
 }
 
 std::string show_commands(const ConfigImage& image) {
-  std::string text;
+  std::vector<std::string> lines;
   for (const Command& command : commands_of(area_bytes(image, area_id))) {
-    if (!text.empty()) text += '\n';
-    text += command_line(command);
+    lines.push_back(command_line(command));
   }
-  return text;
-}
-
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+  return joined_lines(lines);
 }
 
 // One line of the value: a number, blanks, a name.
 std::variant<Command, std::string> parse_command(std::string_view line) {
   line = trim_blanks(line);
   const std::size_t blank = line.find(' ');
-  const std::string_view digits = line.substr(0, blank);
-  unsigned number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    return std::string("a command number, blanks and its name, as in \" 1301 QUIT\"");
-  }
-  if (number > 0xFFFF) return std::string("a command number 0 to 65535");
+  const auto number = read_decimal(line.substr(0, blank));
+  if (!number) return std::string("a command number, blanks and its name, as in \" 1301 QUIT\"");
+  if (*number > 0xFFFF) return std::string("a command number 0 to 65535");
   const std::string_view name =
       blank == std::string_view::npos ? std::string_view{} : trim_blanks(line.substr(blank));
   if (name.empty()) return std::string("a name behind the number");
   BytesFromText bytes = bytes_from_text(name);
   if (bytes.expected) return "a name of " + *bytes.expected;
-  return Command{std::move(bytes.bytes), static_cast<std::uint16_t>(number)};
-}
-
-// "Command May Not Begin With A Digit" from the editor's message.
-std::string message_words(std::string_view message) {
-  message = message.substr(message.find_first_not_of("\a\r\n"));
-  return std::string(message.substr(0, message.find('\r')));
+  return Command{std::move(bytes.bytes), static_cast<std::uint16_t>(*number)};
 }
 
 // Why the editor would not store this name, if it would not.
@@ -105,9 +91,10 @@ std::optional<std::string> name_refusal(std::span<const std::uint8_t> name, bool
   }
   switch (name_rule(name, adding)) {
     case NameRule::lower_case_first:
-      return "a name the editor takes (" + message_words(lower_case_refused) + ")";
+      return "a name the editor takes (" + std::string(message_words(lower_case_refused)) + ")";
     case NameRule::digit_first:
-      return "a name the editor takes for a new command (" + message_words(digit_refused) + ")";
+      return "a name the editor takes for a new command (" +
+             std::string(message_words(digit_refused)) + ")";
     case NameRule::taken:
       break;
   }
@@ -119,9 +106,9 @@ std::optional<std::string> name_refusal(std::span<const std::uint8_t> name, bool
 // longest common subsequence of equal commands (lists too long for its table only by their
 // equal ends); in each stretch between, the first new ones change the old ones there and the
 // others are added.
-enum class Kind : std::uint8_t { kept, changed, added };
+enum class CommandStanding : std::uint8_t { kept, changed, added };
 struct Standing {
-  Kind kind = Kind::added;
+  CommandStanding kind = CommandStanding::added;
   std::size_t old = 0;  // for a changed command
 };
 
@@ -133,9 +120,9 @@ std::vector<Standing> standings(const std::vector<Command>& old, const std::vect
   std::size_t j = 0;
   for (const MatchedLine& match : matches) {
     for (std::size_t k = 0; j + k < match.right; ++k) {
-      out[j + k] = i + k < match.left ? Standing{Kind::changed, i + k} : Standing{};
+      out[j + k] = i + k < match.left ? Standing{CommandStanding::changed, i + k} : Standing{};
     }
-    if (match.right < now.size()) out[match.right] = {Kind::kept, match.left};
+    if (match.right < now.size()) out[match.right] = {CommandStanding::kept, match.left};
     i = match.left + 1;
     j = match.right + 1;
   }
@@ -145,12 +132,7 @@ std::vector<Standing> standings(const std::vector<Command>& old, const std::vect
 std::optional<std::string> apply_commands(Configuration& config, std::string_view text) {
   std::vector<Command> now;
   // The value line of each command, for the refusals.
-  std::vector<std::string_view> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string_view> lines = value_lines(text);
   std::vector<std::size_t> line_of;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (trim_blanks(lines[k]).empty()) continue;
@@ -166,10 +148,11 @@ std::optional<std::string> apply_commands(Configuration& config, std::string_vie
   const std::vector<Standing> standing = standings(old, now);
   for (std::size_t k = 0; k < now.size(); ++k) {
     const Standing& s = standing[k];
-    if (s.kind == Kind::kept || (s.kind == Kind::changed && old[s.old].name == now[k].name)) {
+    if (s.kind == CommandStanding::kept ||
+        (s.kind == CommandStanding::changed && old[s.old].name == now[k].name)) {
       continue;
     }
-    if (auto refused = name_refusal(now[k].name, s.kind == Kind::added)) {
+    if (auto refused = name_refusal(now[k].name, s.kind == CommandStanding::added)) {
       return on_value_line(line_of[k] + 1, lines[line_of[k]], *refused);
     }
   }

@@ -9,8 +9,10 @@
 #include "editors/disk/disk_encodings.h"
 #include "editors/disk/disk_layout.h"
 #include "editors/disk/disk_texts.h"
+#include "text/blanks.h"
 #include "text/byte_text.h"
 #include "text/menu_words.h"
+#include "text/value_text.h"
 
 namespace qv {
 
@@ -25,7 +27,8 @@ std::string menu_name(std::size_t line) {
   return menu_words(menu_text, line, "Change ");
 }
 
-std::string quoted(std::span<const std::uint8_t> bytes) {
+// Bytes as text between double quotes, for a value whose blanks at its ends count.
+std::string quoted_bytes(std::span<const std::uint8_t> bytes) {
   return '"' + bytes_as_text(bytes, TextEnds::plain) + '"';
 }
 
@@ -45,8 +48,7 @@ bool is_quoted(std::string_view text) {
 std::optional<std::vector<std::uint8_t>> typed_line(std::string_view text, std::size_t capacity) {
   BytesFromText read = bytes_from_text(text);
   if (read.expected || read.bytes.size() > capacity ||
-      !std::all_of(read.bytes.begin(), read.bytes.end(),
-                   [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; })) {
+      !std::all_of(read.bytes.begin(), read.bytes.end(), is_typed_character)) {
     return std::nullopt;
   }
   return std::move(read.bytes);
@@ -67,11 +69,8 @@ std::optional<FcbName> shown_name(std::string_view text) {
   FcbName name;
   std::copy_n(read.bytes.begin(), dot, name.chars.begin());
   std::copy(read.bytes.begin() + dot + 1, read.bytes.end(), name.chars.begin() + dot);
-  const auto bare = [](std::string_view part) {
-    return part.substr(0, part.find_last_not_of(' ') + 1);
-  };
-  const std::string typed =
-      std::string(bare(name.name_part())) + "." + std::string(bare(name.ext_part()));
+  const std::string typed = std::string(trim_trailing_blanks(name.name_part())) + "." +
+                            std::string(trim_trailing_blanks(name.ext_part()));
   if (!(parse_default_name(typed) == name)) return std::nullopt;
   return name;
 }
@@ -85,7 +84,7 @@ ConfigField default_name_field() {
     const auto chars = image.edat_span(default_file_name_chars, file_name_length);
     if (name_is_blank(chars)) return std::string(none);
     const std::string form = name_display_form(chars);
-    return quoted({reinterpret_cast<const std::uint8_t*>(form.data()), form.size()});
+    return quoted_bytes({reinterpret_cast<const std::uint8_t*>(form.data()), form.size()});
   };
   field.apply = [](Configuration& config, std::string_view text) -> std::optional<std::string> {
     FcbName name = FcbName::from("");
@@ -127,9 +126,7 @@ ConfigField drives_field() {
     if (text != none) {
       for (std::size_t at = 0; at <= text.size();) {
         std::size_t end = std::min(text.find(',', at), text.size());
-        std::string_view item = text.substr(at, end - at);
-        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        const std::string_view item = trim_blanks(text.substr(at, end - at));
         const std::uint8_t letter =
             item.size() == 1 ? upper_case(static_cast<std::uint8_t>(item[0])) : 0;
         const auto d = static_cast<std::size_t>(letter - 'A');
@@ -164,7 +161,7 @@ ConfigField path_field(std::size_t menu_line, std::uint16_t offset) {
   field.show = [offset](const ConfigImage& image) {
     auto shown = shown_path(image.edat_span(offset, path_field_length));
     if (!shown.empty() && shown.back() == 0) shown = shown.first(shown.size() - 1);
-    return quoted(shown);
+    return quoted_bytes(shown);
   };
   field.apply = [offset](Configuration& config,
                          std::string_view text) -> std::optional<std::string> {

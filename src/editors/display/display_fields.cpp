@@ -1,11 +1,11 @@
 #include "editors/display/display_fields.h"
 
-#include <charconv>
 #include <string>
 
 #include "editors/display/display_layout.h"
 #include "editors/display/display_texts.h"
 #include "editors/display/display_values.h"
+#include "text/number_text.h"
 
 namespace qv {
 
@@ -49,10 +49,8 @@ ConfigField value_field(int layout, std::size_t k) {
     if (text == "Off") {
       number = {entry.kind == ValueKind::single_line, 0, 0};
     } else {
-      std::uint16_t value = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      number = {error == std::errc() && end == text.data() + text.size() && !text.empty(), value,
-                0};
+      const auto value = read_decimal(text, 0xFFFF);
+      number = {value.has_value(), static_cast<std::uint16_t>(value.value_or(0)), 0};
     }
     const auto stored = stored_value(entry, number);
     if (!stored) {

@@ -1,19 +1,21 @@
 #include "editors/keyboard/key_table_fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "console/common_texts.h"
 #include "console/key_name_table.h"
 #include "console/numbers.h"
 #include "editors/keyboard/key_table.h"
 #include "editors/keyboard/record_lines.h"
 #include "image/area_table.h"
+#include "text/blanks.h"
 #include "text/key_name_text.h"
+#include "text/no_room.h"
+#include "text/number_text.h"
+#include "text/value_lines.h"
 
 namespace qv::keyboard {
 
@@ -53,21 +55,19 @@ std::string table_text(std::span<const std::uint8_t> table) {
 
 // "CTRL-A   1283": a key's name, blanks, a command number of 16 bits.
 std::optional<KeyEntry> read_entry(std::string_view line) {
-  const std::string_view text = trimmed(line);
+  const std::string_view text = trim_blanks(line);
   const std::size_t blank = text.rfind(' ');
   if (blank == std::string_view::npos) return std::nullopt;
-  const auto key = key_of_text(trimmed(text.substr(0, blank)));
-  const std::string_view digits = text.substr(blank + 1);
-  std::uint16_t command = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), command);
-  if (!key || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return KeyEntry{*key, command};
+  const auto key = key_of_text(trim_blanks(text.substr(0, blank)));
+  const auto command = read_decimal(text.substr(blank + 1), 0xFFFF);
+  if (!key || !command) return std::nullopt;
+  return KeyEntry{*key, static_cast<std::uint16_t>(*command)};
 }
 
 struct Entered {
   KeyEntry entry;
   std::string line;
-  bool held = false;  // the table holds this very entry already
+  bool already_in_area = false;  // the table holds this very entry already
 };
 
 // Why the editor would not make these entries, or nothing.
@@ -76,12 +76,12 @@ std::optional<std::string> refusal(const std::vector<Entered>& entered,
   const bool has_null = !entries_of(table).empty() && entry_at(table, 0).key == null_key;
   for (std::size_t k = 0; k < entered.size(); ++k) {
     const Entered& e = entered[k];
-    if (e.entry.key == null_key && (k > 0 || (!e.held && !has_null))) {
+    if (e.entry.key == null_key && (k > 0 || (!e.already_in_area && !has_null))) {
       return "the key Null only first and only where the table holds it (behind the first key "
              "its code 00 ends the table), in place of \"" +
              e.line + "\"";
     }
-    if (e.held) continue;
+    if (e.already_in_area) continue;
     if (!acceptable_key(e.entry.key)) {
       return "a key the table takes (not TAB, LF, CR, Blank, nor a character up to \"}\"), in "
              "place of \"" +
@@ -99,11 +99,12 @@ std::optional<std::string> refusal(const std::vector<Entered>& entered,
 std::optional<std::string> apply_table(Configuration& config, edat::Area area,
                                        std::string_view value) {
   const auto table = area_bytes(std::as_const(config.image), area);
-  std::vector<KeyEntry> held = entries_of(table);
+  // The entries of the table not yet matched by a line.
+  std::vector<KeyEntry> in_area = entries_of(table);
   std::vector<Entered> entered;
   std::optional<std::vector<std::uint8_t>> after;
-  for (const std::string_view line : record_lines(value)) {
-    if (trimmed(line).empty()) continue;
+  for (const std::string_view line : value_lines(value)) {
+    if (trim_blanks(line).empty()) continue;
     if (const TakenLine rest = take_bytes_after(after_label, line, after); rest.taken) {
       if (rest.refusal) return rest.refusal;
       continue;
@@ -114,10 +115,10 @@ std::optional<std::string> apply_table(Configuration& config, edat::Area area,
              "place of \"" +
              std::string(line) + "\"";
     }
-    const auto same = std::find(held.begin(), held.end(), *entry);
-    const bool is_held = same != held.end();
-    if (is_held) held.erase(same);
-    entered.push_back({*entry, std::string(line), is_held});
+    const auto same = std::find(in_area.begin(), in_area.end(), *entry);
+    const bool already_in_area = same != in_area.end();
+    if (already_in_area) in_area.erase(same);
+    entered.push_back({*entry, std::string(line), already_in_area});
   }
   if (entered.empty() && !after) {
     return "at least one key (the only key of a table cannot be deleted)";
@@ -136,13 +137,7 @@ std::optional<std::string> apply_table(Configuration& config, edat::Area area,
     return "bytes after the keys that do not read as one more key: the end byte 00 first, or "
            "fewer than three";
   }
-  if (bytes.size() > 0xFFFF || !replace_bytes(config, static_cast<std::uint16_t>(table.size()),
-                                              area_start(config.image, area),
-                                              static_cast<std::uint16_t>(bytes.size()), bytes)) {
-    return "a table that fits (" + std::string(message_words(no_room_message)) + ")";
-  }
-  config.config_modified = true;
-  return std::nullopt;
+  return put_area(config, area, bytes);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editors/keyboard/record_lines.h"
 
+#include "text/blanks.h"
 #include "text/byte_cells.h"
 
 namespace qv::keyboard {
@@ -8,38 +9,12 @@ namespace {
 constexpr std::string_view none = "none";
 }
 
-std::vector<std::string_view> record_lines(std::string_view value) {
-  std::vector<std::string_view> lines;
-  for (std::size_t at = 0; at < value.size();) {
-    std::size_t end = value.find('\n', at);
-    if (end == std::string_view::npos) end = value.size();
-    lines.push_back(value.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
-std::string joined_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return text;
-}
-
 // Built by appending: g++ 12 at -O3 misreads a one-character literal concatenated in front of a
 // string (-Wrestrict).
 std::string quoted(std::string_view text) {
   std::string line(1, '"');
   line += text;
   line += '"';
-  return line;
-}
-
-std::string_view trimmed(std::string_view line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
   return line;
 }
 
@@ -54,7 +29,7 @@ BytesAfter read_bytes_after(std::string_view label, std::string_view line) {
   BytesAfter result;
   if (!line.starts_with(label) || line.substr(label.size(), 1) != ":") return result;
   result.is_line = true;
-  const std::string_view rest = trimmed(line.substr(label.size() + 1));
+  const std::string_view rest = trim_blanks(line.substr(label.size() + 1));
   if (rest == none) {
     result.ok = true;
     return result;

@@ -10,13 +10,8 @@
 // An area's records as the lines of a value of the configuration's text, one record a line.
 namespace qv::keyboard {
 
-// The lines of a value; none for an empty value.
-std::vector<std::string_view> record_lines(std::string_view value);
-std::string joined_lines(const std::vector<std::string>& lines);
 // "\"text\"", for what a refusal quotes.
 std::string quoted(std::string_view text);
-// A line without its leading and trailing blanks.
-std::string_view trimmed(std::string_view line);
 
 // The bytes of an area behind its last record. They are the end mark alone in every area this
 // program writes; a file restored from elsewhere may leave more, or none, and the text shows

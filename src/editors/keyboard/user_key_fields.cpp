@@ -1,7 +1,6 @@
 #include "editors/keyboard/user_key_fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -12,8 +11,12 @@
 #include "editors/keyboard/record_lines.h"
 #include "editors/keyboard/user_keys.h"
 #include "image/area_table.h"
+#include "text/blanks.h"
 #include "text/byte_cells.h"
 #include "text/key_name_text.h"
+#include "text/no_room.h"
+#include "text/number_text.h"
+#include "text/value_lines.h"
 
 namespace qv::keyboard {
 
@@ -68,11 +71,9 @@ std::optional<Slot> read_slot(std::string_view line) {
   if (const std::size_t at = line.find(second_byte); at != std::string_view::npos) {
     const std::string_view rest = line.substr(at + second_byte.size());
     if (rest.size() != 3 || rest[2] != ')') return std::nullopt;
-    std::uint8_t value = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + 2, value, 16);
-    if (error != std::errc() || end != rest.data() + 2) return std::nullopt;
-    second = value;
-    line = trimmed(line.substr(0, at));
+    second = read_hex_byte(rest.substr(0, 2));
+    if (!second) return std::nullopt;
+    line = trim_blanks(line.substr(0, at));
   }
   if (line == free_slot_text) return Slot{0, second.value_or(0)};
   // The key Null is no user key: its code marks a free slot.
@@ -96,16 +97,16 @@ bool drop_values(Configuration& config, std::size_t slot) {
 }
 
 std::optional<std::string> apply_list(Configuration& config, std::string_view value) {
-  const std::vector<Slot> held = slots_in(slots_of(config.image));
-  std::vector<Slot> slots(held.size());
-  std::vector<std::string_view> lines = record_lines(value);
-  if (trimmed(value) == none) lines.clear();
-  std::erase_if(lines, [](std::string_view line) { return trimmed(line).empty(); });
-  if (lines.size() > held.size()) {
+  const std::vector<Slot> in_area = slots_in(slots_of(config.image));
+  std::vector<Slot> slots(in_area.size());
+  std::vector<std::string_view> lines = value_lines(value);
+  if (trim_blanks(value) == none) lines.clear();
+  std::erase_if(lines, [](std::string_view line) { return trim_blanks(line).empty(); });
+  if (lines.size() > in_area.size()) {
     return "at most " + std::to_string(user_key_slots) + " user keys, one a line";
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto slot = read_slot(trimmed(lines[i]));
+    const auto slot = read_slot(trim_blanks(lines[i]));
     if (!slot) {
       return "a key name or \"free\" on each line, in place of \"" + std::string(lines[i]) + "\"";
     }
@@ -113,7 +114,7 @@ std::optional<std::string> apply_list(Configuration& config, std::string_view va
   }
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const std::uint8_t key = slots[i].key;
-    if (key == held[i].key || key == 0) continue;
+    if (key == in_area[i].key || key == 0) continue;
     if (!acceptable_key(key)) {
       return "a key the user keys take (not Null, TAB, LF, CR, Blank, nor a character up to "
              "\"}\"), in place of \"" +
@@ -127,13 +128,13 @@ std::optional<std::string> apply_list(Configuration& config, std::string_view va
   }
   const auto list = config.image.edat_span(user_key_list_offset, user_key_list_length);
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] == held[i]) continue;
+    if (slots[i] == in_area[i]) continue;
     list[2 * i] = slots[i].key;
     list[2 * i + 1] = slots[i].second;
     config.config_modified = true;
   }
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].key != held[i].key && !drop_values(config, i)) {
+    if (slots[i].key != in_area[i].key && !drop_values(config, i)) {
       return "user keys whose values can be dropped";
     }
   }
@@ -145,7 +146,7 @@ std::optional<std::string> apply_list(Configuration& config, std::string_view va
 struct Record {
   std::uint8_t slot = 0;
   std::vector<std::uint8_t> keys;
-  bool held = false;  // the area holds this very record already
+  bool already_in_area = false;  // the area holds this very record already
 };
 
 // The key of the slot, when the slot holds one and is the first to hold it; else "Slot 7".
@@ -176,7 +177,7 @@ std::vector<Record> records_in(std::span<const std::uint8_t> values, std::size_t
   return records;
 }
 
-std::vector<std::string> value_lines(const ConfigImage& image) {
+std::vector<std::string> record_lines(const ConfigImage& image) {
   const auto values = area_bytes(image, values_area);
   std::size_t end = 0;
   const std::vector<Record> records = records_in(values, end);
@@ -191,7 +192,7 @@ std::vector<std::string> value_lines(const ConfigImage& image) {
 }
 
 std::string values_text(const ConfigImage& image) {
-  const std::vector<std::string> lines = value_lines(image);
+  const std::vector<std::string> lines = record_lines(image);
   return lines.empty() ? std::string(none) : joined_lines(lines);
 }
 
@@ -200,14 +201,9 @@ std::string values_text(const ConfigImage& image) {
 std::optional<std::uint8_t> labelled_slot(std::span<const std::uint8_t> list,
                                           std::string_view label) {
   if (label.starts_with(slot_word)) {
-    const std::string_view digits = label.substr(slot_word.size());
-    unsigned number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size() || number < 1 ||
-        number >= values_end_mark + 1U) {
-      return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(number - 1);
+    const auto number = read_decimal(label.substr(slot_word.size()), values_end_mark);
+    if (!number || *number < 1) return std::nullopt;
+    return static_cast<std::uint8_t>(*number - 1);
   }
   const auto key = key_of_text(label);
   if (!key || *key == 0) return std::nullopt;
@@ -230,7 +226,7 @@ std::variant<Record, std::string> read_record(std::span<const std::uint8_t> list
     if (line.size() < 2 || line.back() != ':') return expected;
     colon = line.size() - 1;
   }
-  const auto slot = labelled_slot(list, trimmed(line.substr(0, colon)));
+  const auto slot = labelled_slot(list, trim_blanks(line.substr(0, colon)));
   if (!slot) return expected;
   KeysOfText keys = keys_of_text(line.substr(colon + 1));
   if (keys.unknown) return expected + " (\"" + *keys.unknown + "\" names no key)";
@@ -239,11 +235,12 @@ std::variant<Record, std::string> read_record(std::span<const std::uint8_t> list
 
 std::optional<std::string> apply_values(Configuration& config, std::string_view value) {
   const auto list = slots_of(config.image);
-  std::vector<std::string> held = value_lines(config.image);
+  // The lines of the records in the area not yet matched by a line of the value.
+  std::vector<std::string> in_area = record_lines(config.image);
   std::vector<Record> records;
   std::optional<std::vector<std::uint8_t>> after;
-  for (const std::string_view raw : record_lines(value)) {
-    const std::string_view line = trimmed(raw);
+  for (const std::string_view raw : value_lines(value)) {
+    const std::string_view line = trim_blanks(raw);
     if (line.empty() || (line == none && records.empty() && !after)) continue;
     if (const TakenLine rest = take_bytes_after(after_label, line, after); rest.taken) {
       if (rest.refusal) return rest.refusal;
@@ -258,10 +255,10 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
              quoted(label);
     }
     // A record as the area holds it stays, whatever made it; a new one is the editor's.
-    const auto same = std::find(held.begin(), held.end(), std::string(line));
-    if (same != held.end()) {
-      held.erase(same);
-      record->held = true;
+    const auto same = std::find(in_area.begin(), in_area.end(), std::string(line));
+    if (same != in_area.end()) {
+      in_area.erase(same);
+      record->already_in_area = true;
       records.push_back(std::move(*record));
       continue;
     }
@@ -275,7 +272,8 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
   }
   for (std::size_t r = 0; r < records.size(); ++r) {
     for (std::size_t other = 0; other < r; ++other) {
-      if (records[other].slot == records[r].slot && !(records[other].held && records[r].held)) {
+      if (records[other].slot == records[r].slot &&
+          !(records[other].already_in_area && records[r].already_in_area)) {
         return "one default value a user key, not two for \"" +
                record_label(list, records[r].slot) + "\"";
       }
@@ -296,14 +294,7 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
     return "bytes after the values that do not read as one more record (the end mark FF "
            "first)";
   }
-  const auto old = area_bytes(std::as_const(config.image), values_area);
-  if (bytes.size() > 0xFFFF || !replace_bytes(config, static_cast<std::uint16_t>(old.size()),
-                                              area_start(config.image, values_area),
-                                              static_cast<std::uint16_t>(bytes.size()), bytes)) {
-    return "values that fit (Not Enough Room In QV.EXE For This Change)";
-  }
-  config.config_modified = true;
-  return std::nullopt;
+  return put_area(config, values_area, bytes);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "editors/numeric/numeric_fields.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 #include <span>
 #include <string>
@@ -9,6 +8,7 @@
 #include "editors/numeric/numeric_texts.h"
 #include "editors/numeric/parameter_page.h"
 #include "text/key_name_text.h"
+#include "text/number_text.h"
 
 namespace qv {
 
@@ -31,10 +31,9 @@ std::string_view kind_word(FieldKind kind) {
 // What the number entry of a byte or word page reads: decimal digits and nothing else. Unlike
 // the entry, which wraps at 16 bits, the text refuses a number it cannot hold.
 NumberResult number_of(std::string_view text) {
-  std::uint16_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  const bool ok = !text.empty() && error == std::errc() && end == text.data() + text.size();
-  return {ok, value, ok ? std::uint16_t{0} : number_invalid};
+  const auto value = read_decimal(text, 0xFFFF);
+  return {value.has_value(), static_cast<std::uint16_t>(value.value_or(0)),
+          value ? std::uint16_t{0} : number_invalid};
 }
 
 ConfigField parameter_field(std::string name, const ParameterPage& page, std::size_t k) {

@@ -1,7 +1,6 @@
 #include "editors/printer/map_fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <variant>
 #include <vector>
@@ -11,8 +10,12 @@
 #include "editors/printer/map_buffers.h"
 #include "editors/printer/printer_layout.h"
 #include "editors/printer/sequence_fields.h"
-#include "image/area_table.h"
+#include "text/blanks.h"
 #include "text/byte_cells.h"
+#include "text/no_room.h"
+#include "text/number_text.h"
+#include "text/value_lines.h"
+#include "text/value_text.h"
 
 namespace qv::printer {
 
@@ -25,15 +28,17 @@ constexpr std::string_view end_word = "End";
 constexpr std::string_view no_end_words = "No End Mark";
 constexpr std::string_view indent = "  ";
 
+// What a line of the field stands for: a buffer's header, an entry of it, bytes inside a buffer
+// that make no entry, bytes outside every buffer, the end mark, or the lack of one.
+enum class MapLineKind : std::uint8_t { buffer, entry, buffer_bytes, bytes, end, no_end };
+
 // One line of the field.
 struct MapLine {
-  enum class Kind : std::uint8_t { buffer, entry, buffer_bytes, bytes, end, no_end };
-  Kind kind = Kind::bytes;
+  MapLineKind kind = MapLineKind::bytes;
   std::uint8_t code = 0;  // the buffer number or the mapped character
   std::vector<std::uint8_t> bytes;
   bool operator==(const MapLine&) const = default;
 };
-using Kind = MapLine::Kind;
 
 std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> area, std::size_t from,
                                    std::size_t length) {
@@ -50,11 +55,11 @@ std::vector<MapLine> area_lines(std::span<const std::uint8_t> area) {
     const std::uint8_t number = area[buffer.header];
     if (number >= map_buffer_count || !numbers.insert(number).second) {
       lines.push_back(
-          {Kind::bytes, 0,
+          {MapLineKind::bytes, 0,
            bytes_of(area, buffer.header, map_header_length + std::size_t{buffer.size})});
       continue;
     }
-    lines.push_back({Kind::buffer, number, {}});
+    lines.push_back({MapLineKind::buffer, number, {}});
     std::set<std::uint8_t> characters;
     std::size_t reached = 0;
     for (const MapEntry& entry : map_entries(area, buffer)) {
@@ -64,57 +69,56 @@ std::vector<MapLine> area_lines(std::span<const std::uint8_t> area) {
       // An entry the editor makes: a replacement of 1 to 100 bytes, one entry per character.
       if (entry.length == 0 || entry.length > WorkString::capacity ||
           !characters.insert(entry.character).second) {
-        lines.push_back({Kind::buffer_bytes, 0, bytes_of(area, at, length)});
+        lines.push_back({MapLineKind::buffer_bytes, 0, bytes_of(area, at, length)});
         continue;
       }
-      lines.push_back({Kind::entry, entry.character,
+      lines.push_back({MapLineKind::entry, entry.character,
                        bytes_of(area, at + map_entry_header_length, entry.length)});
     }
     if (reached < buffer.size) {
-      lines.push_back({Kind::buffer_bytes, 0,
+      lines.push_back({MapLineKind::buffer_bytes, 0,
                        bytes_of(area, buffer.entries() + reached, buffer.size - reached)});
     }
   }
   if (list.end < area.size() && area[list.end] == map_end_mark) {
-    lines.push_back({Kind::end, 0, {}});
+    lines.push_back({MapLineKind::end, 0, {}});
     if (list.end + 1 < area.size()) {
-      lines.push_back({Kind::bytes, 0, bytes_of(area, list.end + 1, area.size() - list.end - 1)});
+      lines.push_back(
+          {MapLineKind::bytes, 0, bytes_of(area, list.end + 1, area.size() - list.end - 1)});
     }
     return lines;
   }
   if (list.end < area.size()) {
-    lines.push_back({Kind::bytes, 0, bytes_of(area, list.end, area.size() - list.end)});
+    lines.push_back({MapLineKind::bytes, 0, bytes_of(area, list.end, area.size() - list.end)});
   }
-  lines.push_back({Kind::no_end, 0, {}});
+  lines.push_back({MapLineKind::no_end, 0, {}});
   return lines;
 }
 
 std::string line_text(const MapLine& line) {
   switch (line.kind) {
-    case Kind::buffer:
+    case MapLineKind::buffer:
       return std::string(buffer_word) + " " + std::to_string(line.code);
-    case Kind::entry:
+    case MapLineKind::entry:
       return std::string(indent) + byte_cell(line.code) + " " + std::string(arrow) + " " +
              byte_cells(line.bytes);
-    case Kind::buffer_bytes:
+    case MapLineKind::buffer_bytes:
       return std::string(indent) + std::string(bytes_word) + " " + hex_bytes(line.bytes);
-    case Kind::bytes:
+    case MapLineKind::bytes:
       return std::string(bytes_word) + " " + hex_bytes(line.bytes);
-    case Kind::end:
+    case MapLineKind::end:
       return std::string(end_word);
-    case Kind::no_end:
+    case MapLineKind::no_end:
       return std::string(no_end_words);
   }
   return {};
 }
 
 std::string lines_text(const std::vector<MapLine>& lines) {
-  std::string text;
-  for (const MapLine& line : lines) {
-    if (!text.empty()) text += '\n';
-    text += line_text(line);
-  }
-  return text;
+  std::vector<std::string> texts;
+  texts.reserve(lines.size());
+  for (const MapLine& line : lines) texts.push_back(line_text(line));
+  return joined_lines(texts);
 }
 
 // The area bytes the lines stand for.
@@ -131,29 +135,29 @@ std::vector<std::uint8_t> area_of(const std::vector<MapLine>& lines) {
   };
   for (const MapLine& line : lines) {
     switch (line.kind) {
-      case Kind::buffer:
+      case MapLineKind::buffer:
         close();
         header = area.size();
         area.insert(area.end(), {line.code, 0, 0});
         in_buffer = true;
         break;
-      case Kind::entry:
+      case MapLineKind::entry:
         area.push_back(line.code);
         area.push_back(static_cast<std::uint8_t>(line.bytes.size()));
         area.insert(area.end(), line.bytes.begin(), line.bytes.end());
         break;
-      case Kind::buffer_bytes:
+      case MapLineKind::buffer_bytes:
         area.insert(area.end(), line.bytes.begin(), line.bytes.end());
         break;
-      case Kind::bytes:
+      case MapLineKind::bytes:
         close();
         area.insert(area.end(), line.bytes.begin(), line.bytes.end());
         break;
-      case Kind::end:
+      case MapLineKind::end:
         close();
         area.push_back(map_end_mark);
         break;
-      case Kind::no_end:
+      case MapLineKind::no_end:
         close();
         break;
     }
@@ -166,88 +170,77 @@ constexpr std::string_view form =
     "lines \"Buffer 0\" to \"Buffer 16\", each followed by its entries as \"A -> 08 _\", and "
     "\"End\" for the end mark";
 
-std::string at_line(std::size_t n, std::string_view what) {
-  return std::string(what) + " (value line " + std::to_string(n + 1) + ")";
-}
-
 std::variant<std::vector<MapLine>, std::string> read_lines(std::string_view text) {
   std::vector<MapLine> lines;
   std::set<std::uint8_t> numbers;
   std::set<std::uint8_t> characters;
   bool in_buffer = false;
   bool ended = false;
-  std::size_t n = 0;
-  for (std::size_t at = 0; at <= text.size(); ++n) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+  const std::vector<std::string_view> value = value_lines(text);
+  for (std::size_t n = 0; n < value.size(); ++n) {
+    const std::string_view line = value[n];
+    const auto at_line = [n, line](std::string_view what) {
+      return on_value_line(n + 1, line, what);
+    };
     const std::vector<std::string_view> words = blank_separated(line);
     if (words.empty()) continue;
     const bool indented = line.front() == ' ' || line.front() == '\t';
-    if (ended && !(words[0] == bytes_word && !indented && lines.back().kind == Kind::end)) {
-      return at_line(n,
-                     "nothing after \"End\" but one line \"Bytes\" and the bytes behind the "
-                     "end mark, and nothing after \"No End Mark\"");
+    if (ended && !(words[0] == bytes_word && !indented && lines.back().kind == MapLineKind::end)) {
+      return at_line(
+          "nothing after \"End\" but one line \"Bytes\" and the bytes behind the "
+          "end mark, and nothing after \"No End Mark\"");
     }
     if (words[0] == bytes_word) {
       const auto bytes = read_hex_bytes(line.substr(line.find(bytes_word) + bytes_word.size()));
       if (!bytes || bytes->empty()) {
-        return at_line(n, "\"Bytes\" and pairs of hexadecimal digits");
+        return at_line("\"Bytes\" and pairs of hexadecimal digits");
       }
       const bool inside = indented && in_buffer;
-      lines.push_back({inside ? Kind::buffer_bytes : Kind::bytes, 0, *bytes});
+      lines.push_back({inside ? MapLineKind::buffer_bytes : MapLineKind::bytes, 0, *bytes});
       in_buffer = inside;
       continue;
     }
     if (words.size() >= 2 && words[1] == arrow) {
-      if (!in_buffer) return at_line(n, "an entry under the line \"Buffer\" of its buffer");
+      if (!in_buffer) return at_line("an entry under the line \"Buffer\" of its buffer");
       const auto character = read_byte_cell(words[0]);
       const auto replacement = read_byte_cells(line.substr(line.find(arrow) + arrow.size()));
       if (!character || !replacement) {
-        return at_line(n,
-                       "an entry as a character's cell, \"->\" and the byte cells of its "
-                       "replacement (ESC, DEL, a character, or two hexadecimal digits)");
+        return at_line(
+            "an entry as a character's cell, \"->\" and the byte cells of its "
+            "replacement (ESC, DEL, a character, or two hexadecimal digits)");
       }
       if (replacement->empty() || replacement->size() > WorkString::capacity) {
-        return at_line(n,
-                       "a replacement of 1 to 100 byte cells, the byte-string editor's limit "
-                       "(a character without one is not mapped: leave its line out)");
+        return at_line(
+            "a replacement of 1 to 100 byte cells, the byte-string editor's limit "
+            "(a character without one is not mapped: leave its line out)");
       }
       if (!characters.insert(*character).second) {
-        return at_line(
-            n, "each character once in a buffer; " + byte_cell(*character) + " is mapped twice");
+        return at_line("each character once in a buffer; " + byte_cell(*character) +
+                       " is mapped twice");
       }
-      lines.push_back({Kind::entry, *character, *replacement});
+      lines.push_back({MapLineKind::entry, *character, *replacement});
       continue;
     }
     if (words[0] == buffer_word) {
-      std::uint16_t number = map_buffer_count;
-      if (words.size() == 2) {
-        const auto [end_of, error] =
-            std::from_chars(words[1].data(), words[1].data() + words[1].size(), number);
-        if (error != std::errc() || end_of != words[1].data() + words[1].size()) {
-          number = map_buffer_count;
-        }
-      }
+      const unsigned number =
+          words.size() == 2 ? read_decimal(words[1]).value_or(map_buffer_count) : map_buffer_count;
       if (number >= map_buffer_count) {
-        return at_line(n, "a buffer number 0 to 16, as the map editor takes");
+        return at_line("a buffer number 0 to 16, as the map editor takes");
       }
       if (!numbers.insert(static_cast<std::uint8_t>(number)).second) {
-        return at_line(n, "each buffer once; Buffer " + std::to_string(number) + " is there twice");
+        return at_line("each buffer once; Buffer " + std::to_string(number) + " is there twice");
       }
-      lines.push_back({Kind::buffer, static_cast<std::uint8_t>(number), {}});
+      lines.push_back({MapLineKind::buffer, static_cast<std::uint8_t>(number), {}});
       characters.clear();
       in_buffer = true;
       continue;
     }
-    const std::string_view trimmed = line.substr(line.find(words[0]));
     if (words.size() == 1 && words[0] == end_word) {
-      lines.push_back({Kind::end, 0, {}});
-    } else if (trimmed.substr(0, trimmed.find_last_not_of(" \t") + 1) == no_end_words) {
-      lines.push_back({Kind::no_end, 0, {}});
+      lines.push_back({MapLineKind::end, 0, {}});
+    } else if (trim_blanks(line) == no_end_words) {
+      lines.push_back({MapLineKind::no_end, 0, {}});
     } else {
-      return at_line(n, form);
+      return at_line(form);
     }
     in_buffer = false;
     ended = true;
@@ -267,11 +260,11 @@ std::optional<std::vector<MapBufferLines>> editor_buffers(const std::vector<MapL
   std::vector<MapBufferLines> buffers;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const MapLine& line = lines[i];
-    if (line.kind == Kind::buffer) {
+    if (line.kind == MapLineKind::buffer) {
       buffers.push_back({line.code, {}});
-    } else if (line.kind == Kind::entry && !buffers.empty()) {
+    } else if (line.kind == MapLineKind::entry && !buffers.empty()) {
       buffers.back().entries.emplace_back(line.code, line.bytes);
-    } else if (line.kind != Kind::end || i + 1 != lines.size()) {
+    } else if (line.kind != MapLineKind::end || i + 1 != lines.size()) {
       return std::nullopt;
     }
   }
@@ -374,14 +367,7 @@ std::optional<std::string> apply_maps(Configuration& config, std::string_view te
   }
   // What the editor's steps cannot give (another order, what only a restored file holds) is
   // put in place whole, as a restore of the area does.
-  const auto old = map_area(config.image);
-  if (area.size() > 0xFFFF - (region_length(config.image) - old.size())) return room_expected();
-  if (!replace_bytes(config, static_cast<std::uint16_t>(old.size()),
-                     area_start(config.image, edat::Area::printer_maps),
-                     static_cast<std::uint16_t>(area.size()), area)) {
-    return room_expected();
-  }
-  return std::nullopt;
+  return put_area(config, edat::Area::printer_maps, area);
 }
 
 }  // namespace

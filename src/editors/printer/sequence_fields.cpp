@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <variant>
+#include <vector>
 
-#include "console/common_texts.h"
 #include "console/work_string.h"
 #include "editors/printer/sequence_table.h"
 #include "image/area_table.h"
+#include "text/blanks.h"
 #include "text/byte_cells.h"
+#include "text/no_room.h"
 
 namespace qv::printer {
 
@@ -74,7 +76,7 @@ std::optional<std::string> apply_sequence(Configuration& config, edat::Area area
     if (!place) return std::nullopt;
     const auto at = static_cast<std::uint16_t>(place->offset - 1);
     if (!remove_bytes(config, static_cast<std::uint16_t>(table.size() - at), start + at)) {
-      return room_expected();
+      return no_room_refusal();
     }
     return std::nullopt;
   }
@@ -83,7 +85,7 @@ std::optional<std::string> apply_sequence(Configuration& config, edat::Area area
   std::copy(value.bytes.begin(), value.bytes.end(), counted.begin() + 1);
   if (k < run.found) {
     const auto place = find_sequence(table, k);
-    if (!place || !replace_sequence(config, area, *place, counted)) return room_expected();
+    if (!place || !replace_sequence(config, area, *place, counted)) return no_room_refusal();
     return std::nullopt;
   }
   if (k > run.found) {
@@ -93,7 +95,7 @@ std::optional<std::string> apply_sequence(Configuration& config, edat::Area area
   // The next sequence of a table that ends early goes behind the last whole one.
   if (!replace_bytes(config, 0, start + static_cast<std::uint16_t>(run.end),
                      static_cast<std::uint16_t>(counted.size()), counted)) {
-    return room_expected();
+    return no_room_refusal();
   }
   return std::nullopt;
 }
@@ -119,24 +121,12 @@ std::optional<std::string> apply_after(Configuration& config, edat::Area area, s
            "counts), as sequence " +
            std::to_string(run.found) + " is absent; give that sequence its own value";
   }
-  const std::size_t old_length = table.size() - run.end;
-  if (bytes->size() > 0xFFFF - (table.size() - old_length)) return room_expected();
-  if (!replace_bytes(config, static_cast<std::uint16_t>(old_length),
-                     area_start(config.image, area) + static_cast<std::uint16_t>(run.end),
-                     static_cast<std::uint16_t>(bytes->size()), *bytes)) {
-    return room_expected();
-  }
-  return std::nullopt;
+  std::vector<std::uint8_t> contents(table.begin(), table.begin() + static_cast<long>(run.end));
+  contents.insert(contents.end(), bytes->begin(), bytes->end());
+  return put_area(config, area, contents);
 }
 
 }  // namespace
-
-std::string room_expected() {
-  std::string_view text(no_room_message);
-  while (!text.empty() && (text.front() == '\a')) text.remove_prefix(1);
-  text = text.substr(0, text.find('\r'));
-  return "a change QV.EXE has room for (" + std::string(text) + ")";
-}
 
 std::vector<ConfigField> sequence_fields(edat::Area area, std::span<const std::string> names,
                                          const std::string& after_name) {

@@ -17,7 +17,4 @@ namespace qv::printer {
 std::vector<ConfigField> sequence_fields(edat::Area area, std::span<const std::string> names,
                                          const std::string& after_name);
 
-// What a refused growth answers.
-std::string room_expected();
-
 }  // namespace qv::printer

@@ -1,7 +1,6 @@
 #include "editors/status/status_fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <utility>
 #include <variant>
@@ -10,9 +9,12 @@
 #include "editors/status/status_table.h"
 #include "editors/status/status_texts.h"
 #include "image/area_table.h"
+#include "text/blanks.h"
 #include "text/byte_cells.h"
 #include "text/byte_text.h"
+#include "text/number_text.h"
 #include "text/table_rest_field.h"
+#include "text/value_lines.h"
 #include "text/value_text.h"
 
 namespace qv {
@@ -31,24 +33,26 @@ constexpr std::string_view entry_word = "Entry";
 constexpr std::string_view unused_overlay_words = "Unused Overlay Bytes";
 constexpr std::string_view unused_entry_words = "Unused Entry Bytes";
 
-// "Position" and "Variable Number" from the entry list's heading.
-std::string heading_word(std::size_t k) {
+// The words over column k (from 0) of the entry list's heading: Type, Position, Variable Number.
+std::string heading_column(std::size_t k) {
   const std::string_view line = heading.substr(0, heading.find('\r'));
   std::size_t at = 0;
   for (std::size_t i = 0; i < k; ++i) at = line.find_first_not_of(' ', line.find("  ", at));
   return std::string(line.substr(at, line.find("  ", at) - at));
 }
 
-std::string_view type_name(std::uint8_t code) {
-  std::string_view name = status_type(code)->name;
-  while (name.back() == ' ') name.remove_suffix(1);
-  return name;
+// "Position", the words of an entry's position.
+std::string position_words() {
+  return heading_column(1);
 }
 
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+// "Variable Number", the words of an entry's variable.
+std::string variable_words() {
+  return heading_column(2);
+}
+
+std::string_view type_name(std::uint8_t code) {
+  return trim_trailing_blanks(status_type(code)->name);
 }
 
 // Where a record's overlay text ends: at its LF, or after all 100 characters.
@@ -74,8 +78,8 @@ std::size_t after_entries(std::uint16_t count) {
 std::string entry_text(const StatusEntry& entry) {
   std::string text = status_type(entry.type) ? std::string(type_name(entry.type))
                                              : "Type " + std::to_string(entry.type);
-  return text + ", " + heading_word(1) + " " + std::to_string(entry.position) + ", " +
-         heading_word(2) + " " + std::to_string(entry.variable);
+  return text + ", " + position_words() + " " + std::to_string(entry.position) + ", " +
+         variable_words() + " " + std::to_string(entry.variable);
 }
 
 std::vector<std::string> record_lines(std::span<const std::uint8_t> record) {
@@ -117,14 +121,11 @@ std::vector<Record> records_of(std::span<const std::uint8_t> area) {
 }
 
 std::string show_status(const ConfigImage& image) {
-  std::string text;
+  std::vector<std::string> lines;
   for (const Record& record : records_of(area_bytes(image, area_id))) {
-    for (const std::string& line : record_lines(record)) {
-      if (!text.empty()) text += '\n';
-      text += line;
-    }
+    for (std::string& line : record_lines(record)) lines.push_back(std::move(line));
   }
-  return text;
+  return joined_lines(lines);
 }
 
 // A record read from the value, with the value lines its parts came from.
@@ -139,17 +140,10 @@ struct ReadRecord {
   bool has_unused_entries = false;
 };
 
-std::optional<unsigned> number_of(std::string_view text) {
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
-  return value;
-}
-
 // An entry as entry_text writes it; nothing when the text is not one.
 std::optional<StatusEntry> parse_entry(std::string_view text) {
-  const std::string position = ", " + heading_word(1) + " ";
-  const std::string variable = ", " + heading_word(2) + " ";
+  const std::string position = ", " + position_words() + " ";
+  const std::string variable = ", " + variable_words() + " ";
   const std::size_t p = text.find(position);
   const std::size_t v = text.find(variable);
   if (p == std::string_view::npos || v == std::string_view::npos || v < p) return std::nullopt;
@@ -158,9 +152,9 @@ std::optional<StatusEntry> parse_entry(std::string_view text) {
   for (std::uint8_t c = 1; c <= type_count; ++c) {
     if (type == type_name(c)) code = c;
   }
-  if (!code && type.starts_with("Type ")) code = number_of(type.substr(5));
-  const auto at = number_of(text.substr(p + position.size(), v - p - position.size()));
-  const auto var = number_of(text.substr(v + variable.size()));
+  if (!code && type.starts_with("Type ")) code = read_decimal(type.substr(5));
+  const auto at = read_decimal(text.substr(p + position.size(), v - p - position.size()));
+  const auto var = read_decimal(text.substr(v + variable.size()));
   if (!code || *code == 0 || *code > 0xFF || !at || *at > 0xFF || !var || *var > highest_variable) {
     return std::nullopt;
   }
@@ -172,16 +166,6 @@ using Parsed = std::variant<std::vector<ReadRecord>, std::string>;
 
 using Lines = std::vector<std::string_view>;
 
-Lines lines_of(std::string_view text) {
-  Lines lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
 // A refusal of the value line with that number (from 1).
 std::string on_line(const Lines& lines, std::size_t line, const std::string& what) {
   return on_value_line(line, lines.at(line - 1), what);
@@ -192,7 +176,7 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
                                      std::size_t line_number) {
   line = trim_blanks(line);
   const std::size_t blank = line.find(' ');
-  const auto number = number_of(line.substr(0, blank));
+  const auto number = read_decimal(line.substr(0, blank));
   const std::size_t colon = line.find(": ");
   if (!number || blank == std::string_view::npos || colon == std::string_view::npos ||
       colon < blank) {
@@ -263,7 +247,7 @@ std::optional<std::string> read_line(std::vector<ReadRecord>& records, std::stri
   }
   const auto entry = parse_entry(rest);
   if (!entry) {
-    return "an entry as \"Word, " + heading_word(1) + " 13, " + heading_word(2) +
+    return "an entry as \"Word, " + position_words() + " 13, " + variable_words() +
            " 1\" (variables 0 to " + std::to_string(highest_variable) + ")";
   }
   record.entry_lines.at(record.count) = line_number;
@@ -341,7 +325,7 @@ std::optional<std::string> record_refusal(const ReadRecord& record,
 }
 
 std::optional<std::string> apply_status(Configuration& config, std::string_view text) {
-  const Lines lines = lines_of(text);
+  const Lines lines = value_lines(text);
   Parsed parsed = parse_status(lines);
   if (auto* refused = std::get_if<std::string>(&parsed)) return *refused;
   const auto& records = std::get<std::vector<ReadRecord>>(parsed);
