@@ -156,8 +156,14 @@ bool can_insert(const ConfigImage& image, std::uint16_t count, TargetAddr positi
   const std::size_t region_end_addr =
       value_of(image.index_to_target(region_index(image))) + std::size_t{region_length(image)};
   if (region_end_addr + count > 0xFFFF) return false;
-  const std::size_t write_length = growth_for(image, count).write_length;
-  return write_length <= tail_capacity && next_load_finds_edat(image, write_length);
+  const Growth growth = growth_for(image, count);
+  // The header counts pages in one word, and the next load takes no larger file than that word
+  // can count: a growth past either would save a file that no load opens again.
+  if (growth.pages > 0xFFFF ||
+      std::size_t{image.tail_offset} + growth.write_length > max_executable_size) {
+    return false;
+  }
+  return growth.write_length <= tail_capacity && next_load_finds_edat(image, growth.write_length);
 }
 
 bool next_load_finds_edat(const ConfigImage& image, std::size_t write_length) {

@@ -47,7 +47,7 @@ bool replace_area(Configuration& config, edat::Area area, std::span<const std::u
 
 // Whether an insertion of count bytes at position would be accepted: the grown region must fit
 // into the tail, lie inside what a save writes, and leave a file whose last tail_length bytes
-// still hold EDAT, so that the next load finds it.
+// still hold EDAT, of no more pages than the header can count, so that the next load finds it.
 bool can_insert(const ConfigImage& image, std::uint16_t count, TargetAddr position);
 
 // Whether a save of write_length bytes of tail leaves EDAT inside the tail the next load reads.
