@@ -53,9 +53,23 @@ bool RegionFiles::save_region(FcbName& default_name, TargetAddr region, std::uin
   if (executable_ && files_.is_same_file(*executable_, save_fcb.drive, save_fcb.name)) {
     return false;
   }
+  if (names_kept_backup(save_fcb)) return false;
   if (!files_.write_file(save_fcb.drive, save_fcb.name, bytes)) return false;
   default_name = save_fcb.name;
   return true;
+}
+
+bool RegionFiles::names_kept_backup(const Fcb& fcb) {
+  if (!kept_backup) return false;
+  const auto drive_of = [this](std::uint8_t drive) {
+    return drive == 0 ? static_cast<std::uint8_t>(files_.current_drive() + 1) : drive;
+  };
+  // Before the first save there is no file to compare with, only the name.
+  if (fcb.name == kept_backup->name && drive_of(fcb.drive) == drive_of(kept_backup->drive)) {
+    return true;
+  }
+  const auto kept = files_.open(kept_backup->drive, kept_backup->name);
+  return kept && files_.is_same_file(*kept, fcb.drive, fcb.name);
 }
 
 RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr region,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "console/console.h"
 #include "image/config_image.h"
@@ -49,7 +50,8 @@ class RegionFiles {
   bool ask_file_name();
 
   // Writes length bytes at region into a file the user names. Ok also when the user cancels.
-  // Fails, writing nothing, when the name is the open executable or a read-only file.
+  // Fails, writing nothing, when the name is the open executable, the kept backup or a read-only
+  // file.
   bool save_region(FcbName& default_name, TargetAddr region, std::uint16_t length);
 
   // Reads a file into the region, first giving the region the file's length. An expected
@@ -59,8 +61,13 @@ class RegionFiles {
                                LengthRule rule = {});
 
   Fcb save_fcb;
+  // Where the old executable is kept, once a backup is wanted: that name, and any other name of
+  // a file there, is the backup's alone, whether the first save has made it yet or not.
+  std::optional<Fcb> kept_backup;
 
  private:
+  bool names_kept_backup(const Fcb& fcb);
+
   Console& console_;
   FileSystem& files_;
   Configuration& config_;

@@ -113,6 +113,11 @@ LoadStatus load_target(Session& session) {
     fail_with(console, std::string(*failure));
     return LoadStatus::failed;
   }
+  // A save file under the backup's name would replace the only copy of the older state, or
+  // stand in for it when the first save finds a file of that name there already.
+  if (target.backup != BackupState::not_wanted) {
+    session.region_files.kept_backup = Fcb{target.current_fcb().drive, backup_name(target)};
+  }
   return LoadStatus::ok;
 }
 
