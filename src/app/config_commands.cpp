@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/backup_notice.h"
@@ -42,11 +43,24 @@ std::optional<FcbName> backup_name_of(const std::filesystem::path& path) {
   return name;
 }
 
+std::filesystem::path folder_of(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Whether two files would be kept under one backup, the later finding the earlier's there and
+// being rewritten with none: one name in one folder. A file named twice is one file.
+bool share_backup(const LoadedFile& a, const LoadedFile& b) {
+  std::error_code error;
+  return a.backup == b.backup && !std::filesystem::equivalent(a.path, b.path, error) &&
+         std::filesystem::equivalent(folder_of(a.path), folder_of(b.path), error);
+}
+
 // Before the file is rewritten: its old contents in the backup beside it, unless one is there.
 bool keep_old_contents(LoadedFile& file) {
   HostFileSystem beside;
   const std::filesystem::path folder = file.path.parent_path();
-  beside.map_drive('A', folder.empty() ? std::filesystem::path(".") : folder);
+  beside.map_drive('A', folder_of(file.path));
   const BackupResult result = keep_backup(beside, *file.file, 1, file.backup);
   const std::filesystem::path backup = folder / file.backup.host_name();
   if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
@@ -147,6 +161,13 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
         return 1;
       }
       file->backup = *name;
+      for (const auto& earlier : loaded) {
+        if (!share_backup(*earlier, *file)) continue;
+        std::fprintf(stderr, "qvconfig: %s and %s would both be kept as %s; nothing was written\n",
+                     earlier->path.c_str(), path.c_str(),
+                     (file->path.parent_path() / name->host_name()).c_str());
+        return 1;
+      }
     }
     const auto applied = apply_assignments(sections, assignments, file->config);
     if (const auto* error = std::get_if<ConfigTextError>(&applied)) {

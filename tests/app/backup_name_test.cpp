@@ -65,5 +65,39 @@ TEST_F(BackupName, NoSaveFileTakesTheBackupsName) {
   EXPECT_EQ(read("QV.BAK").size(), 60U);
 }
 
+// Two files of one folder that would share one backup are refused before any is written: the
+// second would find the first's backup there and be rewritten with none. Named otherwise, or in
+// two folders, each has its own.
+TEST_F(BackupName, TwoFilesThatWouldShareABackupAreRefused) {
+  write("on.txt", "[flags]\nTab Character Display = On\n");
+  fs::create_directory(folder / "sub");
+  const struct {
+    const char* first;
+    const char* second;
+    const char* backup;
+  } shared[] = {{"COPY.EXE", "copy.com", "COPY.BAK"}, {"sub/A.EXE", "./sub/../sub/a.x", "A.BAK"}};
+  for (const auto& c : shared) {
+    write(c.first, original);
+    write(c.second, original);
+    const auto r = qvconfig({"--apply", "on.txt", "--backup", "QV.EXE", c.first, c.second});
+    EXPECT_EQ(r.status, 1) << c.first;
+    EXPECT_TRUE(test::contains(
+        r.err, std::string(c.first) + " and " + c.second + " would both be kept as "))
+        << r.err;
+    EXPECT_TRUE(test::contains(r.err, std::string(c.backup) + "; nothing was written")) << r.err;
+    EXPECT_TRUE(read("QV.EXE") == original && read(c.first) == original &&
+                read(c.second) == original)
+        << c.first;
+    EXPECT_FALSE(fs::exists(folder / "QV.BAK") || fs::exists(folder / "COPY.BAK") ||
+                 fs::exists(folder / "sub/A.BAK"))
+        << c.first;
+  }
+
+  write("sub/COPY.EXE", original);
+  const auto r = qvconfig({"--apply", "on.txt", "--backup", "COPY.EXE", "sub/COPY.EXE"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(read("COPY.BAK") == original && read("sub/COPY.BAK") == original);
+}
+
 }  // namespace
 }  // namespace qv
