@@ -23,7 +23,7 @@ TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
     write("QV.EXE", original);
     fs::remove(folder / "QV.BAK");
     std::vector<std::string> args{"--apply", "quiet.txt", "QV.EXE", "LINK.EXE", "OTHER.EXE"};
-    if (backup) args.insert(args.begin() + 1, "--backup");
+    if (backup) args.insert(args.begin(), "--backup");
     const auto r = qvconfig(args);
     EXPECT_EQ(r.status, 1) << backup;
     EXPECT_NE(r.err.find("LINK.EXE: changed by another program since it was read; not written"),
@@ -31,12 +31,12 @@ TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
         << r.err;
     EXPECT_EQ(r.err.find("Error Writing"), std::string::npos) << r.err;
     const std::string applied = read("QV.EXE");
-    EXPECT_NE(applied, original);
-    EXPECT_EQ(read("OTHER.EXE"), applied);
+    EXPECT_TRUE(applied != original);
+    EXPECT_TRUE(read("OTHER.EXE") == applied);
     write("OTHER.EXE", original);
     // The backup of the link's file was not made from what the first write left there.
     if (backup) {
-      EXPECT_EQ(read("QV.BAK"), original);
+      EXPECT_TRUE(read("QV.BAK") == original);
     }
     EXPECT_FALSE(fs::exists(folder / "LINK.BAK"));
   }
