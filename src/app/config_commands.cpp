@@ -70,6 +70,15 @@ bool keep_old_contents(LoadedFile& file) {
   return false;
 }
 
+// A file another program saved, or wrote over, since it was read is not this run's to replace:
+// the other's changes would be lost without a word.
+bool changed_since_read(FileSystem& files, const LoadedFile& file) {
+  if (files.change_since_read(*file.file) == FileChange::none) return false;
+  std::fprintf(stderr, "qvconfig: %s: changed by another program since it was read; not written\n",
+               file.path.c_str());
+  return true;
+}
+
 // Loads as the program does after the drive prompt, with the same checks; a refusal is told on
 // standard error in the program's own words. Kept where it was made: a configuration holds its
 // image inline, and --apply keeps one for every file.
@@ -184,12 +193,15 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     LoadedFile& file = *loaded[i];
     if (changes[i] == 0) continue;  // nothing to change: the file is not even rewritten
-    if (backup && !keep_old_contents(file)) {
+    if (changed_since_read(host, file) || (backup && !keep_old_contents(file))) {
       status = 1;
       continue;
     }
     if (!write_image(host, *file.file, file.config.image)) {
-      std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE\n", file.path.c_str());
+      // The change may have come while the new file was written.
+      if (!changed_since_read(host, file)) {
+        std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE\n", file.path.c_str());
+      }
       status = 1;
     }
   }

@@ -45,10 +45,30 @@ std::vector<MenuHandler> main_menu_handlers(Session& session,
 }  // namespace
 
 void save_configuration(Session& session) {
-  if (save_target(session)) {
-    session.console.clear_screen();
-  } else {
-    session.console.show_error_line(error_writing_message);
+  Console& console = session.console;
+  // Each round is one answer of the user's: a yes replaces what the other program saved, unless
+  // yet another save comes between, which is asked about again.
+  for (;;) {
+    switch (save_target(session)) {
+      case SaveResult::saved:
+        console.clear_screen();
+        return;
+      case SaveResult::failed:
+        console.show_error_line(error_writing_message);
+        return;
+      case SaveResult::rewritten:
+        console.show_error_line(rewritten_message);
+        return;
+      case SaveResult::replaced:
+        console.clear_screen();
+        console.put_text(changed_on_disk_question);
+        if (!console.ask_yes()) {
+          console.clear_screen();
+          return;
+        }
+        session.files.accept_replacing(*session.target.file);
+        break;
+    }
   }
 }
 

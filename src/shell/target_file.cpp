@@ -58,6 +58,19 @@ bool make_backup(FileSystem& files, TargetFile& target) {
   return true;
 }
 
+// Why a save must not go on when another program has been at the file since it was loaded.
+std::optional<SaveResult> change_found(FileSystem& files, const OpenFile& file) {
+  switch (files.change_since_read(file)) {
+    case FileChange::none:
+      return std::nullopt;
+    case FileChange::replaced:
+      return SaveResult::replaced;
+    case FileChange::rewritten:
+      return SaveResult::rewritten;
+  }
+  return SaveResult::failed;
+}
+
 void fail_with(Console& console, std::string text) {
   text.insert(text.begin(), static_cast<char>(BEL));
   text += "\r\n$";
@@ -166,14 +179,22 @@ bool check_area_table(const Session& session) {
   return area_table_is_sound(session.config.image, tail_length);
 }
 
-bool save_target(Session& session) {
+SaveResult save_target(Session& session) {
   TargetFile& target = session.target;
   const ConfigImage& image = session.config.image;
-  if (!target.file) return false;
-  if (target.backup == BackupState::pending && !make_backup(session.files, target)) return false;
-  if (!write_image(session.files, *target.file, image)) return false;
+  if (!target.file) return SaveResult::failed;
+  // Asked before the backup too: the backup is the file as this run loaded it, and a save the
+  // user declines leaves nothing behind.
+  if (const auto found = change_found(session.files, *target.file)) return *found;
+  if (target.backup == BackupState::pending && !make_backup(session.files, target)) {
+    return SaveResult::failed;
+  }
+  if (!write_image(session.files, *target.file, image)) {
+    // The name may have changed while the new file was written.
+    return change_found(session.files, *target.file).value_or(SaveResult::failed);
+  }
   session.config.config_modified = false;
-  return true;
+  return SaveResult::saved;
 }
 
 BackupResult keep_backup(FileSystem& files, OpenFile& loaded, std::uint8_t drive,

@@ -51,9 +51,16 @@ bool write_image(FileSystem& files, OpenFile& file, const ConfigImage& image);
 bool check_version(const Session& session);
 // Checks that the area table describes the region as the variable-area rules require.
 bool check_area_table(const Session& session);
-// Writes the configuration back. When a backup is pending it is made first, and a backup that
-// cannot be written stops the save.
-bool save_target(Session& session);
+enum class SaveResult : std::uint8_t {
+  saved,
+  failed,
+  replaced,   // another program saved the file since it was loaded; nothing written
+  rewritten,  // another program wrote over the loaded file itself; nothing written
+};
+// Writes the configuration back, unless the file changed since it was loaded (or since the user
+// agreed to replace what was there then). When a backup is pending it is made first, from the
+// file as loaded, and a backup that cannot be written stops the save.
+SaveResult save_target(Session& session);
 enum class BackupResult : std::uint8_t { made, existing_kept, failed };
 // Writes the loaded file's bytes, whole, under the name on the drive, unless a file of that name
 // is there already (or is the loaded file itself): that one is left as it was.
@@ -65,5 +72,10 @@ FcbName backup_name(const TargetFile& target);
 inline constexpr const char* incorrect_version_message = "\aIncorrect Version Of Quorvel\r\n$";
 inline constexpr const char* damaged_area_table_message = "\aInvalid Area Table In QV.EXE\r\n$";
 inline constexpr const char* error_writing_message = "\a Error Writing QV.EXE \r\n$";
+inline constexpr const char* changed_on_disk_question =
+    "\aQV.EXE Was Saved By Another Program Since It Was Loaded\r\n"
+    "Replace It With This Configuration?\r\n$";
+inline constexpr const char* rewritten_message =
+    "\a QV.EXE Was Written Over By Another Program, Not Saved \r\n$";
 
 }  // namespace qv

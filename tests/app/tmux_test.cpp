@@ -277,5 +277,61 @@ TEST_F(Tmux, AKeyScriptRunGivesTheTerminalBackOnEveryWayOut) {
   }
 }
 
+// Two runs on one executable: this run loads it and makes a change, --apply saves another change
+// into it, then this run's F12 says so and asks; a yes replaces the other's file, anything else
+// keeps it and leaves this run's change unsaved, so the exit question still asks.
+TEST_F(Tmux, ASaveAfterAnotherProgramsSaveAsksBeforeReplacingIt) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  std::ofstream(folder / "quiet.txt") << "[flags]\nQuiet = On\n";
+  const auto dump = [this] {
+    return run_process({QVCONFIG_BINARY, "--dump", "QV.EXE"}, "", folder).out;
+  };
+  const std::string base = socket;
+  for (const char* answer : {"y", "n"}) {
+    std::ofstream(folder / "QV.EXE", std::ios::binary | std::ios::trunc) << original;
+    fs::remove(folder / "status");
+    tmux({"kill-server"});
+    socket = base + answer;
+    start(80, 24);
+    ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :")) << answer;
+    keys("Enter");
+    ASSERT_TRUE(shows("F0     Change Flags")) << answer;
+    keys("PPage");
+    ASSERT_TRUE(shows("F2    Restore Flags From Disk File")) << answer << "\n" << screen();
+    keys("PPage");
+    ASSERT_TRUE(shows("F3   Off   Tab Character Display")) << answer << "\n" << screen();
+    keys("F3");
+    ASSERT_TRUE(shows("F3   On    Tab Character Display")) << answer << "\n" << screen();
+    keys("Enter Enter Enter Enter Enter Enter");
+    ASSERT_TRUE(shows("F0     Change Flags")) << answer << "\n" << screen();
+
+    const auto applied =
+        run_process({QVCONFIG_BINARY, "--apply", "quiet.txt", "QV.EXE"}, "", folder);
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    const std::string others = read("QV.EXE");
+
+    keys("F12");
+    ASSERT_TRUE(shows("QV.EXE Was Saved By Another Program Since It Was Loaded")) << screen();
+    EXPECT_TRUE(shows("Replace It With This Configuration?")) << screen();
+    keys(answer);
+    ASSERT_TRUE(shows("F0     Change Flags")) << answer << "\n" << screen();
+    keys("Enter");
+    if (answer[0] == 'y') {
+      ASSERT_TRUE(wait_for_file("status")) << screen();
+      EXPECT_EQ(read("status"), "EXIT=0\n");
+      const std::string saved = dump();
+      EXPECT_NE(saved.find("Tab Character Display = On"), std::string::npos) << saved;
+      EXPECT_NE(saved.find("Quiet = Off"), std::string::npos) << saved;
+    } else {
+      EXPECT_TRUE(shows("Exit Without Saving Any Changes?")) << screen();
+      EXPECT_EQ(read("QV.EXE"), others);
+      keys("y");
+      ASSERT_TRUE(wait_for_file("status")) << screen();
+      EXPECT_EQ(read("status"), "EXIT=0\n");
+      EXPECT_EQ(read("QV.EXE"), others);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv

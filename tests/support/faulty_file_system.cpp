@@ -1,6 +1,7 @@
 #include "support/faulty_file_system.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qv::test {
 
@@ -75,12 +76,26 @@ bool FaultyFileSystem::write_file(std::uint8_t drive, const FcbName& name,
 bool FaultyFileSystem::replace_contents(OpenFile& file, const ContentWriter& write) {
   ++writes_;
   if (fail_writes_) return false;
-  if (!fail_after_) return inner_.replace_contents(unwrapped(file), write);
+  std::function<void()> change = std::exchange(change_, nullptr);
+  const ContentWriter changing = [&write, &change](FileWriter& writer) {
+    const bool written = write(writer);
+    if (change) change();
+    return written;
+  };
+  if (!fail_after_) return inner_.replace_contents(unwrapped(file), changing);
   const std::size_t budget = *fail_after_;
-  return inner_.replace_contents(unwrapped(file), [&write, budget](FileWriter& writer) {
+  return inner_.replace_contents(unwrapped(file), [&changing, budget](FileWriter& writer) {
     FailingWriter failing(writer, budget);
-    return write(failing);
+    return changing(failing);
   });
+}
+
+FileChange FaultyFileSystem::change_since_read(const OpenFile& file) {
+  return inner_.change_since_read(unwrapped(file));
+}
+
+void FaultyFileSystem::accept_replacing(OpenFile& file) {
+  inner_.accept_replacing(unwrapped(file));
 }
 
 bool FaultyFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) {

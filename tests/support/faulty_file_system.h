@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,9 @@ class FaultyFileSystem final : public FileSystem {
   // have gone to the real file services.
   void fail_replacement_after(std::optional<std::size_t> bytes) { fail_after_ = bytes; }
   int writes_attempted() const { return writes_; }
+  // The next replacement of an open file runs this once its new content is written, before it
+  // takes the old file's place: another program at the file at the worst moment.
+  void during_next_replacement(std::function<void()> change) { change_ = std::move(change); }
 
   std::uint8_t current_drive() const override { return inner_.current_drive(); }
   std::unique_ptr<OpenFile> open(std::uint8_t drive, const FcbName& name) override;
@@ -36,6 +40,8 @@ class FaultyFileSystem final : public FileSystem {
                   std::span<const std::uint8_t> bytes) override;
   bool replace_contents(OpenFile& file, const ContentWriter& write) override;
   bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
+  FileChange change_since_read(const OpenFile& file) override;
+  void accept_replacing(OpenFile& file) override;
 
  private:
   FileSystem& inner_;
@@ -45,6 +51,7 @@ class FaultyFileSystem final : public FileSystem {
   bool fail_writes_ = false;
   std::optional<std::size_t> fail_after_;
   int writes_ = 0;
+  std::function<void()> change_;
 };
 
 }  // namespace qv::test

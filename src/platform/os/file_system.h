@@ -32,6 +32,14 @@ class FileWriter {
 // Writes a file's whole new content; false stops the replacement and leaves the old file.
 using ContentWriter = std::function<bool(FileWriter&)>;
 
+// What became of an open file's name since the file was read.
+enum class FileChange : std::uint8_t {
+  none,       // the name still holds the file as it was read (or as accept_replacing found it)
+  replaced,   // the name holds another file, or none, or this one in another state; what was
+              // read is still whole behind the open file
+  rewritten,  // the open file itself was written over: what was read is there no longer
+};
+
 // The file services the program uses, by drive and 8 + 3 name.
 class FileSystem {
  public:
@@ -52,8 +60,17 @@ class FileSystem {
 
   // Gives an open file the content that write produces as its whole new content, in one step,
   // keeping its name and permissions. A failure anywhere, write's own included, leaves the file
-  // as it was. A read-only file is refused.
+  // as it was. A read-only file is refused, and so is one whose name changed since it was read
+  // (change_since_read): whatever the name holds then is left as it is.
   virtual bool replace_contents(OpenFile& file, const ContentWriter& write) = 0;
+
+  // Whether another program (or another run of this one) changed the open file's name or the
+  // file since it was read or last replaced. Services that share their files with no one see
+  // no change.
+  virtual FileChange change_since_read(const OpenFile& /*file*/) { return FileChange::none; }
+  // Takes what the open file's name holds now as what a replacement may replace: the user has
+  // agreed to lose it. Useless for a file that was rewritten: its own content is gone.
+  virtual void accept_replacing(OpenFile& /*file*/) {}
 
   // Whether the name on that drive is the open file itself, by any name or link to it.
   virtual bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) = 0;

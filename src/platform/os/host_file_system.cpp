@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/os/file_identity.h"
 #include "platform/os/replace_file.h"
 
 namespace qv {
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 
 class HostOpenFile final : public OpenFile {
  public:
-  HostOpenFile(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+  HostOpenFile(int fd, fs::path path)
+      : fd_(fd), path_(std::move(path)), read_(identity_of(fd_)), expected_(read_) {}
   ~HostOpenFile() override { ::close(fd_); }
   HostOpenFile(const HostOpenFile&) = delete;
   HostOpenFile& operator=(const HostOpenFile&) = delete;
@@ -53,11 +55,26 @@ class HostOpenFile final : public OpenFile {
   void take(ReplacedFile replaced) {
     ::close(fd_);
     fd_ = replaced.release();
+    read_ = expected_ = identity_of(fd_);
   }
+  FileChange change() const {
+    const auto now = identity_of(fd_);
+    if (!now || !read_ || !same_state(*now, *read_)) return FileChange::rewritten;
+    const auto at_name = identity_at(path_);
+    const bool same =
+        at_name && expected_ ? same_state(*at_name, *expected_) : !at_name && !expected_;
+    return same ? FileChange::none : FileChange::replaced;
+  }
+  void accept() { expected_ = identity_at(path_); }
+  const ExpectedFile& expected() const { return expected_; }
 
  private:
   int fd_;
   fs::path path_;
+  // The open file as it was read, and what its name must hold for a save to replace it: the
+  // same, unless the user agreed to replace what another program put there.
+  std::optional<FileIdentity> read_;
+  ExpectedFile expected_;
 };
 
 std::string upper(std::string s) {
@@ -148,11 +165,21 @@ bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,
 
 bool HostFileSystem::replace_contents(OpenFile& file, const ContentWriter& write) {
   auto* host = dynamic_cast<HostOpenFile*>(&file);
-  if (host == nullptr) return false;
-  ReplacedFile replaced = replace_file(host->path(), write);
+  // A rewritten file no longer holds the bytes the new one copies from it.
+  if (host == nullptr || host->change() == FileChange::rewritten) return false;
+  ReplacedFile replaced = replace_file_if(host->path(), host->expected(), write);
   if (!replaced.ok()) return false;
   host->take(std::move(replaced));
   return true;
+}
+
+FileChange HostFileSystem::change_since_read(const OpenFile& file) {
+  const auto* host = dynamic_cast<const HostOpenFile*>(&file);
+  return host != nullptr ? host->change() : FileChange::none;
+}
+
+void HostFileSystem::accept_replacing(OpenFile& file) {
+  if (auto* host = dynamic_cast<HostOpenFile*>(&file)) host->accept();
 }
 
 bool HostFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) {

@@ -27,8 +27,11 @@ class HostFileSystem final : public FileSystem {
   static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path);
   bool write_file(std::uint8_t drive, const FcbName& name,
                   std::span<const std::uint8_t> bytes) override;
-  // A symbolic link is followed; see replace_file for how the file is replaced.
+  // A symbolic link is followed; see replace_file_if for how the file is replaced and how the
+  // name is checked.
   bool replace_contents(OpenFile& file, const ContentWriter& write) override;
+  FileChange change_since_read(const OpenFile& file) override;
+  void accept_replacing(OpenFile& file) override;
   bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
 
   // Whether an 8 + 3 name can name a host file at all: no wildcards, no path characters,

@@ -1,11 +1,13 @@
 #include "platform/os/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -101,21 +103,41 @@ void sync_folder(const fs::path& folder) {
   ::close(fd);
 }
 
-}  // namespace
-
-ReplacedFile::~ReplacedFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.release();
+// Held from the check of what the name holds to the rename over it. Another run that replaces the
+// same file waits here, and when it has the lock the name holds this run's new file, which its
+// check then finds. The wait is bounded: a lock that some other program keeps is not ours to wait
+// for, and the check alone still stands. Closing the descriptor releases the lock.
+class RenameLock {
+ public:
+  explicit RenameLock(const fs::path& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+    constexpr int tries = 2000;
+    constexpr timespec pause{0, 1'000'000};
+    for (int i = 0; fd_ >= 0 && i < tries; ++i) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      ::nanosleep(&pause, nullptr);
+    }
   }
-  return *this;
+  ~RenameLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RenameLock(const RenameLock&) = delete;
+  RenameLock& operator=(const RenameLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+bool holds(const fs::path& path, const ExpectedFile& expected) {
+  const std::optional<FileIdentity> now = identity_at(path);
+  if (!now || !expected) return !now && !expected;
+  return same_state(*now, *expected);
 }
 
-ReplacedFile replace_file(const fs::path& named, const ContentWriter& write) {
+// The one replacement, with the check of what the name holds when one is expected.
+ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
+                     const ContentWriter& write) {
   const fs::path path = followed(named);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -133,13 +155,45 @@ ReplacedFile replace_file(const fs::path& named, const ContentWriter& write) {
   bool ok = write(writer);
   if (ok) ok = exists ? take_over(fd, old) : ::fchmod(fd, new_file_mode()) == 0;
   if (ok) ok = ::fsync(fd) == 0;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  bool changed = false;
+  if (ok) {
+    std::optional<RenameLock> lock;
+    if (expected != nullptr) {
+      lock.emplace(path);
+      changed = !holds(path, *expected);
+    }
+    ok = !changed && ::rename(temp.c_str(), path.c_str()) == 0;
+  }
   if (!ok) {
     ::unlink(temp.c_str());
-    return {};
+    return changed ? ReplacedFile::found_changed() : ReplacedFile();
   }
   sync_folder(path.parent_path());
   return made;
+}
+
+}  // namespace
+
+ReplacedFile::~ReplacedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+    changed_ = other.changed_;
+  }
+  return *this;
+}
+
+ReplacedFile replace_file(const fs::path& path, const ContentWriter& write) {
+  return replace(path, nullptr, write);
+}
+
+ReplacedFile replace_file_if(const fs::path& path, const ExpectedFile& expected,
+                             const ContentWriter& write) {
+  return replace(path, &expected, write);
 }
 
 bool replace_file(const fs::path& path, std::span<const std::uint8_t> bytes) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <span>
 
+#include "platform/os/file_identity.h"
 #include "platform/os/file_system.h"
 
 namespace qv {
@@ -12,13 +13,20 @@ class ReplacedFile {
  public:
   ReplacedFile() = default;
   explicit ReplacedFile(int fd) : fd_(fd) {}
+  // Nothing replaced, because the name no longer held the file that was expected there.
+  static ReplacedFile found_changed() {
+    ReplacedFile none;
+    none.changed_ = true;
+    return none;
+  }
   ~ReplacedFile();
-  ReplacedFile(ReplacedFile&& other) noexcept : fd_(other.release()) {}
+  ReplacedFile(ReplacedFile&& other) noexcept : fd_(other.release()), changed_(other.changed_) {}
   ReplacedFile& operator=(ReplacedFile&& other) noexcept;
   ReplacedFile(const ReplacedFile&) = delete;
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
+  bool changed() const { return changed_; }
   int release() {
     const int fd = fd_;
     fd_ = -1;
@@ -27,6 +35,7 @@ class ReplacedFile {
 
  private:
   int fd_ = -1;
+  bool changed_ = false;
 };
 
 // Gives the file at path (a symbolic link is followed, and stays a link) the content that write
@@ -39,7 +48,19 @@ class ReplacedFile {
 // of ending the program. Fails, leaving the old file, when anything fails.
 ReplacedFile replace_file(const std::filesystem::path& path, const ContentWriter& write);
 
-// The same, with the content given whole.
+// What a name must still reach when a new file takes its place: the file in the state it was
+// read in, or no file at all.
+using ExpectedFile = std::optional<FileIdentity>;
+
+// The same, but only while the name still reaches the expected file: checked as the last step
+// before the rename, under an exclusive lock on the file there that every replacement made this
+// way takes for the check and the rename, so that two runs of the program never both find the
+// old file and the later one throws the earlier one's away. When the name holds something else
+// nothing is replaced, and the result says changed().
+ReplacedFile replace_file_if(const std::filesystem::path& path, const ExpectedFile& expected,
+                             const ContentWriter& write);
+
+// The same as replace_file, with the content given whole.
 bool replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -253,6 +254,61 @@ TEST_F(ReplaceFileTest, TheOpenFileIsKnownByEveryNameOfIt) {
   // After a save the name holds a new file, and that is the open one.
   ASSERT_TRUE(files.replace_contents(*open, writing(new_contents)));
   EXPECT_TRUE(files.is_same_file(*open, 1, FcbName::from("QV      EXE")));
+}
+
+// Another program at the file between its read and the rename of its replacement: the check is
+// the last step, so a change made while the new content is written is still found, and then
+// nothing is replaced, nothing is left beside it, and the name keeps what the other put there.
+// Through a symbolic link the file it reaches is the one checked. Once the user accepts what is
+// there, the replacement goes through.
+TEST_F(ReplaceFileTest, AFileChangedSinceItWasReadIsNotReplaced) {
+  const std::string others = "the other program's file";
+  struct Case {
+    const char* name;
+    bool through_link;
+    std::function<void(const fs::path&)> change;
+    FileChange found;
+  };
+  const auto saved_over = [&others](const fs::path& real) {
+    write(real.parent_path() / "OTHER.TMP", others);
+    fs::rename(real.parent_path() / "OTHER.TMP", real);
+  };
+  const Case cases[] = {
+      {"saved over", false, saved_over, FileChange::replaced},
+      {"saved over, through a link", true, saved_over, FileChange::replaced},
+      {"written over", false, [&others](const fs::path& real) { write(real, others); },
+       FileChange::rewritten},
+      {"removed", false, [](const fs::path& real) { fs::remove(real); }, FileChange::replaced},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    fs::remove_all(top / "real");
+    fs::create_directory(folder);
+    fs::create_directory(top / "real");
+    const fs::path real = c.through_link ? top / "real" / "QV.EXE" : file();
+    write(real, old_contents);
+    if (c.through_link) fs::create_symlink("../real/QV.EXE", file());
+    HostFileSystem files;
+    files.map_drive('A', folder);
+    auto open = files.open(1, FcbName::from("QV      EXE"));
+    ASSERT_NE(open, nullptr) << c.name;
+    EXPECT_EQ(files.change_since_read(*open), FileChange::none) << c.name;
+    const ContentWriter meanwhile = [&](FileWriter& out) {
+      c.change(real);
+      return out.write(bytes_of(new_contents));
+    };
+    EXPECT_FALSE(files.replace_contents(*open, meanwhile)) << c.name;
+    EXPECT_EQ(files.change_since_read(*open), c.found) << c.name;
+    const bool removed = !fs::exists(real);
+    EXPECT_EQ(removed ? "(none)" : read(real), removed ? "(none)" : others) << c.name;
+    EXPECT_EQ(names_in(real.parent_path()).size(), fs::exists(real) ? 1U : 0U) << c.name;
+    if (c.found == FileChange::rewritten) continue;
+    files.accept_replacing(*open);
+    EXPECT_EQ(files.change_since_read(*open), FileChange::none) << c.name;
+    ASSERT_TRUE(files.replace_contents(*open, writing(new_contents))) << c.name;
+    EXPECT_TRUE(read(real) == new_contents) << c.name;
+    EXPECT_EQ(fs::is_symlink(file()), c.through_link) << c.name;
+  }
 }
 
 }  // namespace

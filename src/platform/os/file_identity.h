@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+namespace qv {
+
+// What tells one state of a file's content from another without reading it: which file it is
+// (device and inode), its size and when its content last changed, to the nanosecond where the
+// file system keeps it. The change time is left out: a chmod changes it too, and making a
+// read-only executable writable to save it again is no one else's save.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+};
+
+// The file a name reaches (a symbolic link is followed); nothing when there is none.
+std::optional<FileIdentity> identity_at(const std::filesystem::path& path);
+// The file an open descriptor holds.
+std::optional<FileIdentity> identity_of(int fd);
+
+// The same file with the same content.
+bool same_state(const FileIdentity& a, const FileIdentity& b);
+
+}  // namespace qv
