@@ -9,11 +9,13 @@
 #include "app/backup_notice.h"
 #include "app/config_text.h"
 #include "app/script_file.h"
+#include "app/standard_output.h"
 #include "console/common_texts.h"
 #include "editors/editor_list.h"
 #include "image/area_table.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/open_file_limit.h"
+#include "shell/program.h"
 #include "shell/target_file.h"
 
 namespace qv {
@@ -89,8 +91,7 @@ int dump_command(const std::filesystem::path& file, bool json) {
   const std::string name = file.filename().string();
   const std::string text = json ? dump_json(sections, loaded->config.image, name)
                                 : dump_text(sections, loaded->config.image, name);
-  std::fputs(text.c_str(), stdout);
-  return 0;
+  return print_output(text) ? 0 : exit_status::output_failed;
 }
 
 int diff_command(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -100,8 +101,8 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
   const std::string text =
       config_differences(config_sections(editor_list()), left->config.image, right->config.image);
   if (text.empty()) return 0;
-  std::printf("--- %s\n+++ %s\n%s", a.c_str(), b.c_str(), text.c_str());
-  return 1;
+  const std::string shown = "--- " + a.string() + "\n+++ " + b.string() + "\n" + text;
+  return print_output(shown) ? 1 : exit_status::output_failed;
 }
 
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,

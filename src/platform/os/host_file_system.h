@@ -30,6 +30,9 @@ class HostFileSystem final : public FileSystem {
   // A symbolic link is followed; see replace_file for how the file is replaced.
   bool replace_contents(OpenFile& file, const ContentWriter& write) override;
   bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
+  // The host's reason (an errno value) why the last write_file or replace_contents failed, for
+  // the command-line tools' messages; 0 after one that succeeded.
+  int write_error() const { return write_error_; }
 
   // Whether an 8 + 3 name can name a host file at all: no wildcards, no path characters,
   // a name part that is not empty.
@@ -38,6 +41,7 @@ class HostFileSystem final : public FileSystem {
  private:
   std::optional<std::filesystem::path> find_existing(std::uint8_t drive, const FcbName& name) const;
   std::map<char, std::filesystem::path> drives_;
+  int write_error_ = 0;
 };
 
 }  // namespace qv

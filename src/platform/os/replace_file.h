@@ -7,18 +7,23 @@
 
 namespace qv {
 
-// An open descriptor of the file a replacement made, for reading it on; closes itself.
+// An open descriptor of the file a replacement made, for reading it on; closes itself. A failed
+// replacement holds no descriptor but the host's reason (an errno value), so that a message can
+// say why in the host's words.
 class ReplacedFile {
  public:
   ReplacedFile() = default;
   explicit ReplacedFile(int fd) : fd_(fd) {}
+  static ReplacedFile failed(int error);
   ~ReplacedFile();
-  ReplacedFile(ReplacedFile&& other) noexcept : fd_(other.release()) {}
+  ReplacedFile(ReplacedFile&& other) noexcept : fd_(other.release()), error_(other.error_) {}
   ReplacedFile& operator=(ReplacedFile&& other) noexcept;
   ReplacedFile(const ReplacedFile&) = delete;
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
+  // Why a replacement failed, as an errno value; 0 for one that did not.
+  int error() const { return error_; }
   int release() {
     const int fd = fd_;
     fd_ = -1;
@@ -27,6 +32,7 @@ class ReplacedFile {
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 // Gives the file at path (a symbolic link is followed, and stays a link) the content that write
