@@ -1,6 +1,7 @@
 #include "app/config_commands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,8 +54,15 @@ bool keep_old_contents(LoadedFile& file) {
   const std::filesystem::path backup = folder / file.backup.host_name();
   if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
   if (result != BackupResult::failed) return true;
-  std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE: no backup %s could be made\n",
-               file.path.c_str(), backup.c_str());
+  // No write failed when the loaded file could not be read whole for the copy.
+  if (const int cause = beside.write_error(); cause != 0) {
+    std::fprintf(stderr, "qvconfig: %s: cannot write: %s; %s was not written\n", backup.c_str(),
+                 std::strerror(cause), file.path.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "qvconfig: %s: cannot be read whole for its backup %s; it was not written\n",
+                 file.path.c_str(), backup.c_str());
+  }
   return false;
 }
 
@@ -169,7 +177,8 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
       continue;
     }
     if (!write_image(host, *file.file, file.config.image)) {
-      std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE\n", file.path.c_str());
+      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file.path.c_str(),
+                   std::strerror(host.write_error()));
       status = 1;
     }
   }
