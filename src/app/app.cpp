@@ -9,6 +9,7 @@
 #include "app/console_backend.h"
 #include "app/key_script.h"
 #include "app/script_file.h"
+#include "app/standard_output.h"
 #include "console/console.h"
 #include "editors/editor_list.h"
 #include "platform/device/key_feed.h"
@@ -41,6 +42,20 @@ bool load_script(const std::filesystem::path& path, std::vector<InputEvent>& eve
   return true;
 }
 
+// The ends of input that leave the executable unwritten, told where a script's caller sees them;
+// the screen may be a pipe nobody reads.
+void tell_nothing_written(const Session& session, int status) {
+  const TargetFile& target = session.target;
+  if (status == exit_status::changes_lost) {
+    const Fcb& loaded = target.demo ? target.demo_fcb : target.target_fcb;
+    std::fprintf(stderr, "qvconfig: input ended with unsaved changes; %s was not written\n",
+                 loaded.name.host_name().c_str());
+  } else if (status == exit_status::not_loaded && !target.file && session.console.input_ended()) {
+    std::fputs("qvconfig: input ended at the drive prompt; nothing was loaded or written\n",
+               stderr);
+  }
+}
+
 }  // namespace
 
 int run_app(const CommandLine& line) {
@@ -68,12 +83,19 @@ int run_app(const CommandLine& line) {
   Console console(backend->device(), display, pauser);
   Session session(console, files);
   if (line.backup) session.target.backup = BackupState::pending;
-  const int status = run_program(session, editor_list());
+  int status = run_program(session, editor_list());
   if (!backend->finish()) {
     std::fprintf(stderr, "qvconfig: cannot write the screenshot %s\n", line.screenshot->c_str());
   }
   if (session.target.backup == BackupState::existing_kept) {
     tell_backup_kept(backup_name(session.target).host_name());
+  }
+  tell_nothing_written(session, status);
+  // A save is a save whether or not its screen could be shown; but a run whose screens did not
+  // reach the user is no normal end. The statuses that already say something went wrong stay.
+  if (const int lost = backend->output_error(); lost != 0) {
+    tell_write_error(lost);
+    if (status == exit_status::normal) status = exit_status::output_failed;
   }
   return status;
 }

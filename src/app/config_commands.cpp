@@ -1,6 +1,7 @@
 #include "app/config_commands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,11 +11,13 @@
 #include "app/backup_notice.h"
 #include "app/config_text.h"
 #include "app/script_file.h"
+#include "app/standard_output.h"
 #include "console/common_texts.h"
 #include "editors/editor_list.h"
 #include "image/area_table.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/open_file_limit.h"
+#include "shell/program.h"
 #include "shell/target_file.h"
 
 namespace qv {
@@ -65,8 +68,15 @@ bool keep_old_contents(LoadedFile& file) {
   const std::filesystem::path backup = folder / file.backup.host_name();
   if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
   if (result != BackupResult::failed) return true;
-  std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE: no backup %s could be made\n",
-               file.path.c_str(), backup.c_str());
+  // No write failed when the loaded file could not be read whole for the copy.
+  if (const int cause = beside.write_error(); cause != 0) {
+    std::fprintf(stderr, "qvconfig: %s: cannot write: %s; %s was not written\n", backup.c_str(),
+                 std::strerror(cause), file.path.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "qvconfig: %s: cannot be read whole for its backup %s; it was not written\n",
+                 file.path.c_str(), backup.c_str());
+  }
   return false;
 }
 
@@ -112,8 +122,7 @@ int dump_command(const std::filesystem::path& file, bool json) {
   const std::string name = file.filename().string();
   const std::string text = json ? dump_json(sections, loaded->config.image, name)
                                 : dump_text(sections, loaded->config.image, name);
-  std::fputs(text.c_str(), stdout);
-  return 0;
+  return print_output(text) ? 0 : exit_status::output_failed;
 }
 
 int diff_command(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -123,8 +132,8 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
   const std::string text =
       config_differences(config_sections(editor_list()), left->config.image, right->config.image);
   if (text.empty()) return 0;
-  std::printf("--- %s\n+++ %s\n%s", a.c_str(), b.c_str(), text.c_str());
-  return 1;
+  const std::string shown = "--- " + a.string() + "\n+++ " + b.string() + "\n" + text;
+  return print_output(shown) ? 1 : exit_status::output_failed;
 }
 
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
@@ -200,7 +209,8 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     if (!write_image(host, *file.file, file.config.image)) {
       // The change may have come while the new file was written.
       if (!changed_since_read(host, file)) {
-        std::fprintf(stderr, "qvconfig: %s: Error Writing QV.EXE\n", file.path.c_str());
+        std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file.path.c_str(),
+                     std::strerror(host.write_error()));
       }
       status = 1;
     }

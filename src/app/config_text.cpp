@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/shown_text.h"
 #include "image/area_table.h"
 #include "image/edat_map.h"
 #include "text/blanks.h"
@@ -16,6 +17,9 @@
 namespace qv {
 
 namespace {
+
+// How much of a name or a value a refusal quotes back: enough to find it by, a line's worth.
+constexpr std::size_t quoted_limit = 60;
 
 // A line of the text without its blanks, and without the CR of a CR LF line end.
 std::string_view trimmed_line(std::string_view line) {
@@ -222,8 +226,8 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
                                     [name](const ConfigField& f) { return f.name == name; });
     if (field == fields.end()) {
       return ConfigTextError{line_number, "the name of a field of [" +
-                                              std::string(sections[*section].name) + "], not \"" +
-                                              std::string(name) + "\""};
+                                              std::string(sections[*section].name) + "], not " +
+                                              shown_text(name, quoted_limit)};
     }
     const auto key = std::pair(*section, static_cast<std::size_t>(field - fields.begin()));
     if (const auto earlier = named_on.find(key); earlier != named_on.end()) {
@@ -255,7 +259,7 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
       // A value of several lines is not quoted back: the field's own words say which of its
       // lines is wrong.
       if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
-      return ConfigTextError{a.line, *refused + ", not \"" + a.value + "\""};
+      return ConfigTextError{a.line, *refused + ", not " + shown_text(a.value, quoted_limit)};
     }
     ++changes;
   }

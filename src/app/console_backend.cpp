@@ -161,6 +161,7 @@ class Backend final : public ConsoleBackend {
     return write_screenshot_png(recorder_->last_screen(), recorder_->last_display(),
                                 screenshot_->string());
   }
+  int output_error() const override { return fd_output_.error(); }
 
  private:
   DisplayMemory& display_;

@@ -30,6 +30,8 @@ class ConsoleBackend {
   // Gives the host terminal back; writes the screenshot when one was asked for. False when the
   // screenshot could not be written.
   virtual bool finish() = 0;
+  // The errno value of the first write of the screen to standard output that failed, or 0.
+  virtual int output_error() const = 0;
 };
 
 // Keys come from the script when one is given, else from standard input. Null, with the reason

@@ -4,6 +4,7 @@
 #include <optional>
 #include <tuple>
 
+#include "app/shown_text.h"
 #include "console/key_name_table.h"
 #include "text/blanks.h"
 
@@ -46,24 +47,7 @@ std::optional<unsigned> hex_value(char c) {
 
 // The item as it can safely be shown on a terminal.
 std::string shown(std::string_view item) {
-  constexpr char hex_digits[] = "0123456789ABCDEF";
-  std::string text = "\"";
-  for (std::size_t i = 0; i < item.size() && i < shown_item_limit; ++i) {
-    const auto byte = static_cast<unsigned char>(item[i]);
-    if (byte == '"' || byte == '\\') {
-      text += '\\';
-      text += static_cast<char>(byte);
-    } else if (byte >= 0x20 && byte <= 0x7E) {
-      text += static_cast<char>(byte);
-    } else {
-      text += "\\x";
-      text += hex_digits[byte >> 4];
-      text += hex_digits[byte & 0x0F];
-    }
-  }
-  if (item.size() > shown_item_limit) text += "...";
-  text += '"';
-  return text;
+  return shown_text(item, shown_item_limit);
 }
 
 char lower(char c) {

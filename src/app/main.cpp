@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <string>
 
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/config_commands.h"
 #include "app/last_resort.h"
+#include "app/standard_output.h"
 #include "shell/program.h"
 
 namespace {
@@ -16,17 +18,12 @@ int run(int argc, char** argv) {
                  error.message.c_str());
     return qv::exit_status::bad_command_line;
   }
-  if (line->help) {
-    std::fputs(qv::usage_text().c_str(), stdout);
-    return qv::exit_status::normal;
-  }
-  if (line->help_keys) {
-    std::fputs(qv::key_help_text().c_str(), stdout);
-    return qv::exit_status::normal;
-  }
-  if (line->version) {
-    std::printf("qvconfig %s, for Quorvel version 2.03\n", QV_VERSION);
-    return qv::exit_status::normal;
+  if (line->help || line->help_keys || line->version) {
+    const std::string text =
+        line->help        ? qv::usage_text()
+        : line->help_keys ? qv::key_help_text()
+                          : std::string("qvconfig ") + QV_VERSION + ", for Quorvel version 2.03\n";
+    return qv::print_output(text) ? qv::exit_status::normal : qv::exit_status::output_failed;
   }
   switch (line->command) {
     case qv::FileCommand::dump:

@@ -63,8 +63,7 @@ TEST_F(ApplyBackup, NoBackupNoSave) {
   fs::create_directory(folder / "QV.BAK");  // no file can take that name
   const auto r = qvconfig({"--apply", "on.txt", "--backup", "QV.EXE"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(test::contains(r.err, "QV.EXE: Error Writing QV.EXE: no backup QV.BAK could be made"))
-      << r.err;
+  EXPECT_EQ(r.err, "qvconfig: QV.BAK: cannot write: Is a directory; QV.EXE was not written\n");
   EXPECT_TRUE(read("QV.EXE") == original);
 
   write("LONGNAMED.EXE", original);

@@ -211,7 +211,7 @@ TEST_F(CommandLine, KeyScriptsThatAreNoFilesOrTooLargeAreRefused) {
   write("large.txt", std::string((std::size_t{4} << 20) - 7, ' ') + "\n# end");
   const auto r = qvconfig({"--terminal=h19", "--keys", "large.txt"});
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_EQ(r.err, "qvconfig: input ended at the drive prompt; nothing was loaded or written\n");
   EXPECT_EQ(read("QV.EXE"), original);
 }
 

@@ -25,7 +25,10 @@ void FdOutput::flush() {
   while (done < buffer_.size()) {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the terminal is gone; nothing more can be shown
+    if (n <= 0) {  // the terminal is gone, or the disk full; nothing more can be shown
+      if (error_ == 0) error_ = n < 0 ? errno : EIO;
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   buffer_.clear();

@@ -156,18 +156,26 @@ std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path) {
 
 bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,
                                 std::span<const std::uint8_t> bytes) {
+  write_error_ = EINVAL;
   if (!is_valid_name(name)) return false;
   const auto folder = folder_of(drive);
   if (!folder) return false;
   const auto existing = find_existing(drive, name);
-  return replace_file(existing ? *existing : *folder / name.host_name(), bytes);
+  const ReplacedFile replaced =
+      replace_file(existing ? *existing : *folder / name.host_name(),
+                   [bytes](FileWriter& writer) { return writer.write(bytes); });
+  write_error_ = replaced.error();
+  return replaced.ok();
 }
 
 bool HostFileSystem::replace_contents(OpenFile& file, const ContentWriter& write) {
   auto* host = dynamic_cast<HostOpenFile*>(&file);
+  write_error_ = EINVAL;
+  if (host == nullptr) return false;
   // A rewritten file no longer holds the bytes the new one copies from it.
-  if (host == nullptr || host->change() == FileChange::rewritten) return false;
+  if (host->change() == FileChange::rewritten) return false;
   ReplacedFile replaced = replace_file_if(host->path(), host->expected(), write);
+  write_error_ = replaced.error();
   if (!replaced.ok()) return false;
   host->take(std::move(replaced));
   return true;

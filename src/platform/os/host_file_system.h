@@ -33,6 +33,9 @@ class HostFileSystem final : public FileSystem {
   FileChange change_since_read(const OpenFile& file) override;
   void accept_replacing(OpenFile& file) override;
   bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
+  // The host's reason (an errno value) why the last write_file or replace_contents failed, for
+  // the command-line tools' messages; 0 after one that succeeded.
+  int write_error() const { return write_error_; }
 
   // Whether an 8 + 3 name can name a host file at all: no wildcards, no path characters,
   // a name part that is not empty.
@@ -41,6 +44,7 @@ class HostFileSystem final : public FileSystem {
  private:
   std::optional<std::filesystem::path> find_existing(std::uint8_t drive, const FcbName& name) const;
   std::map<char, std::filesystem::path> drives_;
+  int write_error_ = 0;
 };
 
 }  // namespace qv

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <system_error>
+
+#include "platform/os/size_limit_signal.h"
 
 namespace qv {
 
@@ -17,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Keeps the host's reason for the first write that failed.
 class DescriptorWriter final : public FileWriter {
  public:
   explicit DescriptorWriter(int fd) : fd_(fd) {}
@@ -25,20 +29,25 @@ class DescriptorWriter final : public FileWriter {
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
+      if (n <= 0) {
+        if (error_ == 0) error_ = n < 0 ? errno : EIO;
+        return false;
+      }
       done += static_cast<std::size_t>(n);
     }
     return true;
   }
+  int error() const { return error_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
 
 // While it lives, the signals that end the program are held back, so that a temporary file is
-// renamed or removed before they take effect, and SIGXFSZ is ignored, so that a file-size limit
-// makes a write fail instead of ending the program. kill -9 cannot be held back: it may leave the
-// temporary file, never a torn file under the real name.
+// renamed or removed before they take effect, and a file-size limit makes a write fail instead
+// of ending the program. kill -9 cannot be held back: it may leave the temporary file, never a
+// torn file under the real name.
 class SignalsHeld {
  public:
   SignalsHeld() {
@@ -46,21 +55,14 @@ class SignalsHeld {
     sigemptyset(&held);
     for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, signal);
     sigprocmask(SIG_BLOCK, &held, &old_mask_);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &old_xfsz_);
   }
-  ~SignalsHeld() {
-    sigaction(SIGXFSZ, &old_xfsz_, nullptr);
-    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_mask_, nullptr); }
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
   sigset_t old_mask_{};
-  struct sigaction old_xfsz_ {};
+  SizeLimitFailsWrites size_limit_;
 };
 
 // A link is replaced at the file it names, which is the only name that needs resolving: the new
@@ -75,11 +77,11 @@ fs::path followed(const fs::path& path) {
 }
 
 // Root may write anything, but a file without any write permission is read-only by the user's
-// intent, as on the file's home system.
-bool may_replace(const fs::path& path, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return false;
-  if (::geteuid() == 0 && (st.st_mode & 0222) == 0) return false;
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+// intent, as on the file's home system. 0, or the host's reason for the refusal.
+int refusal(const fs::path& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (::geteuid() == 0 && (st.st_mode & 0222) == 0) return EACCES;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 mode_t new_file_mode() {
@@ -141,7 +143,9 @@ ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
   const fs::path path = followed(named);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && !may_replace(path, old)) return {};
+  if (exists) {
+    if (const int refused = refusal(path, old)) return ReplacedFile::failed(refused);
+  }
 
   const SignalsHeld held;
   // Built by appending: g++ 12 at -O3 sees a false overlap in `"." + string`.
@@ -149,30 +153,39 @@ ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
   hidden_name.append(path.filename().string()).append(".XXXXXX");
   std::string temp = (path.parent_path() / hidden_name).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return {};
+  if (fd < 0) return ReplacedFile::failed(errno);
   ReplacedFile made(fd);
   DescriptorWriter writer(fd);
-  bool ok = write(writer);
-  if (ok) ok = exists ? take_over(fd, old) : ::fchmod(fd, new_file_mode()) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
+  // A content writer that stops without a failed write stopped on a read of the old file.
+  int error = write(writer) ? 0 : (writer.error() != 0 ? writer.error() : EIO);
+  if (error == 0 && !(exists ? take_over(fd, old) : ::fchmod(fd, new_file_mode()) == 0)) {
+    error = errno;
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
   bool changed = false;
-  if (ok) {
+  if (error == 0) {
     std::optional<RenameLock> lock;
     if (expected != nullptr) {
       lock.emplace(path);
       changed = !holds(path, *expected);
     }
-    ok = !changed && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!changed && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
   }
-  if (!ok) {
+  if (changed || error != 0) {
     ::unlink(temp.c_str());
-    return changed ? ReplacedFile::found_changed() : ReplacedFile();
+    return changed ? ReplacedFile::found_changed() : ReplacedFile::failed(error);
   }
   sync_folder(path.parent_path());
   return made;
 }
 
 }  // namespace
+
+ReplacedFile ReplacedFile::failed(int error) {
+  ReplacedFile failure;
+  failure.error_ = error != 0 ? error : EIO;
+  return failure;
+}
 
 ReplacedFile::~ReplacedFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -181,8 +194,9 @@ ReplacedFile::~ReplacedFile() {
 ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = other.release();
+    error_ = other.error_;
     changed_ = other.changed_;
+    fd_ = other.release();
   }
   return *this;
 }

@@ -8,11 +8,14 @@
 
 namespace qv {
 
-// An open descriptor of the file a replacement made, for reading it on; closes itself.
+// An open descriptor of the file a replacement made, for reading it on; closes itself. A failed
+// replacement holds no descriptor but the host's reason (an errno value), so that a message can
+// say why in the host's words, or that the name no longer held the file expected there.
 class ReplacedFile {
  public:
   ReplacedFile() = default;
   explicit ReplacedFile(int fd) : fd_(fd) {}
+  static ReplacedFile failed(int error);
   // Nothing replaced, because the name no longer held the file that was expected there.
   static ReplacedFile found_changed() {
     ReplacedFile none;
@@ -20,13 +23,17 @@ class ReplacedFile {
     return none;
   }
   ~ReplacedFile();
-  ReplacedFile(ReplacedFile&& other) noexcept : fd_(other.release()), changed_(other.changed_) {}
+  ReplacedFile(ReplacedFile&& other) noexcept
+      : fd_(other.release()), error_(other.error_), changed_(other.changed_) {}
   ReplacedFile& operator=(ReplacedFile&& other) noexcept;
   ReplacedFile(const ReplacedFile&) = delete;
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
   bool changed() const { return changed_; }
+  // Why a replacement failed, as an errno value; 0 for one that did not, or found the file
+  // changed.
+  int error() const { return error_; }
   int release() {
     const int fd = fd_;
     fd_ = -1;
@@ -35,6 +42,7 @@ class ReplacedFile {
 
  private:
   int fd_ = -1;
+  int error_ = 0;
   bool changed_ = false;
 };
 
