@@ -13,8 +13,9 @@ namespace exit_status {
 inline constexpr int normal = 0;
 inline constexpr int not_loaded = 1;  // the executable could not be loaded or was refused
 inline constexpr int bad_command_line = 2;
-inline constexpr int changes_lost = 3;  // input ended with unsaved changes
-inline constexpr int host_failure = 4;  // the host failed the program (out of memory)
+inline constexpr int changes_lost = 3;   // input ended with unsaved changes
+inline constexpr int host_failure = 4;   // the host failed the program (out of memory)
+inline constexpr int output_failed = 5;  // an output asked for (the screenshot) was not written
 inline constexpr int interrupted = 130;
 }  // namespace exit_status
 
