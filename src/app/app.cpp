@@ -8,6 +8,7 @@
 #include "app/backup_notice.h"
 #include "app/console_backend.h"
 #include "app/key_script.h"
+#include "app/screenshot_target.h"
 #include "app/script_file.h"
 #include "app/standard_output.h"
 #include "console/console.h"
@@ -56,6 +57,22 @@ void tell_nothing_written(const Session& session, int status) {
   }
 }
 
+void tell_screenshot_refused(const std::filesystem::path& path, const std::string& why) {
+  std::fprintf(stderr, "qvconfig: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+}
+
+// The screenshot goes to any name but one of the files the run worked on.
+bool screenshot_written(ConsoleBackend& backend, const std::filesystem::path& path,
+                        HostFileSystem& files, const TargetFile& target) {
+  if (const auto refused = screenshot_refused_after_run(path, files, target)) {
+    tell_screenshot_refused(path, *refused);
+    return false;
+  }
+  if (backend.write_screenshot()) return true;
+  std::fprintf(stderr, "qvconfig: cannot write the screenshot %s\n", path.c_str());
+  return false;
+}
+
 }  // namespace
 
 int run_app(const CommandLine& line) {
@@ -67,6 +84,12 @@ int run_app(const CommandLine& line) {
     std::vector<InputEvent> events;
     if (!load_script(*line.keys_file, events)) return exit_status::bad_command_line;
     script = std::make_unique<QueuedFeed>(std::move(events));
+  }
+  if (line.screenshot) {
+    if (const auto refused = screenshot_refused_before_run(*line.screenshot, line.keys_file)) {
+      tell_screenshot_refused(*line.screenshot, *refused);
+      return exit_status::bad_command_line;
+    }
   }
 
   DisplayMemory display;
@@ -84,8 +107,10 @@ int run_app(const CommandLine& line) {
   Session session(console, files);
   if (line.backup) session.target.backup = BackupState::pending;
   int status = run_program(session, editor_list());
-  if (!backend->finish()) {
-    std::fprintf(stderr, "qvconfig: cannot write the screenshot %s\n", line.screenshot->c_str());
+  backend->finish();
+  if (line.screenshot && !screenshot_written(*backend, *line.screenshot, files, session.target)) {
+    // The run's own status stands where it already says that something went wrong.
+    if (status == exit_status::normal) status = exit_status::output_failed;
   }
   if (session.target.backup == BackupState::existing_kept) {
     tell_backup_kept(backup_name(session.target).host_name());

@@ -196,7 +196,7 @@ std::string usage_text() {
          "\n"
          "Exit status: 0 normal end; 1 QV.EXE not loaded or refused; 2 bad command line;\n"
          "3 input ended with unsaved changes thrown away; 4 out of memory or no terminal\n"
-         "library; 5 output not written in full; 130 Ctrl-C at the drive prompt or script.\n";
+         "library; 5 output or screenshot not written; 130 Ctrl-C at prompt or script.\n";
 }
 
 std::string key_help_text() {

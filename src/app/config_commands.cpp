@@ -95,10 +95,11 @@ bool changed_since_read(FileSystem& files, const LoadedFile& file) {
 std::unique_ptr<LoadedFile> load(const std::filesystem::path& path) {
   auto loaded = std::make_unique<LoadedFile>();
   loaded->path = path;
-  loaded->file = HostFileSystem::open_path(path);
+  // A file that cannot be opened is told in the host's words, or as what the name is instead.
   std::string failure;
+  loaded->file = HostFileSystem::open_path(path, failure);
   if (!loaded->file) {
-    failure = "no such file, or not a readable regular file";
+    if (failure.empty()) failure = "cannot be opened";
   } else if (const auto read = read_image(*loaded->file, loaded->config.image)) {
     failure = std::string(*read);
   } else if (!image_version_matches(loaded->config.image)) {

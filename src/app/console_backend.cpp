@@ -153,13 +153,15 @@ class Backend final : public ConsoleBackend {
 
   ConsoleDevice& device() override { return *device_; }
 
-  bool finish() override {
+  void finish() override {
     device_->flush_output();
     fd_output_.flush();
     ProcessTerminal::restore();
-    if (!screenshot_) return true;
-    return write_screenshot_png(recorder_->last_screen(), recorder_->last_display(),
-                                screenshot_->string());
+  }
+
+  bool write_screenshot() override {
+    return screenshot_ && write_screenshot_png(recorder_->last_screen(), recorder_->last_display(),
+                                               screenshot_->string());
   }
   int output_error() const override { return fd_output_.error(); }
 

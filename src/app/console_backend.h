@@ -27,9 +27,11 @@ class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
   virtual ConsoleDevice& device() = 0;
-  // Gives the host terminal back; writes the screenshot when one was asked for. False when the
-  // screenshot could not be written.
-  virtual bool finish() = 0;
+  // Gives the host terminal back.
+  virtual void finish() = 0;
+  // Writes the last screen to the screenshot the command line asked for; false when it was not
+  // written. Only after finish.
+  virtual bool write_screenshot() = 0;
   // The errno value of the first write of the screen to standard output that failed, or 0.
   virtual int output_error() const = 0;
 };

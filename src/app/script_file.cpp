@@ -1,11 +1,12 @@
 #include "app/script_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/os/regular_file.h"
 
 namespace qv {
 
@@ -32,14 +33,11 @@ ScriptFileText failure(std::string error) {
 }  // namespace
 
 ScriptFileText read_script_file(const std::filesystem::path& path, std::size_t limit) {
-  // Non-blocking, so that opening a pipe without a writer does not hang before it is refused.
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) return failure(std::strerror(errno));
+  std::string error;
+  const Descriptor file(open_regular_file(path, error));
+  if (file.get() < 0) return failure(error);
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return failure(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) {
-    return failure(S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
-  }
   const std::string too_large =
       "larger than " + (limit % (std::size_t{1} << 20) == 0 ? std::to_string(limit >> 20) + " MiB"
                                                             : std::to_string(limit) + " bytes");

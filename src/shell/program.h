@@ -15,7 +15,8 @@ inline constexpr int not_loaded = 1;  // the executable could not be loaded or w
 inline constexpr int bad_command_line = 2;
 inline constexpr int changes_lost = 3;   // input ended with unsaved changes
 inline constexpr int host_failure = 4;   // the host failed the program (out of memory)
-inline constexpr int output_failed = 5;  // standard output could not be written
+inline constexpr int output_failed = 5;  // an output asked for (standard output, the screenshot)
+                                         // was not written in full
 inline constexpr int interrupted = 130;
 }  // namespace exit_status
 

@@ -1,6 +1,5 @@
 #include "platform/os/host_file_system.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "platform/os/file_identity.h"
+#include "platform/os/regular_file.h"
 #include "platform/os/replace_file.h"
 
 namespace qv {
@@ -144,14 +144,19 @@ std::unique_ptr<OpenFile> HostFileSystem::open(std::uint8_t drive, const FcbName
 }
 
 std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string error;
+  return open_path(path, error);
+}
+
+std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path, std::string& error) {
+  const int fd = open_regular_file(path, error);
   if (fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
   return std::make_unique<HostOpenFile>(fd, path);
+}
+
+bool HostFileSystem::is_same_path(const OpenFile& file, const fs::path& path) {
+  const auto* host = dynamic_cast<const HostOpenFile*>(&file);
+  return host != nullptr && host->is(path);
 }
 
 bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,

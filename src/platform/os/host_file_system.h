@@ -25,6 +25,10 @@ class HostFileSystem final : public FileSystem {
   // Opens an existing regular file by its host path, for the commands that name files on the
   // command line; saves replace it as they replace any open file.
   static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path);
+  // The same, with what is wrong in `error` when nothing is opened.
+  static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path, std::string& error);
+  // Whether the file at a host path is the open file itself, by any name or link to it.
+  static bool is_same_path(const OpenFile& file, const std::filesystem::path& path);
   bool write_file(std::uint8_t drive, const FcbName& name,
                   std::span<const std::uint8_t> bytes) override;
   // A symbolic link is followed; see replace_file_if for how the file is replaced and how the

@@ -4,7 +4,8 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
+
+#include "platform/os/replace_file.h"
 
 namespace qv {
 namespace {
@@ -69,7 +70,8 @@ struct PngLibrary {
   decltype(&png_destroy_write_struct) destroy_write_struct = nullptr;
   decltype(&png_set_longjmp_fn) set_longjmp_fn = nullptr;
   decltype(&png_longjmp) longjmp = nullptr;
-  decltype(&png_init_io) init_io = nullptr;
+  decltype(&png_set_write_fn) set_write_fn = nullptr;
+  decltype(&png_get_io_ptr) get_io_ptr = nullptr;
   decltype(&png_set_IHDR) set_IHDR = nullptr;
   decltype(&png_write_info) write_info = nullptr;
   decltype(&png_write_image) write_image = nullptr;
@@ -93,7 +95,8 @@ const PngLibrary* png_library() {
                        find(handle, "png_destroy_write_struct", png.destroy_write_struct) &&
                        find(handle, "png_set_longjmp_fn", png.set_longjmp_fn) &&
                        find(handle, "png_longjmp", png.longjmp) &&
-                       find(handle, "png_init_io", png.init_io) &&
+                       find(handle, "png_set_write_fn", png.set_write_fn) &&
+                       find(handle, "png_get_io_ptr", png.get_io_ptr) &&
                        find(handle, "png_set_IHDR", png.set_IHDR) &&
                        find(handle, "png_write_info", png.write_info) &&
                        find(handle, "png_write_image", png.write_image) &&
@@ -108,9 +111,18 @@ void report_png_error(png_structp png, png_const_charp /*message*/) {
 }
 void ignore_png_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+// The encoded bytes go to the replacement of the file; a write that fails is an error of the
+// encoder's, which ends the encoding.
+void write_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<FileWriter*>(png_library()->get_io_ptr(png));
+  if (!out->write(std::span<const std::uint8_t>(data, length))) png_library()->longjmp(png, 1);
+}
+// The replacement syncs the file itself before it takes the name.
+void flush_nothing(png_structp /*png*/) {}
+
 // libpng reports errors by longjmp back to the setjmp here, so nothing in this function may need
-// a destructor; the caller owns the rows and the file.
-bool encode_png(const PngLibrary& lib, std::FILE* file, png_bytepp rows) {
+// a destructor; the caller owns the rows and the writer.
+bool encode_png(const PngLibrary& lib, FileWriter& out, png_bytepp rows) {
   png_structp png =
       lib.create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, report_png_error, ignore_png_warning);
   if (png == nullptr) return false;
@@ -124,7 +136,7 @@ bool encode_png(const PngLibrary& lib, std::FILE* file, png_bytepp rows) {
     lib.destroy_write_struct(&png, &info);
     return false;
   }
-  lib.init_io(png, file);
+  lib.set_write_fn(png, &out, write_png_bytes, flush_nothing);
   lib.set_IHDR(png, info, ScreenPicture::width, ScreenPicture::height, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   lib.write_info(png, info);
@@ -175,11 +187,9 @@ bool write_png(const ScreenPicture& picture, const std::string& path) {
   }
   const PngLibrary* library = png_library();
   if (library == nullptr) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool encoded = encode_png(*library, file, rows.data());
-  const bool closed = std::fclose(file) == 0;
-  return encoded && closed;
+  return replace_file(path, [library, &rows](
+                                FileWriter& out) { return encode_png(*library, out, rows.data()); })
+      .ok();
 }
 
 bool write_screenshot_png(const VirtualTerminal& terminal, const DisplayMemory& display,

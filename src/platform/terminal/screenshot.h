@@ -45,7 +45,9 @@ CellGlyph cell_pixels(const Cell& cell);
 // machine, the planes show only once the video control port has been written.
 ScreenPicture compose_screen(const VirtualTerminal& terminal, const DisplayMemory& display);
 
-// Writes the picture as an 8-bit RGB PNG. False when the file cannot be opened or written.
+// Writes the picture as an 8-bit RGB PNG, in the careful replacement every file of the program
+// gets (replace_file): the name holds the older file or the new picture whole, never a torn one,
+// and what is not a regular file is refused unopened. False when it was not written.
 bool write_png(const ScreenPicture& picture, const std::string& path);
 
 bool write_screenshot_png(const VirtualTerminal& terminal, const DisplayMemory& display,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/fault_conditions.h"
+
 namespace qv {
 namespace {
 
@@ -131,16 +133,35 @@ TEST(Screenshot, ReportsFilesThatCannotBeWritten) {
   const DisplayMemory display;
   EXPECT_FALSE(write_screenshot_png(terminal, display, "/nonexistent-directory/shot.png"));
   EXPECT_FALSE(write_screenshot_png(terminal, display, ::testing::TempDir()));  // a directory
-  if (std::filesystem::exists("/dev/full")) {  // opens, but every write fails
-    EXPECT_FALSE(write_screenshot_png(terminal, display, "/dev/full"));  // caught when closing
-    ScreenPicture noise;  // does not compress, so libpng itself meets the failing write
-    std::uint32_t state = 12345;
-    for (auto& byte : noise.rgb) {
-      state = state * 1103515245u + 12345u;
-      byte = static_cast<std::uint8_t>(state >> 24);
-    }
-    EXPECT_FALSE(write_png(noise, "/dev/full"));
+  if (std::filesystem::exists("/dev/full")) {  // a device is no picture: refused unopened
+    EXPECT_FALSE(write_screenshot_png(terminal, display, "/dev/full"));
   }
+}
+
+// A write that fails on the way leaves the older file whole under the name, and nothing beside
+// it: the picture is written to a temporary file that only a complete write renames.
+TEST(Screenshot, AWriteThatFailsLeavesTheOlderFile) {
+  const std::filesystem::path folder = ::testing::TempDir() + "screenshot_failing_write";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "shot.png";
+  std::ofstream(path, std::ios::binary) << "an older picture";
+  ScreenPicture noise;  // does not compress, so libpng itself meets the failing write
+  std::uint32_t state = 12345;
+  for (auto& byte : noise.rgb) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  {
+    const test::FileSizeLimit limit(64 * 1024);  // the noise takes about 750 KiB
+    EXPECT_FALSE(write_png(noise, path.string()));
+  }
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  EXPECT_TRUE(write_png(noise, path.string()));
+  EXPECT_GT(std::filesystem::file_size(path), 64U * 1024);
+  std::filesystem::remove_all(folder);
 }
 
 // Leaves screens/glyphs.png in the working directory for a person to look at: every character

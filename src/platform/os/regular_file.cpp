@@ -1,0 +1,38 @@
+#include "platform/os/regular_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace qv {
+
+std::optional<std::string> not_regular(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  return S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+}
+
+int open_regular_file(const std::filesystem::path& path, std::string& error) {
+  // O_NONBLOCK changes nothing for a regular file's reads; it only keeps the open itself from
+  // waiting on a pipe or a device before the check below can refuse it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  if (const auto what = not_regular(info)) {
+    error = *what;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace qv
