@@ -119,6 +119,12 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     return 1;
   }
   const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
+  if (assignments.empty()) {
+    std::fprintf(stderr,
+                 "qvconfig: %s names no field, so there is nothing to apply; nothing was written\n",
+                 text.c_str());
+    return 1;
+  }
 
   // Every file is loaded and changed in memory before the first is written, and each stays open
   // until then, so that it is written from the file that was loaded.

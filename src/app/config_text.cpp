@@ -269,6 +269,12 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     const std::string_view line = trimmed_line(text.substr(at, end - at));
     at = end + 1;
     ++line_number;
+    // A CR inside a line would hide the lines behind it in this one, a comment line swallowing
+    // them all: a text with CR alone as its line ends, as an old editor may save it, is refused
+    // rather than read in part.
+    if (line.find('\r') != std::string_view::npos) {
+      return ConfigTextError{line_number, "line ends of LF or CR LF, not of CR alone"};
+    }
     if (!line.empty() && line.front() == '|') {
       if (!continuing) {
         return ConfigTextError{line_number, "a \"|\" line only behind a line \"Name =\""};
