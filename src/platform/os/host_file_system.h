@@ -27,7 +27,8 @@ class HostFileSystem final : public FileSystem {
   static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path);
   bool write_file(std::uint8_t drive, const FcbName& name,
                   std::span<const std::uint8_t> bytes) override;
-  // A symbolic link is followed; see replace_file for how the file is replaced.
+  // A symbolic link is followed; see replace_file for how the file is replaced, and for errno
+  // after a failure.
   bool replace_contents(OpenFile& file, const ContentWriter& write) override;
   bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
 

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <system_error>
+
+#include "platform/os/ending_signals.h"
 
 namespace qv {
 
@@ -40,24 +43,17 @@ class DescriptorWriter final : public FileWriter {
 class SignalsHeld {
  public:
   SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, signal);
-    sigprocmask(SIG_BLOCK, &held, &old_mask_);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &old_xfsz_);
   }
-  ~SignalsHeld() {
-    sigaction(SIGXFSZ, &old_xfsz_, nullptr);
-    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-  }
+  ~SignalsHeld() { sigaction(SIGXFSZ, &old_xfsz_, nullptr); }
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
-  sigset_t old_mask_{};
+  EndingSignalsHeld ending_;
   struct sigaction old_xfsz_ {};
 };
 
@@ -74,10 +70,25 @@ fs::path followed(const fs::path& path) {
 
 // Root may write anything, but a file without any write permission is read-only by the user's
 // intent, as on the file's home system.
+// errno says why not.
 bool may_replace(const fs::path& path, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return false;
-  if (::geteuid() == 0 && (st.st_mode & 0222) == 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (::geteuid() == 0 && (st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The temporary file beside the file, hidden, with mkostemp's six letters to fill in.
+std::string temporary_pattern(const fs::path& path) {
+  // Built by appending: g++ 12 at -O3 sees a false overlap in `"." + string`.
+  std::string hidden_name(1, '.');
+  hidden_name.append(path.filename().string()).append(".XXXXXX");
+  return (path.parent_path() / hidden_name).string();
 }
 
 mode_t new_file_mode() {
@@ -122,24 +133,46 @@ ReplacedFile replace_file(const fs::path& named, const ContentWriter& write) {
   if (exists && !may_replace(path, old)) return {};
 
   const SignalsHeld held;
-  // Built by appending: g++ 12 at -O3 sees a false overlap in `"." + string`.
-  std::string hidden_name(1, '.');
-  hidden_name.append(path.filename().string()).append(".XXXXXX");
-  std::string temp = (path.parent_path() / hidden_name).string();
+  std::string temp = temporary_pattern(path);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return {};
   ReplacedFile made(fd);
   DescriptorWriter writer(fd);
+  errno = 0;
   bool ok = write(writer);
+  // A writer that failed without a word from the host (a short read of the old file) is an
+  // input/output error.
+  if (!ok && errno == 0) errno = EIO;
   if (ok) ok = exists ? take_over(fd, old) : ::fchmod(fd, new_file_mode()) == 0;
   if (ok) ok = ::fsync(fd) == 0;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
+    const int cause = errno;
     ::unlink(temp.c_str());
+    errno = cause;
     return {};
   }
   sync_folder(path.parent_path());
   return made;
+}
+
+std::optional<std::string> replacement_obstacle(const fs::path& named) {
+  const fs::path path = followed(named);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return std::string("not a regular file");
+    if (!may_replace(path, st)) return std::string(std::strerror(errno));
+  } else if (errno != ENOENT) {
+    return std::string(std::strerror(errno));
+  }
+  // The folder must take the temporary file: one is made and removed at once.
+  const SignalsHeld held;
+  std::string temp = temporary_pattern(path);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return std::nullopt;
 }
 
 bool replace_file(const fs::path& path, std::span<const std::uint8_t> bytes) {

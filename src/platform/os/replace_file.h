@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "platform/os/file_system.h"
 
@@ -36,8 +38,14 @@ class ReplacedFile {
 // where the user may, its owner and group. An existing file that is read-only for the user (as
 // root: one without any write permission) is refused. The signals that end the program wait
 // until the temporary file is renamed or removed, and a file-size limit fails the write instead
-// of ending the program. Fails, leaving the old file, when anything fails.
+// of ending the program. Fails, leaving the old file, when anything fails; errno then says why.
 ReplacedFile replace_file(const std::filesystem::path& path, const ContentWriter& write);
+
+// Why a replacement of the file at path would fail before any content is written, in the host's
+// words: a file that is not a regular one or that the user may not replace, a folder that cannot
+// take the temporary file (a read-only file system, no permission, no room for one more file or
+// descriptor). Nothing when none of that stands in the way; a write may still fail later.
+std::optional<std::string> replacement_obstacle(const std::filesystem::path& path);
 
 // The same, with the content given whole.
 bool replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
