@@ -196,7 +196,7 @@ std::string usage_text() {
          "\n"
          "Exit status: 0 normal end; 1 QV.EXE not loaded or refused; 2 bad command line;\n"
          "3 input ended with unsaved changes thrown away; 4 out of memory or no terminal\n"
-         "library; 130 Ctrl-C at the drive prompt or during a key script.\n";
+         "library; 6 --apply wrote some files, not all; 130 Ctrl-C (drive prompt, script).\n";
 }
 
 std::string key_help_text() {
