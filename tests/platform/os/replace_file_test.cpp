@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,6 +254,36 @@ TEST_F(ReplaceFileTest, TheOpenFileIsKnownByEveryNameOfIt) {
   // After a save the name holds a new file, and that is the open one.
   ASSERT_TRUE(files.replace_contents(*open, writing(new_contents)));
   EXPECT_TRUE(files.is_same_file(*open, 1, FcbName::from("QV      EXE")));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// What stops a replacement before any content is written is found beforehand, in the host's
+// words, without leaving anything in the folder; a replacement that fails says why in errno.
+TEST_F(ReplaceFileTest, WhatStopsAReplacementIsFoundBeforehandAndToldInTheHostsWords) {
+  write(file(), old_contents);
+  EXPECT_EQ(replacement_obstacle(file()), std::nullopt);
+  EXPECT_EQ(replacement_obstacle(folder / "NEW.EXE"), std::nullopt);
+  ASSERT_EQ(::mkfifo((folder / "FIFO.EXE").c_str(), 0644), 0);
+  EXPECT_EQ(replacement_obstacle(folder / "FIFO.EXE"), "not a regular file");
+  fs::create_directory(folder / "DIR.EXE");
+  EXPECT_EQ(replacement_obstacle(folder / "DIR.EXE"), "not a regular file");
+  EXPECT_EQ(names_in(folder), (std::set<std::string>{"QV.EXE", "FIFO.EXE", "DIR.EXE"}));
+
+  fs::permissions(file(), fs::perms::owner_read);
+  EXPECT_EQ(replacement_obstacle(file()), "Permission denied");
+  errno = 0;
+  EXPECT_FALSE(replace_file(file(), writing(new_contents)).ok());
+  EXPECT_EQ(errno, EACCES);
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+  errno = 0;
+  EXPECT_FALSE(replace_file(file(), [](FileWriter&) { return false; }).ok());
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(read(file()), old_contents);
 }
 
 }  // namespace
