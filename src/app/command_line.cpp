@@ -194,9 +194,9 @@ std::string usage_text() {
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK, and Alt-g to Alt-u\n"
          "are F0 to F12 too. Alt-? shows the whole key map while the program runs.\n"
          "\n"
-         "Exit status: 0 normal end; 1 QV.EXE not loaded or refused; 2 bad command line;\n"
-         "3 input ended with unsaved changes thrown away; 4 out of memory or no terminal\n"
-         "library; 5 output or screenshot not written; 130 Ctrl-C at prompt or script.\n";
+         "Exit status: 0 normal; 1 QV.EXE not loaded or refused; 2 bad command line; 3\n"
+         "unsaved changes thrown away; 4 out of memory or no terminal library; 5 output\n"
+         "or screenshot not written; 6 --apply wrote some files, not all; 130 Ctrl-C.\n";
 }
 
 std::string key_help_text() {

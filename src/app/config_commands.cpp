@@ -1,9 +1,12 @@
 #include "app/config_commands.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,14 +18,19 @@
 #include "console/common_texts.h"
 #include "editors/editor_list.h"
 #include "image/area_table.h"
+#include "platform/os/ending_signals.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/open_file_limit.h"
+#include "platform/os/replace_file.h"
 #include "shell/program.h"
 #include "shell/target_file.h"
 
 namespace qv {
 
 namespace {
+
+// The exit status of an --apply that wrote some of its files and not the others.
+constexpr int some_written_status = 6;
 
 struct LoadedFile {
   std::filesystem::path path;
@@ -82,10 +90,11 @@ bool keep_old_contents(LoadedFile& file) {
 
 // A file another program saved, or wrote over, since it was read is not this run's to replace:
 // the other's changes would be lost without a word.
+constexpr const char* changed_cause = "changed by another program since it was read";
+
 bool changed_since_read(FileSystem& files, const LoadedFile& file) {
   if (files.change_since_read(*file.file) == FileChange::none) return false;
-  std::fprintf(stderr, "qvconfig: %s: changed by another program since it was read; not written\n",
-               file.path.c_str());
+  std::fprintf(stderr, "qvconfig: %s: %s; not written\n", file.path.c_str(), changed_cause);
   return true;
 }
 
@@ -112,6 +121,80 @@ std::unique_ptr<LoadedFile> load(const std::filesystem::path& path) {
     return nullptr;
   }
   return loaded;
+}
+
+// Why a file cannot be written, found before any file is: what stops its replacement, where
+// its backup goes too. Nothing when it may be written.
+std::optional<std::string> write_obstacle(const LoadedFile& file) {
+  return replacement_obstacle(file.path);
+}
+
+// A file as the write step left it, for the list told when it stopped part way.
+struct WriteOutcome {
+  const LoadedFile* file = nullptr;
+  bool written = false;
+  std::string cause;  // why not, when not
+};
+
+// Tells which files were written and which not, each with its cause.
+void tell_outcomes(std::span<const WriteOutcome> outcomes) {
+  std::fputs("qvconfig: some files were written and some not:\n", stderr);
+  for (const WriteOutcome& outcome : outcomes) {
+    if (outcome.written) {
+      std::fprintf(stderr, "qvconfig: written: %s\n", outcome.file->path.c_str());
+    } else {
+      std::fprintf(stderr, "qvconfig: not written: %s: %s\n", outcome.file->path.c_str(),
+                   outcome.cause.c_str());
+    }
+  }
+}
+
+// Writes the files one after another, and stops at the first that fails, or at a signal that
+// asks the program to end, which is held back while a file is written: a rerun of the same
+// text finishes the rest, as the files written have nothing left to change. When some were
+// written and some not, the list says which.
+int write_all(std::span<LoadedFile* const> files, bool backup) {
+  HostFileSystem host;
+  EndingSignalsHeld held;
+  std::vector<WriteOutcome> outcomes;
+  std::string stopped;
+  std::size_t written = 0;
+  for (LoadedFile* file : files) {
+    WriteOutcome& outcome = outcomes.emplace_back(WriteOutcome{file, false, {}});
+    if (!stopped.empty()) {
+      outcome.cause = stopped;
+      continue;
+    }
+    if (changed_since_read(host, *file)) {
+      outcome.cause = changed_cause;
+    } else if (backup && !keep_old_contents(*file)) {
+      outcome.cause = "no backup could be made";
+    } else if (!write_image(host, *file->file, file->config.image)) {
+      // The change may have come while the new file was written.
+      if (changed_since_read(host, *file)) {
+        outcome.cause = changed_cause;
+      } else {
+        outcome.cause = std::strerror(host.write_error());
+        std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file->path.c_str(),
+                     outcome.cause.c_str());
+      }
+    } else {
+      outcome.written = true;
+      ++written;
+      if (const int signal = held.take_pending()) {
+        stopped = std::string("not tried, as ") + strsignal(signal) + " stopped the program";
+      }
+      continue;
+    }
+    stopped = "not tried after the failure above";
+  }
+  if (written == outcomes.size()) return 0;
+  if (written == 0) {
+    std::fputs("qvconfig: nothing was written\n", stderr);
+    return 1;
+  }
+  tell_outcomes(outcomes);
+  return some_written_status;
 }
 
 }  // namespace
@@ -152,6 +235,12 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     return 1;
   }
   const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
+  if (assignments.empty()) {
+    std::fprintf(stderr,
+                 "qvconfig: %s names no field, so there is nothing to apply; nothing was written\n",
+                 text.c_str());
+    return 1;
+  }
 
   // Every file is loaded and changed in memory before the first is written, and each stays open
   // until then, so that it is written from the file that was loaded.
@@ -198,25 +287,27 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     loaded.push_back(std::move(file));
   }
 
-  HostFileSystem host;
-  int status = 0;
+  std::vector<LoadedFile*> to_write;
   for (std::size_t i = 0; i < loaded.size(); ++i) {
-    LoadedFile& file = *loaded[i];
     if (changes[i] == 0) continue;  // nothing to change: the file is not even rewritten
-    if (changed_since_read(host, file) || (backup && !keep_old_contents(file))) {
-      status = 1;
-      continue;
-    }
-    if (!write_image(host, *file.file, file.config.image)) {
-      // The change may have come while the new file was written.
-      if (!changed_since_read(host, file)) {
-        std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file.path.c_str(),
-                     std::strerror(host.write_error()));
-      }
-      status = 1;
+    // A file named twice (by two names, or through a link) is one file, written once.
+    const auto same = std::find_if(to_write.begin(), to_write.end(), [&](const LoadedFile* f) {
+      return HostFileSystem::is_same_path(*f->file, loaded[i]->path);
+    });
+    if (same == to_write.end()) to_write.push_back(loaded[i].get());
+  }
+  bool refused = false;
+  for (const LoadedFile* file : to_write) {
+    if (const auto cause = write_obstacle(*file)) {
+      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file->path.c_str(), cause->c_str());
+      refused = true;
     }
   }
-  return status;
+  if (refused) {
+    std::fputs("qvconfig: nothing was written\n", stderr);
+    return 1;
+  }
+  return write_all(to_write, backup);
 }
 
 }  // namespace qv

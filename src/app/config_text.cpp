@@ -123,6 +123,83 @@ std::string section_names(std::span<const ConfigSection> sections) {
   return names;
 }
 
+// Puts one value in place by its field's rule: true when it changed the field, false when the
+// field shows that value already.
+std::variant<bool, ConfigTextError> apply_one(std::span<const ConfigSection> sections,
+                                              const FieldAssignment& a, Configuration& config) {
+  const ConfigField& field = sections[a.section].fields[a.field];
+  // A value of one line is read back without the blanks at its ends.
+  const std::string shown = field.show(config.image);
+  if (shown.find('\n') == std::string::npos ? trim_blanks(shown) == a.value : shown == a.value) {
+    return false;
+  }
+  if (auto refused = field.apply(config, a.value)) {
+    // A value of several lines is not quoted back: the field's own words say which of its
+    // lines is wrong.
+    if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
+    return ConfigTextError{a.line, *refused + ", not " + shown_text(a.value, quoted_limit)};
+  }
+  return true;
+}
+
+using FieldKey = std::pair<std::size_t, std::size_t>;
+
+// What a field that no other field decides shows after its own line.
+using KeptValues = std::map<FieldKey, std::string>;
+
+// Such a field keeps what it shows unless the text names it, and then what its own line gave
+// it, so that nothing is lost that the text does not say (a sequence given as absent ends its
+// table, and would take the sequences behind it along). The first line after which one shows
+// otherwise is refused, naming the first of them and how many there are.
+std::optional<ConfigTextError> lost_change(std::span<const ConfigSection> sections,
+                                           std::span<const FieldAssignment> assignments,
+                                           const KeptValues& given, const Configuration& before,
+                                           const Configuration& after) {
+  std::map<FieldKey, int> named_on;
+  for (const FieldAssignment& a : assignments) named_on[{a.section, a.field}] = a.line;
+  std::optional<FieldKey> first;
+  std::string first_kept;
+  std::size_t count = 0;
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    for (std::size_t f = 0; f < sections[s].fields.size(); ++f) {
+      const ConfigField& field = sections[s].fields[f];
+      if (!field.changes_only_when_named) continue;
+      const auto own = given.find({s, f});
+      std::string kept = own != given.end() ? own->second : field.show(before.image);
+      if (field.show(after.image) == kept) continue;
+      if (count++ == 0) {
+        first = FieldKey{s, f};
+        first_kept = std::move(kept);
+      }
+    }
+  }
+  if (!first) return std::nullopt;
+  const ConfigField& field = sections[first->first].fields[first->second];
+  const auto own = named_on.find(*first);
+  const int own_line = own != named_on.end() ? own->second : 0;
+  std::string expected = "a value that changes no other field than its own; this one changes ";
+  expected += count == 1 ? "\"" : std::to_string(count) + " of them, the first \"";
+  expected += field.name + "\"";
+  const std::string now = field.show(after.image);
+  if (now.size() <= quoted_limit && now.find('\n') == std::string::npos) {
+    expected += ", to \"" + now + "\"";
+  }
+  if (own_line != 0) {
+    expected += ", whose value line " + std::to_string(own_line) + " gave";
+  } else {
+    expected += count == 1 ? ", which the text does not name: give it its value as well"
+                           : ", which the text does not name: give each its value as well";
+  }
+  Configuration replay = before;
+  for (const FieldAssignment& a : assignments) {
+    (void)apply_one(sections, a, replay);
+    if (a.line >= own_line && field.show(replay.image) != first_kept) {
+      return ConfigTextError{a.line, expected};
+    }
+  }
+  return ConfigTextError{assignments.back().line, expected};
+}
+
 }  // namespace
 
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors) {
@@ -193,6 +270,12 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     const std::string_view line = trimmed_line(text.substr(at, end - at));
     at = end + 1;
     ++line_number;
+    // A CR inside a line would hide the lines behind it in this one, a comment line swallowing
+    // them all: a text with CR alone as its line ends, as an old editor may save it, is refused
+    // rather than read in part.
+    if (line.find('\r') != std::string_view::npos) {
+      return ConfigTextError{line_number, "line ends of LF or CR LF, not of CR alone"};
+    }
     if (!line.empty() && line.front() == '|') {
       if (!continuing) {
         return ConfigTextError{line_number, "a \"|\" line only behind a line \"Name =\""};
@@ -248,21 +331,15 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
                                                      Configuration& config) {
   Configuration changed = config;
   int changes = 0;
+  KeptValues given;
   for (const FieldAssignment& a : assignments) {
+    const auto applied = apply_one(sections, a, changed);
+    if (const auto* refused = std::get_if<ConfigTextError>(&applied)) return *refused;
+    if (std::get<bool>(applied)) ++changes;
     const ConfigField& field = sections[a.section].fields[a.field];
-    // A value of one line is read back without the blanks at its ends.
-    const std::string shown = field.show(changed.image);
-    if (shown.find('\n') == std::string::npos ? trim_blanks(shown) == a.value : shown == a.value) {
-      continue;
-    }
-    if (auto refused = field.apply(changed, a.value)) {
-      // A value of several lines is not quoted back: the field's own words say which of its
-      // lines is wrong.
-      if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
-      return ConfigTextError{a.line, *refused + ", not " + shown_text(a.value, quoted_limit)};
-    }
-    ++changes;
+    if (field.changes_only_when_named) given[{a.section, a.field}] = field.show(changed.image);
   }
+  if (auto lost = lost_change(sections, assignments, given, config, changed)) return *lost;
   config = changed;
   return changes;
 }

@@ -40,6 +40,10 @@ struct ConfigField {
   // A field of an area shows it from this byte on: the bytes before belong to no editor, are
   // kept as they are, and count among the bytes no field shows.
   std::uint16_t area_from = 0;
+  // Set for a field that no other field's value decides, such as a sequence of a table: an
+  // apply that would change it without the text naming it is refused, since what it held would
+  // be lost without a word.
+  bool changes_only_when_named = false;
 };
 
 // A field that shows some records of a variable area.

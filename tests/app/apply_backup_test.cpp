@@ -63,7 +63,9 @@ TEST_F(ApplyBackup, NoBackupNoSave) {
   fs::create_directory(folder / "QV.BAK");  // no file can take that name
   const auto r = qvconfig({"--apply", "on.txt", "--backup", "QV.EXE"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "qvconfig: QV.BAK: cannot write: Is a directory; QV.EXE was not written\n");
+  EXPECT_EQ(r.err,
+            "qvconfig: QV.BAK: cannot write: Is a directory; QV.EXE was not written\n"
+            "qvconfig: nothing was written\n");
   EXPECT_TRUE(read("QV.EXE") == original);
 
   write("LONGNAMED.EXE", original);

@@ -302,7 +302,9 @@ TEST_F(PrinterText, RefusalsNameTheEditorsRuleAndTheLine) {
   // A table that ends early: its sequences come one after another, and the bytes behind it
   // make no whole sequence.
   write("QV.EXE", original);
-  write("short.txt", "[printer]\nUser Sequence 10 = absent\n");
+  std::string short_text = "[printer]\n";
+  for (int k = 10; k < 30; ++k) short_text += "User Sequence " + std::to_string(k) + " = absent\n";
+  write("short.txt", short_text);
   ASSERT_EQ(qvconfig({"--apply", "short.txt", "QV.EXE"}).status, 0);
   const std::string short_table = read("QV.EXE");
   EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out,
@@ -324,6 +326,59 @@ TEST_F(PrinterText, RefusalsNameTheEditorsRuleAndTheLine) {
                              "User Sequence 10 = A\nUser Sequence 11 = absent\n"));
   EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out,
                              "Bytes After The User Sequences = 02 41\n"));
+}
+
+// An absent sequence ends its table, so the sequences and bytes behind it go too: only when the
+// text gives each of them as absent (or none) as well, in any order. One line alone would have
+// lost all the others without a word.
+TEST_F(PrinterText, AbsentEndsTheTableOnlyWhereTheTextSaysSoOfEveryLaterSequence) {
+  std::string underline_on = "[printer]\nStandard Sequence 5 (Underline) = absent\n";
+  test::expect_refused(
+      applying_to({"OTHER.EXE", "QV.EXE"}),
+      {
+          {underline_on,
+           "bad.txt:2: expected a value that changes no other field than its own; this one "
+           "changes 23 of them, the first \"Standard Sequence 6 (Strikeout)\", to \"absent\", "
+           "which the text does not name: give each its value as well"},
+          // A field named earlier in the text counts as well: it is not undone by a later line.
+          {"[printer]\nStandard Sequence 28 (End Special 6) = A\nUser Sequence 29 = absent\n"
+           "Bytes After The User Sequences = 05 41\nUser Sequence 28 = absent\n",
+           "bad.txt:5: expected a value that changes no other field than its own; this one "
+           "changes \"Bytes After The User Sequences\", to \"none\", whose value line 4 gave"},
+      });
+
+  // The bytes behind a table go with its last sequence: the text says so of them too.
+  write("rest.txt", "[printer]\nBytes After The Standard Sequences = 05 41\n");
+  ASSERT_EQ(qvconfig({"--apply", "rest.txt", "QV.EXE"}).status, 0);
+  const std::string with_rest = read("QV.EXE");
+  write("last.txt", "[printer]\nStandard Sequence 28 (End Special 6) = absent\n");
+  const auto last = qvconfig({"--apply", "last.txt", "QV.EXE"});
+  EXPECT_EQ(last.status, 1);
+  EXPECT_TRUE(
+      test::contains(last.err, "changes \"Bytes After The Standard Sequences\", to \"none\""))
+      << last.err;
+  EXPECT_TRUE(read("QV.EXE") == with_rest);
+
+  // Every later one given as absent, the last first: taken, and the user table is kept.
+  std::string all_later = "[printer]\nBytes After The Standard Sequences = none\n";
+  for (int k = 28; k > 5; --k) {
+    const std::string name = "Standard Sequence " + std::to_string(k) + " (";
+    const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+    const std::size_t at = dump.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    all_later += dump.substr(at, dump.find(" = ", at) - at) + " = absent\n";
+  }
+  write("all.txt", all_later + underline_on.substr(std::string("[printer]\n").size()));
+  const auto all = qvconfig({"--apply", "all.txt", "QV.EXE"});
+  EXPECT_EQ(all.status, 0) << all.err;
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  EXPECT_TRUE(test::contains(dump,
+                             "Standard Sequence 4 (Backspace) = empty\n"
+                             "Standard Sequence 5 (Underline) = absent\n"))
+      << dump;
+  EXPECT_TRUE(
+      test::contains(dump, "Bytes After The Standard Sequences = none\nUser Sequence 0 = empty\n"));
+  EXPECT_TRUE(test::contains(dump, "User Sequence 29 = empty\n"));
 }
 
 }  // namespace

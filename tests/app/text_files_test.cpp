@@ -48,6 +48,21 @@ TEST_F(TextFiles, ADumpWithCrLfLineEndsAppliesAsWithLf) {
   EXPECT_TRUE(read("QV.EXE") == edited);
 }
 
+// A text with CR alone as its line ends read as one line: behind a comment the whole text was
+// taken for it, and nothing done was reported as success. Such a text, a CR inside any line, and
+// a text that names no field at all are refused.
+TEST_F(TextFiles, CrAloneAsALineEndAndATextOfNoFieldAreRefused) {
+  test::expect_refused(applying_to({"QV.EXE", "OTHER.EXE"}),
+                       {
+                           {"# changes\r[flags]\rTab Character Display = On\r",
+                            "bad.txt:1: expected line ends of LF or CR LF, not of CR alone"},
+                           {"[flags]\r\nTab Character Display = On\rQuiet = On\r\n",
+                            "bad.txt:2: expected line ends of LF or CR LF, not of CR alone"},
+                           {"", "bad.txt names no field, so there is nothing to apply"},
+                           {"# only a comment\r\n\n[flags]\n", "bad.txt names no field"},
+                       });
+}
+
 // A macro whose first line is empty is dumped with an empty "|" line first, and that dump
 // applied gives the macro back byte for byte; the dump of the result is the same dump.
 TEST_F(TextFiles, AMacroStartingWithABlankLineComesBackByteForByte) {

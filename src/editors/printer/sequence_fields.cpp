@@ -71,7 +71,7 @@ std::optional<std::string> apply_sequence(Configuration& config, edat::Area area
   const TargetAddr start = area_start(config.image, area);
   if (value.absent) {
     // The table ends before sequence k, as a restored file may leave it: this one and all
-    // behind it go.
+    // behind it go, each of which the text must give as absent too.
     const auto place = find_sequence(table, k);
     if (!place) return std::nullopt;
     const auto at = static_cast<std::uint16_t>(place->offset - 1);
@@ -148,6 +148,9 @@ std::vector<ConfigField> sequence_fields(edat::Area area, std::span<const std::s
       [area, count](Configuration& config, std::string_view text) {
         return apply_after(config, area, count, text);
       }));
+  // An absent sequence ends the table, so the sequences and bytes behind it go as well: the
+  // text must say so of each.
+  for (ConfigField& field : fields) field.changes_only_when_named = true;
   return fields;
 }
 

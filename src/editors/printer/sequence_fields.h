@@ -13,7 +13,8 @@ namespace qv::printer {
 // one for the bytes behind the last of them, so that the fields together hold the whole area.
 // A sequence is its byte cells, "empty", or "absent" where the area (restored from a file made
 // elsewhere) ends before it; one longer than the byte-string editor takes, which only a restored
-// file holds, is "Bytes" and its hexadecimal digits.
+// file holds, is "Bytes" and its hexadecimal digits. Absent ends the table, so a text that gives
+// it must give every later sequence as absent and the bytes behind as none.
 std::vector<ConfigField> sequence_fields(edat::Area area, std::span<const std::string> names,
                                          const std::string& after_name);
 

@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/os/ending_signals.h"
 #include "platform/os/size_limit_signal.h"
 
 namespace qv {
@@ -49,19 +51,8 @@ class DescriptorWriter final : public FileWriter {
 // of ending the program. kill -9 cannot be held back: it may leave the temporary file, never a
 // torn file under the real name.
 class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&held, signal);
-    sigprocmask(SIG_BLOCK, &held, &old_mask_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_mask_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
  private:
-  sigset_t old_mask_{};
+  EndingSignalsHeld ending_;
   SizeLimitFailsWrites size_limit_;
 };
 
@@ -82,6 +73,14 @@ int refusal(const fs::path& path, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   if (::geteuid() == 0 && (st.st_mode & 0222) == 0) return EACCES;
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// The temporary file beside the file, hidden, with mkostemp's six letters to fill in.
+std::string temporary_pattern(const fs::path& path) {
+  // Built by appending: g++ 12 at -O3 sees a false overlap in `"." + string`.
+  std::string hidden_name(1, '.');
+  hidden_name.append(path.filename().string()).append(".XXXXXX");
+  return (path.parent_path() / hidden_name).string();
 }
 
 mode_t new_file_mode() {
@@ -148,10 +147,7 @@ ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
   }
 
   const SignalsHeld held;
-  // Built by appending: g++ 12 at -O3 sees a false overlap in `"." + string`.
-  std::string hidden_name(1, '.');
-  hidden_name.append(path.filename().string()).append(".XXXXXX");
-  std::string temp = (path.parent_path() / hidden_name).string();
+  std::string temp = temporary_pattern(path);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ReplacedFile::failed(errno);
   ReplacedFile made(fd);
@@ -208,6 +204,25 @@ ReplacedFile replace_file(const fs::path& path, const ContentWriter& write) {
 ReplacedFile replace_file_if(const fs::path& path, const ExpectedFile& expected,
                              const ContentWriter& write) {
   return replace(path, &expected, write);
+}
+
+std::optional<std::string> replacement_obstacle(const fs::path& named) {
+  const fs::path path = followed(named);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return std::string("not a regular file");
+    if (const int refused = refusal(path, st)) return std::string(std::strerror(refused));
+  } else if (errno != ENOENT) {
+    return std::string(std::strerror(errno));
+  }
+  // The folder must take the temporary file: one is made and removed at once.
+  const SignalsHeld held;
+  std::string temp = temporary_pattern(path);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return std::nullopt;
 }
 
 bool replace_file(const fs::path& path, std::span<const std::uint8_t> bytes) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "platform/os/file_identity.h"
 #include "platform/os/file_system.h"
@@ -67,6 +69,12 @@ using ExpectedFile = std::optional<FileIdentity>;
 // nothing is replaced, and the result says changed().
 ReplacedFile replace_file_if(const std::filesystem::path& path, const ExpectedFile& expected,
                              const ContentWriter& write);
+
+// Why a replacement of the file at path would fail before any content is written, in the host's
+// words: a file that is not a regular one or that the user may not replace, a folder that cannot
+// take the temporary file (a read-only file system, no permission, no room for one more file or
+// descriptor). Nothing when none of that stands in the way; a write may still fail later.
+std::optional<std::string> replacement_obstacle(const std::filesystem::path& path);
 
 // The same as replace_file, with the content given whole.
 bool replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

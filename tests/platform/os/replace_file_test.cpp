@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -309,6 +310,36 @@ TEST_F(ReplaceFileTest, AFileChangedSinceItWasReadIsNotReplaced) {
     EXPECT_TRUE(read(real) == new_contents) << c.name;
     EXPECT_EQ(fs::is_symlink(file()), c.through_link) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// What stops a replacement before any content is written is found beforehand, in the host's
+// words, without leaving anything in the folder; a replacement that fails says why.
+TEST_F(ReplaceFileTest, WhatStopsAReplacementIsFoundBeforehandAndToldInTheHostsWords) {
+  write(file(), old_contents);
+  EXPECT_EQ(replacement_obstacle(file()), std::nullopt);
+  EXPECT_EQ(replacement_obstacle(folder / "NEW.EXE"), std::nullopt);
+  ASSERT_EQ(::mkfifo((folder / "FIFO.EXE").c_str(), 0644), 0);
+  EXPECT_EQ(replacement_obstacle(folder / "FIFO.EXE"), "not a regular file");
+  fs::create_directory(folder / "DIR.EXE");
+  EXPECT_EQ(replacement_obstacle(folder / "DIR.EXE"), "not a regular file");
+  EXPECT_EQ(names_in(folder), (std::set<std::string>{"QV.EXE", "FIFO.EXE", "DIR.EXE"}));
+
+  fs::permissions(file(), fs::perms::owner_read);
+  EXPECT_EQ(replacement_obstacle(file()), "Permission denied");
+  const ReplacedFile refused = replace_file(file(), writing(new_contents));
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), EACCES);
+  fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+  const ReplacedFile stopped = replace_file(file(), [](FileWriter&) { return false; });
+  EXPECT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.error(), EIO);
+  EXPECT_EQ(read(file()), old_contents);
 }
 
 }  // namespace
