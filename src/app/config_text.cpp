@@ -244,6 +244,11 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
                                                      Configuration& config) {
   Configuration changed = config;
   int changes = 0;
+  // A text that names every field, as a dump does, is a backup: its values go back as a restore
+  // puts a file back. A text that leaves one out is an edit, held to the editors' rules.
+  std::size_t fields = 0;
+  for (const ConfigSection& section : sections) fields += section.fields.size();
+  const bool backup = assignments.size() == fields;
   for (const FieldAssignment& a : assignments) {
     const ConfigField& field = sections[a.section].fields[a.field];
     // A value of one line is read back without the blanks at its ends.
@@ -251,7 +256,8 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
     if (shown.find('\n') == std::string::npos ? trim_blanks(shown) == a.value : shown == a.value) {
       continue;
     }
-    if (auto refused = field.apply(changed, a.value)) {
+    const auto& put = backup && field.restore ? field.restore : field.apply;
+    if (auto refused = put(changed, a.value)) {
       // A value of several lines is not quoted back: the field's own words say which of its
       // lines is wrong.
       if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
