@@ -5,9 +5,12 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "demo_exe/demo_exe.h"
+#include "editors/fonts/font_layout.h"
+#include "editors/keyboard/user_keys.h"
 #include "image/area_table.h"
 #include "program_folder.h"
 #include "support/image_fixture.h"
@@ -81,6 +84,19 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> hostile_files() {
       files.emplace_back("A" + std::to_string(a) + "K" + std::to_string(kind) + ".EXE",
                          test::saved_file(config, original));
     }
+  }
+  // The two tables of EDAT's fixed part that a restore fills with whatever its file holds: the
+  // font attribute table and the user key list.
+  for (const auto& [name, offset, length] :
+       {std::tuple{"ATTRIB.EXE", fonts::attribute_table_offset, fonts::attribute_entries},
+        std::tuple{"USERKEYS.EXE", keyboard::user_key_list_offset,
+                   std::size_t{keyboard::user_key_list_length}}}) {
+    Configuration config = test::load_image(delivered);
+    for (std::size_t k = 0; k < length; ++k) {
+      config.image.set_byte(static_cast<std::uint16_t>(offset + k),
+                            static_cast<std::uint8_t>(random()));
+    }
+    files.emplace_back(name, test::saved_file(config, original));
   }
   // A macro larger than some copies have room for.
   Configuration config = test::load_image(delivered);
