@@ -1,9 +1,9 @@
 // The configuration as text over what a user may hand it: the dump of any contents of one
-// variable area, which must read back and change nothing on its own file, applied to the
-// delivered tables too; and any text applied to the delivered tables. Whatever apply accepts
-// must leave an area table that chains and a file that loads again.
-// Input: a first byte whose low bit picks the kind (and whose next bit adds the JSON dump and
-// the diff). Dump: then the area number and its contents. Text: then the text.
+// variable area, which must read back and change nothing on its own file, and is a backup that
+// the delivered tables take unless room stops it; and any text applied to the delivered tables.
+// Whatever apply accepts must leave an area table that chains and a file that loads again. Input: a
+// first byte whose low bit picks the kind (and whose next bit adds the JSON dump and the diff).
+// Dump: then the area number and its contents. Text: then the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +20,7 @@
 #include "support/image_checks.h"
 #include "support/image_fixture.h"
 #include "support/reload.h"
+#include "text/no_room.h"
 
 namespace {
 
@@ -100,7 +101,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::get<int>(applied) != 0 || self.image.tail_image != config.image.tail_image) {
     fail("the dump of a file applied to it changes it");
   }
+  // A dump is a backup: onto the delivered tables it is taken unless room stops it, and gives
+  // them this configuration.
   Configuration other = delivered;
+  const auto restored = apply_assignments(sections(), *assignments, other);
+  if (const auto* error = std::get_if<ConfigTextError>(&restored)) {
+    if (!error->expected.starts_with(no_room_refusal())) {
+      fail("the dump of a file is refused on the delivered tables at line " +
+           std::to_string(error->line) + ": " + error->expected);
+    }
+    if (other.image.tail_image != delivered.image.tail_image) {
+      fail("a refused dump changed the delivered tables");
+    }
+  } else if (const std::string differences =
+                 config_differences(sections(), config.image, other.image);
+             !differences.empty() && differences.front() != '#') {
+    fail("the dump of a file applied to the delivered tables does not give its configuration");
+  }
+  other = delivered;
   apply_and_check(text, other, demo);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -125,15 +126,18 @@ std::string section_names(std::span<const ConfigSection> sections) {
 
 // Puts one value in place by its field's rule: true when it changed the field, false when the
 // field shows that value already.
+// A backup's values go back by the field's restore, where it has one; an edit's by its apply.
 std::variant<bool, ConfigTextError> apply_one(std::span<const ConfigSection> sections,
-                                              const FieldAssignment& a, Configuration& config) {
+                                              const FieldAssignment& a, Configuration& config,
+                                              bool backup) {
   const ConfigField& field = sections[a.section].fields[a.field];
   // A value of one line is read back without the blanks at its ends.
   const std::string shown = field.show(config.image);
   if (shown.find('\n') == std::string::npos ? trim_blanks(shown) == a.value : shown == a.value) {
     return false;
   }
-  if (auto refused = field.apply(config, a.value)) {
+  const auto& put = backup && field.restore ? field.restore : field.apply;
+  if (auto refused = put(config, a.value)) {
     // A value of several lines is not quoted back: the field's own words say which of its
     // lines is wrong.
     if (a.value.find('\n') != std::string::npos) return ConfigTextError{a.line, *refused};
@@ -154,7 +158,7 @@ using KeptValues = std::map<FieldKey, std::string>;
 std::optional<ConfigTextError> lost_change(std::span<const ConfigSection> sections,
                                            std::span<const FieldAssignment> assignments,
                                            const KeptValues& given, const Configuration& before,
-                                           const Configuration& after) {
+                                           const Configuration& after, bool backup) {
   std::map<FieldKey, int> named_on;
   for (const FieldAssignment& a : assignments) named_on[{a.section, a.field}] = a.line;
   std::optional<FieldKey> first;
@@ -192,7 +196,7 @@ std::optional<ConfigTextError> lost_change(std::span<const ConfigSection> sectio
   }
   Configuration replay = before;
   for (const FieldAssignment& a : assignments) {
-    (void)apply_one(sections, a, replay);
+    (void)apply_one(sections, a, replay, backup);
     if (a.line >= own_line && field.show(replay.image) != first_kept) {
       return ConfigTextError{a.line, expected};
     }
@@ -332,14 +336,23 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
   Configuration changed = config;
   int changes = 0;
   KeptValues given;
+  // A text that names every field, as a dump does, is a backup: its values go back as a restore
+  // puts a file back. A text that leaves one out is an edit, held to the editors' rules.
+  std::size_t fields = 0;
+  for (const ConfigSection& section : sections) fields += section.fields.size();
+  std::set<FieldKey> named;
+  for (const FieldAssignment& a : assignments) named.insert({a.section, a.field});
+  const bool backup = named.size() == fields;
   for (const FieldAssignment& a : assignments) {
-    const auto applied = apply_one(sections, a, changed);
+    const auto applied = apply_one(sections, a, changed, backup);
     if (const auto* refused = std::get_if<ConfigTextError>(&applied)) return *refused;
     if (std::get<bool>(applied)) ++changes;
     const ConfigField& field = sections[a.section].fields[a.field];
     if (field.changes_only_when_named) given[{a.section, a.field}] = field.show(changed.image);
   }
-  if (auto lost = lost_change(sections, assignments, given, config, changed)) return *lost;
+  if (auto lost = lost_change(sections, assignments, given, config, changed, backup)) {
+    return *lost;
+  }
   config = changed;
   return changes;
 }

@@ -43,7 +43,8 @@ using ParsedConfigText = std::variant<std::vector<FieldAssignment>, ConfigTextEr
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections);
 
 // Gives the fields their values by each field's own rule; a value equal to what the file holds
-// changes nothing. On the first refusal the configuration is left as it was.
+// changes nothing. On the first refusal the configuration is left as it was. Assignments to
+// every field of the sections are a backup, put back as a restore would (ConfigField::restore).
 std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSection> sections,
                                                      std::span<const FieldAssignment> assignments,
                                                      Configuration& config);

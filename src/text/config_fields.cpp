@@ -33,4 +33,18 @@ ConfigField area_field(
   return field;
 }
 
+ConfigField area_field(
+    std::string name, edat::Area area, std::function<std::string(const ConfigImage&)> show,
+    const std::function<std::optional<std::string>(Configuration&, std::string_view, ValueRules)>&
+        put) {
+  ConfigField field = area_field(std::move(name), area, std::move(show),
+                                 [put](Configuration& config, std::string_view text) {
+                                   return put(config, text, ValueRules::edit);
+                                 });
+  field.restore = [put](Configuration& config, std::string_view text) {
+    return put(config, text, ValueRules::backup);
+  };
+  return field;
+}
+
 }  // namespace qv

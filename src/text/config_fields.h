@@ -31,6 +31,13 @@ struct ConfigField {
   // the fixed part sets it itself, a field of an area through the area operations, which set it
   // for any change of an area. A value that gives the bytes already there may leave it clear.
   std::function<std::optional<std::string>(Configuration&, std::string_view)> apply;
+  // Puts back a value of a backup: a text that gives every field, as only a whole dump does.
+  // Restores leave records in a file that no editor would let a person type (a key a table
+  // does not list, a name with a byte one cannot type), and a dump shows them; so that a dump
+  // kept as a backup restores onto any copy, such a value is put back as a restore would put
+  // it, refused only where it would break its area's structure or does not fit. Empty where
+  // apply already takes whatever a dump shows; apply's rules stay those of a person's edit.
+  std::function<std::optional<std::string>(Configuration&, std::string_view)> restore;
   // The EDAT bytes the field owns: a place in the fixed part, or a whole variable area (several
   // fields may share one area, each showing some of its records). A field of an area puts its
   // value back through the area operations, which keep the table and the room right.
@@ -46,10 +53,19 @@ struct ConfigField {
   bool changes_only_when_named = false;
 };
 
+// Whose rules a value of a field is held to: a person's edit is held to the editor's rules,
+// a backup's value only to what the area's structure needs (see ConfigField::restore).
+enum class ValueRules : std::uint8_t { edit, backup };
+
 // A field that shows some records of a variable area.
 ConfigField area_field(
     std::string name, edat::Area area, std::function<std::string(const ConfigImage&)> show,
     std::function<std::optional<std::string>(Configuration&, std::string_view)> apply);
+// The same with apply and restore as one function told whose rules a value is held to.
+ConfigField area_field(
+    std::string name, edat::Area area, std::function<std::string(const ConfigImage&)> show,
+    const std::function<std::optional<std::string>(Configuration&, std::string_view, ValueRules)>&
+        put);
 
 // A run of bytes in EDAT's fixed part.
 struct EdatRun {

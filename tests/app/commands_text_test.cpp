@@ -51,8 +51,8 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
                "[commands]\n-Bytes After The Table = none\n+Bytes After The Table = no end "
                "mark, 5A 5A 00 01\n");
   // A name the editor could not have typed shows its odd bytes by their key names, and kept by a
-  // dump applied to its own file; applied to another file it is a new name there, and the editor's
-  // rule refuses it.
+  // dump applied to its own file; given as an edit to another file it is a new name there, and
+  // the editor's rule refuses it, but the whole dump is a backup and puts it back.
   write("QVCOM.SAV",
         table.substr(0, table.size() - 1) + std::string("quiet\0\x05\x00\xC1X\0\x06\x00\0", 14));
   write("keys.txt", restore);
@@ -76,7 +76,10 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
   EXPECT_TRUE(test::contains(qvconfig({"--dump", "QV.EXE"}).out, "  | 1302 DEL\n  | 1301 QUITS\n"));
   write("QV.EXE", restored);
   write("OTHER.EXE", original);
-  const auto refused = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
+  const std::size_t field = dump.find("Commands =\n");
+  write("field.txt",
+        "[commands]\n" + dump.substr(field, dump.find("Bytes After The Table", field) - field));
+  const auto refused = qvconfig({"--apply", "field.txt", "OTHER.EXE"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(test::contains(refused.err,
                              "expected on value line 240 (\"    5 quiet\"), a name the "
@@ -84,6 +87,9 @@ TEST_F(CommandsText, BytesARestoredFileLeavesBehindTheTableAreShownAndKept) {
                              "Case Letter)"))
       << refused.err;
   EXPECT_TRUE(read("OTHER.EXE") == original);
+  const auto backup = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
+  EXPECT_EQ(backup.status, 0) << backup.err;
+  EXPECT_EQ(read("OTHER.EXE"), restored);
 }
 
 // The delivered table, as the dump writes it: the table's own order, synonyms side by side, the

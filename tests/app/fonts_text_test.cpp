@@ -305,7 +305,8 @@ TEST_F(FontsTextRoundTrip, TheDeliveredFontsAsTheDumpShowsThem) {
 }
 
 // A buffer list that runs past its area (only a hand-made file holds one) is shown to its end
-// and kept: no buffer field changes it, and its end of the list is not made in another file.
+// and kept: no buffer field changes it, and an edit does not make its end of the list in another
+// file; the whole dump, a backup, puts it back there.
 TEST(FontFields, ABufferListWithBytesNoBufferReachesIsKept) {
   Configuration config = test::load_image();
   constexpr auto area = edat::Area::auxiliary_fonts;
@@ -336,10 +337,14 @@ TEST(FontFields, ABufferListWithBytesNoBufferReachesIsKept) {
   EXPECT_EQ(std::get<int>(apply_assignments(sections, assignments, same)), 0);
   Configuration other = test::load_image();
   const ConfigImage before = other.image;
-  const auto refused = apply_assignments(sections, assignments, other);
+  // All but the first field: an edit.
+  const auto refused = apply_assignments(sections, std::span(assignments).subspan(1), other);
   ASSERT_TRUE(std::holds_alternative<ConfigTextError>(refused));
   EXPECT_TRUE(contains(std::get<ConfigTextError>(refused).expected, "begin with the end mark FF"));
   EXPECT_EQ(other.image.tail_image, before.tail_image);
+  ASSERT_TRUE(std::holds_alternative<int>(apply_assignments(sections, assignments, other)));
+  const auto restored = area_bytes(std::as_const(other.image), area);
+  EXPECT_EQ(std::vector<std::uint8_t>(restored.begin(), restored.end()), bytes);
 }
 
 }  // namespace

@@ -249,12 +249,17 @@ TEST_F(KeyboardText, RecordsTheEditorCannotMakeAreKeptButNotMade) {
   ASSERT_EQ(qvconfig({"--apply", "dump.txt", "QV.EXE"}).status, 0);
   EXPECT_EQ(qvconfig({"--diff", "RESTORED.EXE", "QV.EXE"}).status, 0);
 
-  // Over a file that does not hold them, the editor's rules refuse them.
+  // Given as an edit to a file that does not hold them, the editor's rules refuse them.
   write("OTHER.EXE", original);
-  const auto refused = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
+  write("field.txt", "[keyboard]\nESC Command Keys =\n  |Up       1575\n  |a           5\n");
+  const auto refused = qvconfig({"--apply", "field.txt", "OTHER.EXE"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(test::contains(refused.err, "expected a key the table takes")) << refused.err;
   EXPECT_TRUE(read("OTHER.EXE") == original);
+  // The whole dump is a backup and puts them back there as the restores did.
+  const auto backup = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
+  EXPECT_EQ(backup.status, 0) << backup.err;
+  EXPECT_EQ(qvconfig({"--diff", "RESTORED.EXE", "OTHER.EXE"}).status, 0);
 }
 
 }  // namespace

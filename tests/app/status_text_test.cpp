@@ -132,13 +132,21 @@ TEST_F(StatusText, RecordsOfARestoredFileAreKeptWhereTheyAreAndRefusedElsewhere)
   EXPECT_TRUE(test::contains(after, "  |  1 Overlay: \"Margins\"\n"));
   EXPECT_EQ(after.substr(after.find("  |  2 Overlay")), dump.substr(dump.find("  |  2 Overlay")));
   write("QV.EXE", restored);
+  // Given as an edit, the field alone, elsewhere they are the editor's to make, and it would not.
   write("OTHER.EXE", original);
-  const auto refused = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
+  const std::size_t field = dump.find("Status Commands =\n");
+  write("field.txt",
+        "[status]\n" + dump.substr(field, dump.find("Bytes After The Table", field) - field));
+  const auto refused = qvconfig({"--apply", "field.txt", "OTHER.EXE"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_TRUE(test::contains(refused.err, "(\"  7 Overlay: \"" + std::string(100, 'F') +
                                               "\"\"), an overlay of at most 99 characters"))
       << refused.err;
   EXPECT_TRUE(read("OTHER.EXE") == original);
+  // The whole dump is a backup: it puts them back onto the other copy as the restore did.
+  const auto backup = qvconfig({"--apply", "dump.txt", "OTHER.EXE"});
+  EXPECT_EQ(backup.status, 0) << backup.err;
+  EXPECT_EQ(read("OTHER.EXE"), restored);
 }
 
 TEST_F(StatusText, TheDeliveredTableIsShownRecordByRecord) {

@@ -101,6 +101,11 @@ std::optional<std::string> name_refusal(std::span<const std::uint8_t> name, bool
   return std::nullopt;
 }
 
+std::optional<std::string> backup_name_refusal(std::span<const std::uint8_t> name) {
+  if (std::find(name.begin(), name.end(), end_mark) == name.end()) return std::nullopt;
+  return std::string("a name without the byte 00 that ends a name");
+}
+
 // How each command of the new list stands to the old one: kept as it was, a change of the old
 // command at that place (renamed or renumbered), or added. The lists are aligned by their
 // longest common subsequence of equal commands (lists too long for its table only by their
@@ -129,7 +134,8 @@ std::vector<Standing> standings(const std::vector<Command>& old, const std::vect
   return out;
 }
 
-std::optional<std::string> apply_commands(Configuration& config, std::string_view text) {
+std::optional<std::string> put_commands(Configuration& config, std::string_view text,
+                                        ValueRules rules) {
   std::vector<Command> now;
   // The value line of each command, for the refusals.
   const std::vector<std::string_view> lines = value_lines(text);
@@ -152,7 +158,12 @@ std::optional<std::string> apply_commands(Configuration& config, std::string_vie
         (s.kind == CommandStanding::changed && old[s.old].name == now[k].name)) {
       continue;
     }
-    if (auto refused = name_refusal(now[k].name, s.kind == CommandStanding::added)) {
+    // A backup's names go back as a restored file left them: any bytes but the 0 that would
+    // end the name there.
+    const auto refused = rules == ValueRules::backup
+                             ? backup_name_refusal(now[k].name)
+                             : name_refusal(now[k].name, s.kind == CommandStanding::added);
+    if (refused) {
       return on_value_line(line_of[k] + 1, lines[line_of[k]], *refused);
     }
   }
@@ -169,7 +180,7 @@ std::optional<std::string> apply_commands(Configuration& config, std::string_vie
 
 ConfigSection command_fields() {
   ConfigSection section{"commands", {}};
-  section.fields.push_back(area_field("Commands", area_id, show_commands, apply_commands));
+  section.fields.push_back(area_field("Commands", area_id, show_commands, put_commands));
   section.fields.push_back(bytes_after_table_field(area_id, end_mark, command_table_end));
   return section;
 }

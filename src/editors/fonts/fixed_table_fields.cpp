@@ -132,7 +132,8 @@ ConfigField attribute_field() {
     }
     return joined_lines(lines);
   };
-  field.apply = [](Configuration& config, std::string_view text) -> std::optional<std::string> {
+  const auto put = [](Configuration& config, std::string_view text,
+                      ValueRules rules) -> std::optional<std::string> {
     const std::vector<std::string_view> lines = value_lines(text);
     const std::size_t rows = attribute_entries / grid_columns;
     const auto now = config.image.edat_span(attribute_table_offset, attribute_entries);
@@ -148,8 +149,10 @@ ConfigField attribute_field() {
       for (std::size_t k = 0; k < grid_columns; ++k) {
         const auto number = read_decimal(words[k + 1]);
         const std::size_t e = g * grid_columns + k;
-        // A value the editor would not write is kept where a file brought it, never made.
-        if (!number || (*number > highest_font && *number != now[e])) {
+        // A value the editor would not write is kept where a file brought it, never made; a
+        // backup brings it from the file it was dumped from, as a restore of the table does.
+        const unsigned highest = rules == ValueRules::backup ? 0xFF : highest_font;
+        if (!number || (*number > highest && *number != now[e])) {
           return on_value_line(g + 1, lines[g],
                                "a font number 0 to 16 for entry " + std::to_string(e));
         }
@@ -159,6 +162,12 @@ ConfigField attribute_field() {
     std::copy(table.begin(), table.end(), now.begin());
     config.config_modified = true;
     return std::nullopt;
+  };
+  field.apply = [put](Configuration& config, std::string_view text) {
+    return put(config, text, ValueRules::edit);
+  };
+  field.restore = [put](Configuration& config, std::string_view text) {
+    return put(config, text, ValueRules::backup);
   };
   return field;
 }

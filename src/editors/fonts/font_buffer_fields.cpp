@@ -75,8 +75,16 @@ std::string show_buffer(const ConfigImage& image, std::uint8_t number) {
 
 // Gives the buffer the records the text lists, as restoring a buffer file does: a buffer that
 // is not there is made at the end of the list first. "none" takes the buffer out.
-std::optional<std::string> apply_buffer(Configuration& config, std::uint8_t number,
-                                        std::string_view text) {
+// A backup gives the list's end too, after the buffers (Font Buffer Order): its buffers go onto
+// a list whose broken end is cut back to the end mark, and the order puts the backup's end there.
+std::optional<std::string> put_buffer(Configuration& config, std::uint8_t number,
+                                      std::string_view text, ValueRules rules) {
+  if (const auto whole = area_bytes(config.image, buffer_area);
+      rules == ValueRules::backup && shown_buffers(whole).end < whole.size()) {
+    Bytes cut(whole.begin(), whole.begin() + static_cast<long>(shown_buffers(whole).end));
+    cut.push_back(buffer_list_end);
+    if (auto refused = put_area(config, buffer_area, cut)) return refused;
+  }
   const auto area = area_bytes(config.image, buffer_area);
   const ShownBuffers shown = shown_buffers(area);
   if (shown.end < area.size() && area[shown.end] != buffer_list_end) {
@@ -147,7 +155,8 @@ std::string show_buffer_order(const ConfigImage& image) {
   return joined_lines(lines);
 }
 
-std::optional<std::string> apply_buffer_order(Configuration& config, std::string_view text) {
+std::optional<std::string> put_buffer_order(Configuration& config, std::string_view text,
+                                            ValueRules rules) {
   const auto area = area_bytes(config.image, buffer_area);
   const ShownBuffers shown = shown_buffers(area);
   const std::vector<std::string_view> lines = value_lines(text);
@@ -172,9 +181,13 @@ std::optional<std::string> apply_buffer_order(Configuration& config, std::string
   }
   if (seen.size() != shown.buffers.size()) return expected;
   Bytes end{buffer_list_end};
+  const std::size_t buffers_end = bytes.size();
   if (lines.size() == 2) {
     auto given = lines[1].starts_with(list_end_words) ? read_list_end(lines[1]) : std::nullopt;
-    if (!given || (!given->empty() && (*given)[0] != buffer_list_end)) {
+    // A backup's end goes back as a restored file left it (a buffer cut short, numbered 0 or
+    // twice), as long as it is no more buffers; a person's edit ends the list with its mark.
+    const bool backup_end = given && rules == ValueRules::backup;
+    if (!given || (!backup_end && !given->empty() && (*given)[0] != buffer_list_end)) {
       return on_value_line(2, lines[1],
                            "\"end of the list:\" and bytes in hexadecimal that begin with the "
                            "end mark FF, or \"missing\"");
@@ -182,6 +195,11 @@ std::optional<std::string> apply_buffer_order(Configuration& config, std::string
     end = *given;
   }
   bytes.insert(bytes.end(), end.begin(), end.end());
+  if (const ShownBuffers made = shown_buffers(bytes);
+      made.end != buffers_end || made.buffers.size() != seen.size()) {
+    return on_value_line(2, lines[1],
+                         "an end of the list that reads as no further buffer of its own");
+  }
   return put_area(config, buffer_area, bytes);
 }
 
@@ -191,13 +209,13 @@ ConfigField font_buffer_field(std::uint8_t number) {
   return area_field(
       buffer_name() + " " + std::to_string(number), buffer_area,
       [number](const ConfigImage& image) { return show_buffer(image, number); },
-      [number](Configuration& config, std::string_view text) {
-        return apply_buffer(config, number, text);
+      [number](Configuration& config, std::string_view text, ValueRules rules) {
+        return put_buffer(config, number, text, rules);
       });
 }
 
 ConfigField buffer_order_field() {
-  return area_field(buffer_name() + " Order", buffer_area, show_buffer_order, apply_buffer_order);
+  return area_field(buffer_name() + " Order", buffer_area, show_buffer_order, put_buffer_order);
 }
 
 }  // namespace qv::fonts

@@ -96,8 +96,8 @@ std::optional<std::string> refusal(const std::vector<Entered>& entered,
   return std::nullopt;
 }
 
-std::optional<std::string> apply_table(Configuration& config, edat::Area area,
-                                       std::string_view value) {
+std::optional<std::string> put_table(Configuration& config, edat::Area area, std::string_view value,
+                                     ValueRules rules) {
   const auto table = area_bytes(std::as_const(config.image), area);
   // The entries of the table not yet matched by a line.
   std::vector<KeyEntry> in_area = entries_of(table);
@@ -123,7 +123,11 @@ std::optional<std::string> apply_table(Configuration& config, edat::Area area,
   if (entered.empty() && !after) {
     return "at least one key (the only key of a table cannot be deleted)";
   }
-  if (auto refused = refusal(entered, table)) return refused;
+  // A backup's keys go back as a restored file left them (a key twice, TAB, Null first): the
+  // check of the entry count below is all the table's structure asks.
+  if (rules == ValueRules::edit) {
+    if (auto refused = refusal(entered, table)) return refused;
+  }
 
   std::vector<std::uint8_t> bytes;
   for (const Entered& e : entered) {
@@ -147,8 +151,8 @@ ConfigField key_table_field(std::string name, const KeyTableInfo& table) {
   return area_field(
       std::move(name), area,
       [area](const ConfigImage& image) { return table_text(area_bytes(image, area)); },
-      [area](Configuration& config, std::string_view value) {
-        return apply_table(config, area, value);
+      [area](Configuration& config, std::string_view value, ValueRules rules) {
+        return put_table(config, area, value, rules);
       });
 }
 

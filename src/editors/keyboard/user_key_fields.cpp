@@ -96,7 +96,8 @@ bool drop_values(Configuration& config, std::size_t slot) {
   }
 }
 
-std::optional<std::string> apply_list(Configuration& config, std::string_view value) {
+std::optional<std::string> put_list(Configuration& config, std::string_view value,
+                                    ValueRules rules) {
   const std::vector<Slot> in_area = slots_in(slots_of(config.image));
   std::vector<Slot> slots(in_area.size());
   std::vector<std::string_view> lines = value_lines(value);
@@ -112,7 +113,9 @@ std::optional<std::string> apply_list(Configuration& config, std::string_view va
     }
     slots[i] = *slot;
   }
-  for (std::size_t i = 0; i < slots.size(); ++i) {
+  // A backup's slots go back as a restored list left them (a key twice, TAB): each slot is two
+  // bytes whatever they hold.
+  for (std::size_t i = 0; i < slots.size() && rules == ValueRules::edit; ++i) {
     const std::uint8_t key = slots[i].key;
     if (key == in_area[i].key || key == 0) continue;
     if (!acceptable_key(key)) {
@@ -233,7 +236,8 @@ std::variant<Record, std::string> read_record(std::span<const std::uint8_t> list
   return Record{*slot, std::move(keys.codes)};
 }
 
-std::optional<std::string> apply_values(Configuration& config, std::string_view value) {
+std::optional<std::string> put_values(Configuration& config, std::string_view value,
+                                      ValueRules rules) {
   const auto list = slots_of(config.image);
   // The lines of the records in the area not yet matched by a line of the value.
   std::vector<std::string> in_area = record_lines(config.image);
@@ -262,6 +266,12 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
       records.push_back(std::move(*record));
       continue;
     }
+    // A backup's records go back as a restored file left them (a value of a free slot, longer
+    // than the editor types, two for one key): the walk over the values reads them all.
+    if (rules == ValueRules::backup && record->slot != values_end_mark) {
+      records.push_back(std::move(*record));
+      continue;
+    }
     const bool user_key = record->slot < user_key_slots && list[2 * record->slot] != 0;
     if (!user_key) return "a value for a user key, in place of \"" + std::string(line) + "\"";
     if (record->keys.size() > value_capacity) {
@@ -272,7 +282,7 @@ std::optional<std::string> apply_values(Configuration& config, std::string_view 
   }
   for (std::size_t r = 0; r < records.size(); ++r) {
     for (std::size_t other = 0; other < r; ++other) {
-      if (records[other].slot == records[r].slot &&
+      if (rules == ValueRules::edit && records[other].slot == records[r].slot &&
           !(records[other].already_in_area && records[r].already_in_area)) {
         return "one default value a user key, not two for \"" +
                record_label(list, records[r].slot) + "\"";
@@ -305,12 +315,17 @@ ConfigField user_key_list_field(std::string name) {
   field.offset = user_key_list_offset;
   field.length = user_key_list_length;
   field.show = list_text;
-  field.apply = apply_list;
+  field.apply = [](Configuration& config, std::string_view value) {
+    return put_list(config, value, ValueRules::edit);
+  };
+  field.restore = [](Configuration& config, std::string_view value) {
+    return put_list(config, value, ValueRules::backup);
+  };
   return field;
 }
 
 ConfigField user_key_values_field(std::string name) {
-  return area_field(std::move(name), values_area, values_text, apply_values);
+  return area_field(std::move(name), values_area, values_text, put_values);
 }
 
 }  // namespace qv::keyboard

@@ -324,7 +324,8 @@ std::optional<std::string> record_refusal(const ReadRecord& record,
   return std::nullopt;
 }
 
-std::optional<std::string> apply_status(Configuration& config, std::string_view text) {
+std::optional<std::string> put_status(Configuration& config, std::string_view text,
+                                      ValueRules rules) {
   const Lines lines = value_lines(text);
   Parsed parsed = parse_status(lines);
   if (auto* refused = std::get_if<std::string>(&parsed)) return *refused;
@@ -333,7 +334,10 @@ std::optional<std::string> apply_status(Configuration& config, std::string_view 
   const std::vector<Record> old = records_of(area);
   std::vector<std::uint8_t> bytes;
   for (const ReadRecord& record : records) {
-    if (std::find(old.begin(), old.end(), record.bytes) == old.end()) {
+    // A backup's records go back as a restored file left them (a number above 100 or twice,
+    // an overlay of 100 bytes or of bytes one cannot type, an entry of no listed type): what
+    // parse_status reads keeps the table's structure, which is all a restore asks.
+    if (rules == ValueRules::edit && std::find(old.begin(), old.end(), record.bytes) == old.end()) {
       if (auto refused = record_refusal(record, records, old, lines)) return refused;
     }
     bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
@@ -345,7 +349,7 @@ std::optional<std::string> apply_status(Configuration& config, std::string_view 
 
 ConfigSection status_fields() {
   ConfigSection section{"status", {}};
-  section.fields.push_back(area_field("Status Commands", area_id, show_status, apply_status));
+  section.fields.push_back(area_field("Status Commands", area_id, show_status, put_status));
   section.fields.push_back(bytes_after_table_field(area_id, closing_number, table_end));
   return section;
 }

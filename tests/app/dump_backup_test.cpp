@@ -1,0 +1,153 @@
+// A dump is a backup: whatever the dump of a file that loads writes, --apply puts back onto any
+// other copy, of any shape the generator makes and whatever restores left in it, so that the
+// copy then has exactly that configuration. Only room stops it, and then nothing is written.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "demo_exe/demo_exe.h"
+#include "editors/fonts/font_layout.h"
+#include "editors/keyboard/user_keys.h"
+#include "image/area_table.h"
+#include "program_folder.h"
+#include "support/image_fixture.h"
+#include "support/text.h"
+
+namespace qv {
+namespace {
+
+class DumpBackup : public test::ProgramFolder {
+ protected:
+  // A file of the folder and its dump.
+  struct Copy {
+    std::string name;
+    std::string dump;
+  };
+
+  Copy made(const std::string& name, const std::string& bytes) {
+    write(name, bytes);
+    const auto dump = qvconfig({"--dump", name});
+    EXPECT_EQ(dump.status, 0) << name << ": " << dump.err;
+    return {name, dump.out};
+  }
+
+  // The dump of A applied onto a fresh copy of B: taken, and B's dump is then A's but for the
+  // line that names the file; or refused for want of room, and B not written.
+  void expect_restores(const Copy& a, const Copy& b, const std::string& b_bytes) {
+    SCOPED_TRACE(a.name + " onto " + b.name);
+    write("TARGET.EXE", b_bytes);
+    write("dump.txt", a.dump);
+    const auto applied = qvconfig({"--apply", "dump.txt", "TARGET.EXE"});
+    if (applied.status != 0 && test::contains(applied.err, "Not Enough Room In QV.EXE")) {
+      EXPECT_EQ(read("TARGET.EXE"), b_bytes) << "a refusal writes nothing";
+      ++refused_for_room;
+      return;
+    }
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(without_file_line(qvconfig({"--dump", "TARGET.EXE"}).out), without_file_line(a.dump));
+  }
+
+  static std::string without_file_line(const std::string& dump) {
+    return dump.substr(dump.find('\n') + 1);
+  }
+
+  int refused_for_room = 0;
+};
+
+// The areas whose records the editors show (the two unused ones belong to no field), and for
+// each the bytes a hostile restore may leave: random bytes, and the delivered records with a few
+// bytes turned.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> hostile_files() {
+  const demo::Options delivered;
+  const std::vector<std::uint8_t> original = demo::make_demo_exe(delivered);
+  std::mt19937 random(19);
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+  for (std::size_t a = 0; a < edat::areas; ++a) {
+    const auto area = static_cast<edat::Area>(a);
+    if (area == edat::Area::unused_8 || area == edat::Area::unused_15) continue;
+    for (int kind = 0; kind < 3; ++kind) {
+      Configuration config = test::load_image(delivered);
+      const auto old = area_bytes(std::as_const(config.image), area);
+      std::vector<std::uint8_t> bytes(old.begin(), old.end());
+      if (kind == 0) {
+        bytes.resize(1 + random() % 300);
+        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+      } else {
+        for (int k = 0; k < 3 * kind && !bytes.empty(); ++k) {
+          bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+        }
+      }
+      if (!replace_area(config, area, bytes)) continue;
+      files.emplace_back("A" + std::to_string(a) + "K" + std::to_string(kind) + ".EXE",
+                         test::saved_file(config, original));
+    }
+  }
+  // The two tables of EDAT's fixed part that a restore fills with whatever its file holds: the
+  // font attribute table and the user key list.
+  for (const auto& [name, offset, length] :
+       {std::tuple{"ATTRIB.EXE", fonts::attribute_table_offset, fonts::attribute_entries},
+        std::tuple{"USERKEYS.EXE", keyboard::user_key_list_offset,
+                   std::size_t{keyboard::user_key_list_length}}}) {
+    Configuration config = test::load_image(delivered);
+    for (std::size_t k = 0; k < length; ++k) {
+      config.image.set_byte(static_cast<std::uint16_t>(offset + k),
+                            static_cast<std::uint8_t>(random()));
+    }
+    files.emplace_back(name, test::saved_file(config, original));
+  }
+  // A macro larger than some copies have room for.
+  Configuration config = test::load_image(delivered);
+  EXPECT_TRUE(replace_area(config, edat::Area::autoexec, std::vector<std::uint8_t>(6000, 'M')));
+  files.emplace_back("BIG.EXE", test::saved_file(config, original));
+  return files;
+}
+
+TEST_F(DumpBackup, TheDumpOfEveryShapeAndEveryRestoredAreaAppliesOntoEveryOtherCopy) {
+  // The shapes of file the generator makes that load: the delivered one, the smallest and a
+  // large file, EDAT at another address, and EDAT at the end of the tail, with no room behind
+  // its region.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> shapes = {
+      {"DELIVER.EXE", {}},
+      {"SMALL.EXE", {"--size", "20000"}},
+      {"LARGE.EXE", {"--size", "400000"}},
+      {"ADDRESS.EXE", {"--self-addr", "0x0100"}},
+      {"HIGH.EXE", {"--self-addr", "0xC000"}},
+      {"FULL.EXE", {"--edat-index", "9733"}},
+      {"HEADER.EXE", {"--image-size", "90000"}},
+  };
+  std::vector<Copy> copies;
+  std::vector<std::string> bytes_of;
+  for (const auto& [name, options] : shapes) {
+    std::vector<std::string> args = {MAKE_DEMO_EXE};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(name);
+    const auto generated = test::run_process(args, "", folder);
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    bytes_of.push_back(read(name));
+    copies.push_back(made(name, bytes_of.back()));
+  }
+  const std::size_t shape_count = copies.size();
+  for (const auto& [name, bytes] : hostile_files()) {
+    bytes_of.emplace_back(bytes.begin(), bytes.end());
+    copies.push_back(made(name, bytes_of.back()));
+  }
+  ASSERT_GT(copies.size(), shape_count + 30);
+
+  // Every shape onto every copy, and every restored file onto every shape and onto the next
+  // restored file (whose area differs).
+  for (std::size_t a = 0; a < copies.size(); ++a) {
+    for (std::size_t b = 0; b < copies.size(); ++b) {
+      const bool next = b == (a + 1 < copies.size() ? a + 1 : shape_count);
+      if (a == b || (a >= shape_count && b >= shape_count && !next)) continue;
+      expect_restores(copies[a], copies[b], bytes_of[b]);
+    }
+  }
+  // The copy without room behind its region cannot take every larger configuration, and says so.
+  EXPECT_GT(refused_for_room, 0);
+}
+
+}  // namespace
+}  // namespace qv
