@@ -6,6 +6,7 @@
 #include "app/config_commands.h"
 #include "app/last_resort.h"
 #include "app/standard_output.h"
+#include "platform/os/standard_descriptors.h"
 #include "shell/program.h"
 
 namespace {
@@ -42,5 +43,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!qv::reserve_standard_descriptors()) return qv::exit_status::host_failure;
   return qv::run_to_the_end([argc, argv] { return run(argc, argv); });
 }
