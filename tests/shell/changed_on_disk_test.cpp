@@ -11,6 +11,7 @@
 #include "image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "support/poke_editor.h"
 #include "support/program_texts.h"
 #include "support/scenario.h"
 
@@ -23,20 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int other_entry = 10;
 
-// A change as an editor makes it, on entry F0.
-class Poke final : public Editor {
- public:
-  explicit Poke(Session& session) : session_(session) {}
-  void run() override {
-    auto& image = session_.config.image;
-    image.set_byte(0x100, static_cast<std::uint8_t>(image.byte(0x100) + 1));
-    session_.config.config_modified = true;
-    session_.console.clear_screen();
-  }
-
- private:
-  Session& session_;
-};
+using test::Poke;
 
 // Another program at QV.EXE while this run has it loaded, on entry F10.
 class Other final : public Editor {

@@ -20,6 +20,7 @@
 #include "shell/session.h"
 #include "shell/target_file.h"
 #include "support/fault_conditions.h"
+#include "support/poke_editor.h"
 #include "support/program_texts.h"
 #include "support/scenario.h"
 
@@ -66,20 +67,7 @@ class EndFault final : public Editor {
   Snapshot& snapshot_;
 };
 
-// The same change as an editor would make, on entry F0.
-class Poke final : public Editor {
- public:
-  explicit Poke(Session& session) : session_(session) {}
-  void run() override {
-    auto& image = session_.config.image;
-    image.set_byte(0x100, static_cast<std::uint8_t>(image.byte(0x100) + 1));
-    session_.config.config_modified = true;
-    session_.console.clear_screen();
-  }
-
- private:
-  Session& session_;
-};
+using test::Poke;
 
 enum class Fault {
   file_size_limit,   // a file-size limit, which root cannot write past either

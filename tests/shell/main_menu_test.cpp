@@ -7,6 +7,7 @@
 #include "image/edat_map.h"
 #include "shell/program.h"
 #include "shell/session.h"
+#include "support/poke_editor.h"
 #include "support/program_texts.h"
 #include "support/scenario.h"
 
@@ -16,20 +17,7 @@ namespace {
 using test::exit_question;
 using test::Scenario;
 
-// An entry that changes one byte of EDAT, standing in for an editor.
-class Poke final : public Editor {
- public:
-  explicit Poke(Session& session) : session_(session) {}
-  void run() override {
-    auto& image = session_.config.image;
-    image.set_byte(0x100, static_cast<std::uint8_t>(image.byte(0x100) + 1));
-    session_.config.config_modified = true;
-    session_.console.clear_screen();
-  }
-
- private:
-  Session& session_;
-};
+using test::Poke;
 
 const std::vector<EditorEntry> poke_at_f0 = {
     {0, [](Session& s) { return std::make_unique<Poke>(s); }}};
