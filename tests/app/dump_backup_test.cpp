@@ -216,5 +216,55 @@ TEST_F(DumpBackup, TheDumpOfAnyFixedPartAppliesOntoEveryOtherCopyAndLosesNoByte)
   EXPECT_EQ(refused_for_room, 0);
 }
 
+// Where the line is drawn in the fixed part: a value only a dump of a copy restored from
+// elsewhere writes is taken in a whole dump, and refused in an edit as the editor refuses it.
+TEST_F(DumpBackup, AWholeDumpTakesTheFixedPartsStoredBytesThatAnEditIsRefused) {
+  struct Case {
+    std::string section;
+    std::string delivered;
+    std::string stored;
+    std::string refusal;
+  };
+  std::string stored_drives = "03 00 00 01";
+  for (int d = 4; d < 26; ++d) stored_drives += " 00";
+  const std::vector<Case> cases = {
+      {"flags", "Tab Character Display = Off", "Tab Character Display = 05 Hex",
+       "expected On or Off"},
+      {"colours", "Display Color = White on Blue", "Display Color = Black on White",
+       "expected a pair this entry takes"},
+      {"colours", "Display Color = White on Blue", "Display Color = F1 Hex",
+       "expected a foreground and a background colour"},
+      {"display", "Main Screen First Line Number = 17", "Main Screen First Line Number = DA Hex",
+       "expected a number 1 to 25"},
+      {"display", "Main Screen Number of Display Lines = 9",
+       "Main Screen Number of Display Lines = 00 Hex", "expected a number 1 to 25"},
+      {"disk", "Default File Name = None", "Default File Name = \"re<CR>ort  .<TAB>x \"",
+       "expected a name as the editor shows it"},
+      {"disk", "Valid Disk Drives = A,B,C", "Valid Disk Drives = " + stored_drives,
+       "expected None, or drive letters A to Z"},
+      {"disk", "HELP Default Path = \"C:\\QV\\HELP\\\"", "HELP Default Path = \"C:<LF>\"",
+       "expected a path of at most 64 printable characters"},
+      {"autoexec", "Inhibit External Autoexec = Off", "Inhibit External Autoexec = FF Hex",
+       "expected On or Off"},
+  };
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  std::vector<test::RefusedText> edits;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::size_t at = dump.find("\n" + c.delivered + "\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string whole = dump;
+    whole.replace(at + 1, c.delivered.size(), c.stored);
+    write("QV.EXE", original);
+    write("whole.txt", whole);
+    const auto applied = qvconfig({"--apply", "whole.txt", "QV.EXE"});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(without_file_line(qvconfig({"--dump", "QV.EXE"}).out), without_file_line(whole));
+    edits.push_back({"[" + c.section + "]\n" + c.stored + "\n", "bad.txt:2: " + c.refusal});
+  }
+  write("QV.EXE", original);
+  test::expect_refused(applying_to({"QV.EXE"}), edits);
+}
+
 }  // namespace
 }  // namespace qv
