@@ -8,8 +8,11 @@ namespace qv {
 
 namespace {
 
+// The byte the words gave, or what was expected of them.
 std::optional<std::string> put_byte(Configuration& config, std::uint16_t offset,
-                                    std::uint8_t byte) {
+                                    std::variant<std::uint8_t, std::string> read) {
+  if (auto* expected = std::get_if<std::string>(&read)) return std::move(*expected);
+  const std::uint8_t byte = std::get<std::uint8_t>(read);
   if (config.image.byte(offset) != byte) {
     config.image.set_byte(offset, byte);
     config.config_modified = true;
@@ -19,7 +22,7 @@ std::optional<std::string> put_byte(Configuration& config, std::uint16_t offset,
 
 }  // namespace
 
-ConfigField byte_field(std::string name, std::uint16_t offset, ByteWords words) {
+ConfigField byte_field(std::string name, std::uint16_t offset, const ByteWords& words) {
   ConfigField field;
   field.name = std::move(name);
   field.offset = offset;
@@ -29,18 +32,16 @@ ConfigField byte_field(std::string name, std::uint16_t offset, ByteWords words) 
   };
   field.apply = [offset, read = words.read](Configuration& config,
                                             std::string_view text) -> std::optional<std::string> {
-    auto byte = read(text, config.image.byte(offset), ValueRules::edit);
-    if (auto* expected = std::get_if<std::string>(&byte)) return std::move(*expected);
-    return put_byte(config, offset, std::get<std::uint8_t>(byte));
+    return put_byte(config, offset, read(text, config.image.byte(offset), ValueRules::edit));
   };
   field.restore = [offset, read = words.read](Configuration& config,
                                               std::string_view text) -> std::optional<std::string> {
     if (const auto code = hex_code_of_text(text)) return put_byte(config, offset, *code);
     auto byte = read(text, config.image.byte(offset), ValueRules::backup);
     if (auto* expected = std::get_if<std::string>(&byte)) {
-      return std::move(*expected) + ", or any byte as two hexadecimal digits and \" Hex\"";
+      *expected += ", or any byte as two hexadecimal digits and \" Hex\"";
     }
-    return put_byte(config, offset, std::get<std::uint8_t>(byte));
+    return put_byte(config, offset, std::move(byte));
   };
   return field;
 }

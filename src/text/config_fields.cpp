@@ -20,7 +20,7 @@ ConfigField on_off_field(std::string name, std::uint16_t offset) {
     if (text != "On") return std::string("On or Off");
     return rules == ValueRules::edit && now != 0 ? now : std::uint8_t{1};
   };
-  return byte_field(std::move(name), offset, std::move(words));
+  return byte_field(std::move(name), offset, words);
 }
 
 ConfigField area_field(

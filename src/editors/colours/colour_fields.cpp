@@ -86,7 +86,7 @@ ConfigField pair_field(std::string field_name, std::uint16_t offset, int entry) 
     }
     return pair;
   };
-  return byte_field(std::move(field_name), offset, std::move(words));
+  return byte_field(std::move(field_name), offset, words);
 }
 
 }  // namespace

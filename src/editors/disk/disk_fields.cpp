@@ -59,7 +59,7 @@ std::string_view as_chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Bytes of the fixed part from `offset` on.
+// Every value of the page goes in place through here, so that each sets config_modified.
 void put_bytes(Configuration& config, std::uint16_t offset, std::span<const std::uint8_t> bytes) {
   const auto field = config.image.edat_span(offset, bytes.size());
   std::copy(bytes.begin(), bytes.end(), field.begin());

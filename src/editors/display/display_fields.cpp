@@ -65,7 +65,7 @@ ConfigField value_field(int layout, std::size_t k) {
                                                             : "a number 1 to 25");
   };
   return byte_field(layout_name(layout) + " " + value_name(k),
-                    static_cast<std::uint16_t>(record_offset(layout) + entry.at), std::move(words));
+                    static_cast<std::uint16_t>(record_offset(layout) + entry.at), words);
 }
 
 }  // namespace
