@@ -78,8 +78,8 @@ void area_seeds(const fs::path& folder) {
   }
 }
 
-// The delivered areas for the dump kind, and the delivered dump, whole and a section at a time,
-// for the text kind.
+// The delivered areas and each field's delivered bytes of the fixed part for the dump kind, and
+// the delivered dump, whole and a section at a time, for the text kind.
 void config_text_seeds(const fs::path& folder) {
   Corpus corpus(folder, "config_text");
   const Configuration config = test::load_image();
@@ -90,6 +90,18 @@ void config_text_seeds(const fs::path& folder) {
     corpus.add(input);
   }
   const std::vector<ConfigSection> sections = config_sections(editor_list());
+  std::size_t first = 0;
+  for (const ConfigSection& section : sections) {
+    for (const ConfigField& field : section.fields) {
+      if (field.area) continue;
+      Bytes input = {4, static_cast<std::uint8_t>(first & 0xFF),
+                     static_cast<std::uint8_t>(first >> 8)};
+      const auto bytes = config.image.edat_span(field.offset, field.length);
+      input.insert(input.end(), bytes.begin(), bytes.end());
+      corpus.add(input);
+      first += field.length;
+    }
+  }
   const std::string whole = "\x01" + dump_text(sections, config.image, "QV.EXE");
   corpus.add(whole);
   for (std::size_t at = whole.find("\n["); at != std::string::npos;) {

@@ -1,9 +1,12 @@
 // The configuration as text over what a user may hand it: the dump of any contents of one
-// variable area, which must read back and change nothing on its own file, and is a backup that
-// the delivered tables take unless room stops it; and any text applied to the delivered tables.
-// Whatever apply accepts must leave an area table that chains and a file that loads again. Input: a
-// first byte whose low bit picks the kind (and whose next bit adds the JSON dump and the diff).
-// Dump: then the area number and its contents. Text: then the text.
+// variable area or of any bytes of the fixed part's fields, which must read back and change
+// nothing on its own file, and is a backup that the delivered tables take unless room stops it,
+// losing no byte a field shows; and any text applied to the delivered tables. Whatever apply
+// accepts must leave an area table that chains and a file that loads again. Input: a first byte
+// whose low bit picks the kind (whose next bit adds the JSON dump and the diff, and whose third
+// picks the fixed part for a dump). Dump: then the area number and its contents, or two bytes
+// (low first) that pick the first of the fields' bytes of the fixed part and the bytes that
+// take their places from there on. Text: then the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +20,7 @@
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
 #include "image/area_table.h"
+#include "support/field_bytes.h"
 #include "support/image_checks.h"
 #include "support/image_fixture.h"
 #include "support/reload.h"
@@ -29,6 +33,23 @@ using namespace qv;
 const std::vector<ConfigSection>& sections() {
   static const std::vector<ConfigSection> made = config_sections(editor_list());
   return made;
+}
+
+// The bytes of the fixed part that the fields own, in the fields' order.
+const std::vector<std::uint16_t>& fixed_field_bytes() {
+  static const std::vector<std::uint16_t> made = test::field_bytes(sections());
+  return made;
+}
+
+// Puts the input's bytes over the fields' bytes of the fixed part from the one it picks on.
+void put_fixed_bytes(Configuration& config, fuzz::InputReader& input) {
+  const std::vector<std::uint16_t>& offsets = fixed_field_bytes();
+  const std::size_t low = input.byte();
+  const std::size_t first = (low | std::size_t{input.byte()} << 8) % offsets.size();
+  const std::vector<std::uint8_t> bytes = input.rest();
+  for (std::size_t k = 0; k < bytes.size() && first + k < offsets.size(); ++k) {
+    config.image.set_byte(offsets[first + k], bytes[k]);
+  }
 }
 
 // Applies a text that reads; what it accepts must keep the image sound.
@@ -77,11 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const std::size_t area = input.byte() % edat::areas;
-  const std::vector<std::uint8_t> contents = input.rest();
   Configuration config = delivered;
-  if (!replace_area(config, static_cast<edat::Area>(area), contents)) {
-    return 0;  // does not fit into the executable: no restore would leave this
+  if ((kind & 4) != 0) {
+    put_fixed_bytes(config, input);
+  } else {
+    const std::size_t area = input.byte() % edat::areas;
+    const std::vector<std::uint8_t> contents = input.rest();
+    if (!replace_area(config, static_cast<edat::Area>(area), contents)) {
+      return 0;  // does not fit into the executable: no restore would leave this
+    }
   }
   config.config_modified = false;
   const std::string text = dump_text(sections(), config.image, "QV.EXE");
@@ -117,6 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  config_differences(sections(), config.image, other.image);
              !differences.empty() && differences.front() != '#') {
     fail("the dump of a file applied to the delivered tables does not give its configuration");
+  } else if (const auto lost = test::lost_field_byte(sections(), config.image, other.image)) {
+    fail("the dump of a file applied to the delivered tables loses EDAT byte " +
+         std::to_string(*lost));
   }
   other = delivered;
   apply_and_check(text, other, demo);

@@ -2,23 +2,25 @@
 
 #include <utility>
 
+#include "text/byte_field.h"
+
 namespace qv {
 
 ConfigField on_off_field(std::string name, std::uint16_t offset) {
-  ConfigField field;
-  field.name = std::move(name);
-  field.offset = offset;
-  field.show = [offset](const ConfigImage& image) {
-    return std::string(image.byte(offset) != 0 ? "On" : "Off");
+  ByteWords words;
+  words.say = [](std::uint8_t byte) -> std::optional<std::string> {
+    if (byte > 1) return std::nullopt;
+    return std::string(byte != 0 ? "On" : "Off");
   };
-  field.apply = [offset](Configuration& config,
-                         std::string_view text) -> std::optional<std::string> {
-    if (text != "On" && text != "Off") return "On or Off";
-    config.image.set_byte(offset, text == "On" ? 1 : 0);
-    config.config_modified = true;
-    return std::nullopt;
+  // An edit's On leaves a byte that is on already as it is, as the toggles do; a backup's On is
+  // the 1 its dump showed.
+  words.read = [](std::string_view text, std::uint8_t now,
+                  ValueRules rules) -> std::variant<std::uint8_t, std::string> {
+    if (text == "Off") return std::uint8_t{0};
+    if (text != "On") return std::string("On or Off");
+    return rules == ValueRules::edit && now != 0 ? now : std::uint8_t{1};
   };
-  return field;
+  return byte_field(std::move(name), offset, words);
 }
 
 ConfigField area_field(

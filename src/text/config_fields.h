@@ -86,7 +86,8 @@ struct ConfigSection {
 };
 
 // A byte that is Off at 0 and On at anything else; On writes 1 where the byte was 0, as the
-// editors' toggles do.
+// editors' toggles do. A byte of more than 1, which no toggle writes, is shown as "05 Hex" (see
+// byte_field).
 ConfigField on_off_field(std::string name, std::uint16_t offset);
 
 }  // namespace qv

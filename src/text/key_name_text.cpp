@@ -24,15 +24,19 @@ bool same_letters(std::string_view a, std::string_view b) {
   return true;
 }
 
+}  // namespace
+
+std::string hex_code_text(std::uint8_t code) {
+  return hex_byte(code) + " Hex";
+}
+
 // "80 Hex": the form of the codes without a name, taken for any code.
-std::optional<std::uint8_t> hex_form(std::string_view text) {
+std::optional<std::uint8_t> hex_code_of_text(std::string_view text) {
   if (text.size() != 2 + hex_suffix.size() || !same_letters(text.substr(2), hex_suffix)) {
     return std::nullopt;
   }
   return read_hex_byte(text.substr(0, 2));
 }
-
-}  // namespace
 
 std::string key_text(std::uint8_t code) {
   if (code == dollar || code == apostrophe) return std::string(1, static_cast<char>(code));
@@ -46,7 +50,7 @@ std::optional<std::uint8_t> key_of_text(std::string_view text) {
     if (c > 0x20 && c < 0x7F) return c;
     return std::nullopt;
   }
-  if (const auto code = hex_form(text)) return code;
+  if (const auto code = hex_code_of_text(text)) return code;
   for (unsigned code = 0; code <= 0xFF; ++code) {
     const std::string name = key_text(static_cast<std::uint8_t>(code));
     if (name.size() > 1 && same_letters(name, text)) return static_cast<std::uint8_t>(code);

@@ -20,6 +20,11 @@ std::string key_text(std::uint8_t code);
 // the screens show the codes without a name.
 std::optional<std::uint8_t> key_of_text(std::string_view text);
 
+// Any code as two hexadecimal digits and " Hex" ("05 Hex"), the form key_of_text takes for
+// every code; and the code such a text gives, in any case ("0d hex"), or nothing.
+std::string hex_code_text(std::uint8_t code);
+std::optional<std::uint8_t> hex_code_of_text(std::string_view text);
+
 // A string of key codes as their names, one blank between two ("Up Key 5 A").
 std::string key_texts(std::span<const std::uint8_t> codes);
 

@@ -3,16 +3,23 @@
 // copy then has exactly that configuration. Only room stops it, and then nothing is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/config_text.h"
 #include "demo_exe/demo_exe.h"
+#include "editors/editor_list.h"
 #include "editors/fonts/font_layout.h"
 #include "editors/keyboard/user_keys.h"
 #include "image/area_table.h"
+#include "platform/os/host_file_system.h"
 #include "program_folder.h"
+#include "shell/target_file.h"
+#include "support/editor_ownership.h"
+#include "support/field_bytes.h"
 #include "support/image_fixture.h"
 #include "support/text.h"
 
@@ -52,6 +59,14 @@ class DumpBackup : public test::ProgramFolder {
 
   static std::string without_file_line(const std::string& dump) {
     return dump.substr(dump.find('\n') + 1);
+  }
+
+  // The image a file of the folder loads as.
+  ConfigImage image_of(const std::string& name) {
+    ConfigImage image;
+    const auto opened = HostFileSystem::open_path(folder / name);
+    EXPECT_TRUE(opened && !read_image(*opened, image)) << name;
+    return image;
   }
 
   int refused_for_room = 0;
@@ -147,6 +162,108 @@ TEST_F(DumpBackup, TheDumpOfEveryShapeAndEveryRestoredAreaAppliesOntoEveryOtherC
   }
   // The copy without room behind its region cannot take every larger configuration, and says so.
   EXPECT_GT(refused_for_room, 0);
+}
+
+// Copies whose bytes of EDAT's fixed part hold random bytes, as a restore of another copy's
+// save files or a change outside the program leaves them: one for each editor's own bytes, and
+// two with every editor's.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> random_fixed_parts() {
+  const std::vector<std::uint8_t> original = demo::make_demo_exe();
+  const std::span<const EditorEntry> editors = editor_list();
+  std::mt19937 random(1019);
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+  const auto randomised = [&](const test::EditorOwnership& owned, const std::string& name) {
+    Configuration config = test::load_image();
+    for (std::size_t offset = 0; offset < owned.fixed.size(); ++offset) {
+      if (!owned.fixed[offset]) continue;
+      config.image.set_byte(static_cast<std::uint16_t>(offset),
+                            static_cast<std::uint8_t>(random()));
+    }
+    files.emplace_back(name, test::saved_file(config, original));
+  };
+  for (std::size_t e = 0; e < editors.size(); ++e) {
+    const test::EditorOwnership owned = test::ownership_of(editors[e]);
+    if (std::find(owned.fixed.begin(), owned.fixed.end(), true) == owned.fixed.end()) continue;
+    randomised(owned, "FIXED" + std::to_string(e) + ".EXE");
+  }
+  for (const char* name : {"ALL1.EXE", "ALL2.EXE"}) randomised(test::ownership_of(editors), name);
+  return files;
+}
+
+// Every such copy's dump onto the delivered file and onto every other copy: taken, the copies
+// then dump the same, and every byte of the fixed part that a field shows is the one the dump
+// came from (a flag of 05 and one of 01 would both show On if the dump said it in the editor's
+// words alone).
+TEST_F(DumpBackup, TheDumpOfAnyFixedPartAppliesOntoEveryOtherCopyAndLosesNoByte) {
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  std::vector<Copy> copies = {made("DELIVER.EXE", original)};
+  std::vector<std::string> bytes_of = {original};
+  for (const auto& [name, bytes] : random_fixed_parts()) {
+    bytes_of.emplace_back(bytes.begin(), bytes.end());
+    copies.push_back(made(name, bytes_of.back()));
+  }
+  ASSERT_GT(copies.size(), 8U);
+  for (std::size_t a = 0; a < copies.size(); ++a) {
+    const ConfigImage source = image_of(copies[a].name);
+    for (std::size_t b = 0; b < copies.size(); ++b) {
+      if (a == b) continue;
+      expect_restores(copies[a], copies[b], bytes_of[b]);
+      const auto lost = test::lost_field_byte(sections, source, image_of("TARGET.EXE"));
+      EXPECT_EQ(lost, std::nullopt)
+          << copies[a].name << " onto " << copies[b].name << ": EDAT byte " << lost.value_or(0);
+    }
+  }
+  EXPECT_EQ(refused_for_room, 0);
+}
+
+// Where the line is drawn in the fixed part: a value only a dump of a copy restored from
+// elsewhere writes is taken in a whole dump, and refused in an edit as the editor refuses it.
+TEST_F(DumpBackup, AWholeDumpTakesTheFixedPartsStoredBytesThatAnEditIsRefused) {
+  struct Case {
+    std::string section;
+    std::string delivered;
+    std::string stored;
+    std::string refusal;
+  };
+  std::string stored_drives = "03 00 00 01";
+  for (int d = 4; d < 26; ++d) stored_drives += " 00";
+  const std::vector<Case> cases = {
+      {"flags", "Tab Character Display = Off", "Tab Character Display = 05 Hex",
+       "expected On or Off"},
+      {"colours", "Display Color = White on Blue", "Display Color = Black on White",
+       "expected a pair this entry takes"},
+      {"colours", "Display Color = White on Blue", "Display Color = F1 Hex",
+       "expected a foreground and a background colour"},
+      {"display", "Main Screen First Line Number = 17", "Main Screen First Line Number = DA Hex",
+       "expected a number 1 to 25"},
+      {"display", "Main Screen Number of Display Lines = 9",
+       "Main Screen Number of Display Lines = 00 Hex", "expected a number 1 to 25"},
+      {"disk", "Default File Name = None", "Default File Name = \"re<CR>ort  .<TAB>x \"",
+       "expected a name as the editor shows it"},
+      {"disk", "Valid Disk Drives = A,B,C", "Valid Disk Drives = " + stored_drives,
+       "expected None, or drive letters A to Z"},
+      {"disk", "HELP Default Path = \"C:\\QV\\HELP\\\"", "HELP Default Path = \"C:<LF>\"",
+       "expected a path of at most 64 printable characters"},
+      {"autoexec", "Inhibit External Autoexec = Off", "Inhibit External Autoexec = FF Hex",
+       "expected On or Off"},
+  };
+  const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
+  std::vector<test::RefusedText> edits;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::size_t at = dump.find("\n" + c.delivered + "\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string whole = dump;
+    whole.replace(at + 1, c.delivered.size(), c.stored);
+    write("QV.EXE", original);
+    write("whole.txt", whole);
+    const auto applied = qvconfig({"--apply", "whole.txt", "QV.EXE"});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(without_file_line(qvconfig({"--dump", "QV.EXE"}).out), without_file_line(whole));
+    edits.push_back({"[" + c.section + "]\n" + c.stored + "\n", "bad.txt:2: " + c.refusal});
+  }
+  write("QV.EXE", original);
+  test::expect_refused(applying_to({"QV.EXE"}), edits);
 }
 
 }  // namespace

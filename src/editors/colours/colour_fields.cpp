@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "editors/colours/colour_pair.h"
 #include "editors/colours/colour_texts.h"
 #include "text/blanks.h"
+#include "text/byte_field.h"
 
 namespace qv {
 
@@ -52,16 +54,17 @@ std::vector<std::string> entry_names() {
   return names;
 }
 
+// The pair in the page's words; bits 3 and 7, which no page stores, leave it to its byte.
 ConfigField pair_field(std::string field_name, std::uint16_t offset, int entry) {
-  ConfigField field;
-  field.name = std::move(field_name);
-  field.offset = offset;
-  field.show = [offset](const ConfigImage& image) {
-    const std::uint8_t pair = image.byte(offset);
+  ByteWords words;
+  words.say = [](std::uint8_t pair) -> std::optional<std::string> {
+    if ((pair & 0x88) != 0) return std::nullopt;
     return trimmed_name(foreground(pair)) + " on " + trimmed_name(background(pair));
   };
-  field.apply = [offset, entry](Configuration& config,
-                                std::string_view text) -> std::optional<std::string> {
+  // A backup's pair goes back whatever the entry rules say of it, as a restore of the colours
+  // puts it.
+  words.read = [entry](std::string_view text, std::uint8_t,
+                       ValueRules rules) -> std::variant<std::uint8_t, std::string> {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::size_t on = lower.find(" on ");
@@ -69,21 +72,21 @@ ConfigField pair_field(std::string field_name, std::uint16_t offset, int entry) 
     const auto back =
         on == std::string_view::npos ? std::nullopt : colour_code(text.substr(on + 4));
     if (!fore || !back) {
-      return "a foreground and a background colour, as in \"White on Blue\" (Black, Blue, Red, "
-             "Magenta, Green, Cyan, Yellow, White)";
+      return std::string(
+          "a foreground and a background colour, as in \"White on Blue\" (Black, Blue, Red, "
+          "Magenta, Green, Cyan, Yellow, White)");
     }
     const std::uint8_t pair = make_pair(*fore, *back);
-    if (!pair_acceptable(entry, pair)) {
-      return entry < restricted_entries
-                 ? "a pair this entry takes: a foreground other than Black, and a background "
-                   "other than it and made of its own colours (Black for Blue, Red and Green)"
-                 : "a pair this entry takes: a background other than the foreground";
+    if (rules == ValueRules::edit && !pair_acceptable(entry, pair)) {
+      return std::string(
+          entry < restricted_entries
+              ? "a pair this entry takes: a foreground other than Black, and a background "
+                "other than it and made of its own colours (Black for Blue, Red and Green)"
+              : "a pair this entry takes: a background other than the foreground");
     }
-    config.image.set_byte(offset, pair);
-    config.config_modified = true;
-    return std::nullopt;
+    return pair;
   };
-  return field;
+  return byte_field(std::move(field_name), offset, words);
 }
 
 }  // namespace

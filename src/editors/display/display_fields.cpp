@@ -1,10 +1,13 @@
 #include "editors/display/display_fields.h"
 
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "editors/display/display_layout.h"
 #include "editors/display/display_texts.h"
 #include "editors/display/display_values.h"
+#include "text/byte_field.h"
 #include "text/number_text.h"
 
 namespace qv {
@@ -28,40 +31,41 @@ std::string value_name(std::size_t k) {
   return std::string(page_template.substr(from, page_template.find('\r', from) - from));
 }
 
-std::string shown_text(std::uint8_t shown) {
-  if (shown < lowest_line || shown > highest_line) return "Off";
-  return std::to_string(shown);
+// What a number given for the entry stores: digits, and Off (0) where a line may be turned off;
+// nothing where the page refuses it.
+std::optional<std::uint8_t> stored_of_text(const ValueEntry& entry, std::string_view text) {
+  NumberResult number;
+  if (text == "Off") {
+    number = {entry.kind == ValueKind::single_line, 0, 0};
+  } else {
+    const auto value = read_decimal(text, 0xFFFF);
+    number = {value.has_value(), static_cast<std::uint16_t>(value.value_or(0)), 0};
+  }
+  return stored_value(entry, number);
+}
+
+// The page's words for a stored byte, where typing them stores that byte again. The page shows
+// "Off" for every byte outside lines 1 to 25, and a code that is no multiple of 9 as the line it
+// divides to; those are left to the byte.
+std::optional<std::string> page_words(const ValueEntry& entry, std::uint8_t stored) {
+  const std::uint8_t shown = shown_value(entry, stored);
+  std::string text = shown < lowest_line || shown > highest_line ? "Off" : std::to_string(shown);
+  if (stored_of_text(entry, text) != stored) return std::nullopt;
+  return text;
 }
 
 ConfigField value_field(int layout, std::size_t k) {
   const ValueEntry entry = value_entries[k];
-  const auto offset = static_cast<std::uint16_t>(record_offset(layout) + entry.at);
-  ConfigField field;
-  field.name = layout_name(layout) + " " + value_name(k);
-  field.offset = offset;
-  field.show = [offset, entry](const ConfigImage& image) {
-    return shown_text(shown_value(entry, image.byte(offset)));
+  ByteWords words;
+  words.say = [entry](std::uint8_t stored) { return page_words(entry, stored); };
+  words.read = [entry](std::string_view text, std::uint8_t,
+                       ValueRules) -> std::variant<std::uint8_t, std::string> {
+    if (const auto stored = stored_of_text(entry, text)) return *stored;
+    return std::string(entry.kind == ValueKind::single_line ? "a line 1 to 25, or Off (0)"
+                                                            : "a number 1 to 25");
   };
-  field.apply = [offset, entry](Configuration& config,
-                                std::string_view text) -> std::optional<std::string> {
-    // What the page takes for a number: digits, and 0 for Off where a line may be turned off.
-    NumberResult number;
-    if (text == "Off") {
-      number = {entry.kind == ValueKind::single_line, 0, 0};
-    } else {
-      const auto value = read_decimal(text, 0xFFFF);
-      number = {value.has_value(), static_cast<std::uint16_t>(value.value_or(0)), 0};
-    }
-    const auto stored = stored_value(entry, number);
-    if (!stored) {
-      return entry.kind == ValueKind::single_line ? "a line 1 to 25, or Off (0)"
-                                                  : "a number 1 to 25";
-    }
-    config.image.set_byte(offset, *stored);
-    config.config_modified = true;
-    return std::nullopt;
-  };
-  return field;
+  return byte_field(layout_name(layout) + " " + value_name(k),
+                    static_cast<std::uint16_t>(record_offset(layout) + entry.at), words);
 }
 
 }  // namespace
