@@ -106,6 +106,7 @@ int run_app(const CommandLine& line) {
   Console console(backend->device(), display, pauser);
   Session session(console, files);
   if (line.backup) session.target.backup = BackupState::pending;
+  session.target.numbered_backup = line.numbered_backup;
   int status = run_program(session, editor_list());
   backend->finish();
   if (line.screenshot && !screenshot_written(*backend, *line.screenshot, files, session.target)) {

@@ -92,7 +92,7 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
       {"screenshot", required_argument, nullptr, Option::screenshot},
-      {"backup", no_argument, nullptr, Option::backup},
+      {"backup", optional_argument, nullptr, Option::backup},
       {"help", no_argument, nullptr, Option::help},
       {"help-keys", no_argument, nullptr, Option::help_keys},
       {"version", no_argument, nullptr, Option::version},
@@ -150,6 +150,11 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         break;
       case Option::backup:
         line.backup = true;
+        if (optarg != nullptr && std::string_view(optarg) != "numbered") {
+          error.message = "--backup takes =numbered or no value";
+          return std::nullopt;
+        }
+        line.numbered_backup = optarg != nullptr;
         break;
       case Option::help:
         line.help = true;
@@ -185,7 +190,7 @@ std::string usage_text() {
          "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
          "  --keys FILE                type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
-         "  --backup                   keep the old QV.EXE as QV.BAK (first save; --apply)\n"
+         "  --backup[=numbered]        keep the old QV.EXE as QV.BAK, or QV.BK1, QV.BK2...\n"
          "  --dump[=json] FILE, --diff A B, --apply TEXT FILE...  the settings as text\n"
          "  -h, --help                 show this text\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"

@@ -22,6 +22,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> apply_text;
   std::vector<std::filesystem::path> files;  // the command's files
   bool backup = false;
+  bool numbered_backup = false;  // --backup=numbered
   bool help = false;
   bool help_keys = false;
   bool version = false;

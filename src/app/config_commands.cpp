@@ -20,6 +20,7 @@
 #include "image/area_table.h"
 #include "platform/os/ending_signals.h"
 #include "platform/os/host_file_system.h"
+#include "platform/os/numbered_backup.h"
 #include "platform/os/open_file_limit.h"
 #include "platform/os/replace_file.h"
 #include "shell/program.h"
@@ -36,7 +37,8 @@ struct LoadedFile {
   std::filesystem::path path;
   std::unique_ptr<OpenFile> file;
   Configuration config;
-  FcbName backup;  // with --backup
+  FcbName backup;         // with --backup
+  bool numbered = false;  // --backup=numbered: backup names the numbers' stem
 };
 
 // The backup's name as the interactive save gives it: the file's own name, in upper case, with
@@ -67,15 +69,32 @@ bool share_backup(const LoadedFile& a, const LoadedFile& b) {
          std::filesystem::equivalent(folder_of(a.path), folder_of(b.path), error);
 }
 
+// Whether a numbered backup of the file can still be made beside it.
+bool next_numbered_backup_beside(const LoadedFile& file) {
+  HostFileSystem beside;
+  beside.map_drive('A', folder_of(file.path));
+  return next_numbered_backup(beside, 1, file.backup).has_value();
+}
+
 // Before the file is rewritten: its old contents in the backup beside it, unless one is there.
 bool keep_old_contents(LoadedFile& file) {
   HostFileSystem beside;
   const std::filesystem::path folder = file.path.parent_path();
   beside.map_drive('A', folder_of(file.path));
-  const BackupResult result = keep_backup(beside, *file.file, 1, file.backup);
-  const std::filesystem::path backup = folder / file.backup.host_name();
+  FcbName made = file.backup;
+  const BackupResult result = file.numbered
+                                  ? keep_numbered_backup(beside, *file.file, 1, file.backup, made)
+                                  : keep_backup(beside, *file.file, 1, file.backup);
+  const std::filesystem::path backup = folder / made.host_name();
   if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
-  if (result != BackupResult::failed) return true;
+  if (result == BackupResult::made || result == BackupResult::existing_kept) return true;
+  if (result == BackupResult::none_free) {
+    std::fprintf(
+        stderr, "qvconfig: %s: %s is taken, the last numbered backup; not written\n",
+        file.path.c_str(),
+        (folder / numbered_backup_name(file.backup, last_backup_number).host_name()).c_str());
+    return false;
+  }
   // No write failed when the loaded file could not be read whole for the copy.
   if (const int cause = beside.write_error(); cause != 0) {
     std::fprintf(stderr, "qvconfig: %s: cannot write: %s; %s was not written\n", backup.c_str(),
@@ -221,7 +240,7 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
 }
 
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
-                  bool backup) {
+                  bool backup, bool numbered) {
   const ScriptFileText source = read_script_file(text);
   if (!source.ok) {
     std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text.c_str(), source.error.c_str());
@@ -269,11 +288,22 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
         return 1;
       }
       file->backup = *name;
+      file->numbered = numbered;
+      const std::filesystem::path kept =
+          file->path.parent_path() /
+          (numbered ? numbered_backup_name(*name, 1).host_name() + "..." : name->host_name());
       for (const auto& earlier : loaded) {
         if (!share_backup(*earlier, *file)) continue;
         std::fprintf(stderr, "qvconfig: %s and %s would both be kept as %s; nothing was written\n",
-                     earlier->path.c_str(), path.c_str(),
-                     (file->path.parent_path() / name->host_name()).c_str());
+                     earlier->path.c_str(), path.c_str(), kept.c_str());
+        return 1;
+      }
+      if (numbered && !next_numbered_backup_beside(*file)) {
+        std::fprintf(
+            stderr, "qvconfig: %s: %s is taken, the last numbered backup; nothing was written\n",
+            path.c_str(),
+            (file->path.parent_path() / numbered_backup_name(*name, last_backup_number).host_name())
+                .c_str());
         return 1;
       }
     }

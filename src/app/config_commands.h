@@ -16,8 +16,9 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
 // editors save; a fault in the text or a file that is not loaded writes nothing to any file.
 // With backup, a file's old contents are kept beside it first, as the interactive save keeps
 // them: NAME.EXE in NAME.BAK, never replacing an existing one; a backup that cannot be written
-// leaves its file as it was. 0, or 1 on any failure.
+// leaves its file as it was. Numbered, each rewrite keeps a new backup, NAME.BK1, NAME.BK2, ...
+// (see numbered_backup.h). 0, or 1 on any failure.
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
-                  bool backup);
+                  bool backup, bool numbered);
 
 }  // namespace qv

@@ -33,7 +33,7 @@ int run(int argc, char** argv) {
     case qv::FileCommand::diff:
       return qv::diff_command(line->files[0], line->files[1]);
     case qv::FileCommand::apply:
-      return qv::apply_command(*line->apply_text, line->files, line->backup);
+      return qv::apply_command(*line->apply_text, line->files, line->backup, line->numbered_backup);
     case qv::FileCommand::none:
       break;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "image/area_table.h"
+#include "platform/os/numbered_backup.h"
 
 namespace qv {
 
@@ -64,12 +65,21 @@ bool RegionFiles::names_kept_backup(const Fcb& fcb) {
   const auto drive_of = [this](std::uint8_t drive) {
     return drive == 0 ? static_cast<std::uint8_t>(files_.current_drive() + 1) : drive;
   };
-  // Before the first save there is no file to compare with, only the name.
-  if (fcb.name == kept_backup->name && drive_of(fcb.drive) == drive_of(kept_backup->drive)) {
-    return true;
+  const bool same_drive = drive_of(fcb.drive) == drive_of(kept_backup->drive);
+  if (!kept_backup_numbered) {
+    // Before the first save there is no file to compare with, only the name.
+    if (fcb.name == kept_backup->name && same_drive) return true;
+    const auto kept = files_.open(kept_backup->drive, kept_backup->name);
+    return kept && files_.is_same_file(*kept, fcb.drive, fcb.name);
   }
-  const auto kept = files_.open(kept_backup->drive, kept_backup->name);
-  return kept && files_.is_same_file(*kept, fcb.drive, fcb.name);
+  // Every older state is kept, and the next save's backup takes a number not yet made.
+  if (same_drive && backup_number_of(kept_backup->name, fcb.name)) return true;
+  for (int number = 1; number <= last_backup_number; ++number) {
+    const auto kept =
+        files_.open(kept_backup->drive, numbered_backup_name(kept_backup->name, number));
+    if (kept && files_.is_same_file(*kept, fcb.drive, fcb.name)) return true;
+  }
+  return false;
 }
 
 RestoreResult RegionFiles::restore_region(FcbName& default_name, TargetAddr region,

@@ -64,6 +64,8 @@ class RegionFiles {
   // Where the old executable is kept, once a backup is wanted: that name, and any other name of
   // a file there, is the backup's alone, whether the first save has made it yet or not.
   std::optional<Fcb> kept_backup;
+  // The backups are numbered: every numbered name of kept_backup's is the backups' alone.
+  bool kept_backup_numbered = false;
 
  private:
   bool names_kept_backup(const Fcb& fcb);

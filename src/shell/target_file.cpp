@@ -6,6 +6,7 @@
 
 #include "image/area_table.h"
 #include "image/edat_map.h"
+#include "platform/os/numbered_backup.h"
 #include "shell/banner.h"
 #include "shell/session.h"
 
@@ -51,9 +52,13 @@ bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) 
 
 // Keeps the executable as it was loaded under the backup name.
 bool make_backup(FileSystem& files, TargetFile& target) {
+  const std::uint8_t drive = target.current_fcb().drive;
+  FcbName made;
   const BackupResult result =
-      keep_backup(files, *target.file, target.current_fcb().drive, backup_name(target));
-  if (result == BackupResult::failed) return false;
+      target.numbered_backup
+          ? keep_numbered_backup(files, *target.file, drive, backup_name(target), made)
+          : keep_backup(files, *target.file, drive, backup_name(target));
+  if (result == BackupResult::failed || result == BackupResult::none_free) return false;
   target.backup = result == BackupResult::made ? BackupState::made : BackupState::existing_kept;
   return true;
 }
@@ -130,6 +135,7 @@ LoadStatus load_target(Session& session) {
   // stand in for it when the first save finds a file of that name there already.
   if (target.backup != BackupState::not_wanted) {
     session.region_files.kept_backup = Fcb{target.current_fcb().drive, backup_name(target)};
+    session.region_files.kept_backup_numbered = target.numbered_backup;
   }
   return LoadStatus::ok;
 }
@@ -207,6 +213,27 @@ BackupResult keep_backup(FileSystem& files, OpenFile& loaded, std::uint8_t drive
   if (loaded.read(0, bytes) != bytes.size()) return BackupResult::failed;
   if (!files.write_file(drive, name, bytes)) return BackupResult::failed;
   return BackupResult::made;
+}
+
+std::optional<FcbName> next_numbered_backup(FileSystem& files, std::uint8_t drive,
+                                            const FcbName& base) {
+  // One past the highest, not the first gap: a gap left by a removed backup would otherwise
+  // take the newest state under an older state's number.
+  for (int number = last_backup_number; number >= 1; --number) {
+    if (files.open(drive, numbered_backup_name(base, number))) {
+      if (number == last_backup_number) return std::nullopt;
+      return numbered_backup_name(base, number + 1);
+    }
+  }
+  return numbered_backup_name(base, 1);
+}
+
+BackupResult keep_numbered_backup(FileSystem& files, OpenFile& loaded, std::uint8_t drive,
+                                  const FcbName& base, FcbName& made) {
+  const auto name = next_numbered_backup(files, drive, base);
+  if (!name) return BackupResult::none_free;
+  made = *name;
+  return keep_backup(files, loaded, drive, *name);
 }
 
 FcbName backup_name(const TargetFile& target) {

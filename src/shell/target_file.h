@@ -28,6 +28,7 @@ struct TargetFile {
   bool demo = false;  // current_fcb is demo_fcb
   std::unique_ptr<OpenFile> file;
   BackupState backup = BackupState::not_wanted;
+  bool numbered_backup = false;  // --backup=numbered: QV.BK1, QV.BK2, ... in place of QV.BAK
 
   Fcb& current_fcb() { return demo ? demo_fcb : target_fcb; }
 };
@@ -61,12 +62,26 @@ enum class SaveResult : std::uint8_t {
 // agreed to replace what was there then). When a backup is pending it is made first, from the
 // file as loaded, and a backup that cannot be written stops the save.
 SaveResult save_target(Session& session);
-enum class BackupResult : std::uint8_t { made, existing_kept, failed };
+enum class BackupResult : std::uint8_t {
+  made,
+  existing_kept,
+  failed,
+  none_free,  // a numbered backup was wanted and the last number is taken
+};
 // Writes the loaded file's bytes, whole, under the name on the drive, unless a file of that name
 // is there already (or is the loaded file itself): that one is left as it was.
 BackupResult keep_backup(FileSystem& files, OpenFile& loaded, std::uint8_t drive,
                          const FcbName& name);
-// The backup's name beside the executable: QV.BAK, or QVDEMO.BAK for QVDEMO.EXE.
+// Writes the loaded file's bytes, whole, under the numbered backup name one past the highest
+// of base's numbered backups on the drive (as made tells), so that the newest state always has
+// the highest number, and no existing backup is replaced.
+BackupResult keep_numbered_backup(FileSystem& files, OpenFile& loaded, std::uint8_t drive,
+                                  const FcbName& base, FcbName& made);
+// The numbered backup name the next save would take beside base's; nothing when all are taken.
+std::optional<FcbName> next_numbered_backup(FileSystem& files, std::uint8_t drive,
+                                            const FcbName& base);
+// The backup's name beside the executable: QV.BAK, or QVDEMO.BAK for QVDEMO.EXE. Numbered
+// backups take their names from it (numbered_backup_name).
 FcbName backup_name(const TargetFile& target);
 
 inline constexpr const char* incorrect_version_message = "\aIncorrect Version Of Quorvel\r\n$";
