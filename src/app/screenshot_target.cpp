@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "platform/os/numbered_backup.h"
 #include "platform/os/regular_file.h"
 
 namespace qv {
@@ -27,9 +28,9 @@ bool same_name(std::string_view a, std::string_view b) {
 // The backup is made under its name whenever a save wants one, so a picture under that name,
 // in any case of its letters, would be taken for the older state by every later backup.
 bool names_the_backup(const fs::path& screenshot, const HostFileSystem& files,
-                      const TargetFile& target, std::uint8_t drive) {
+                      const FcbName& backup, std::uint8_t drive) {
   const auto folder = files.folder_of(drive);
-  if (!folder || !same_name(screenshot.filename().string(), backup_name(target).host_name())) {
+  if (!folder || !same_name(screenshot.filename().string(), backup.host_name())) {
     return false;
   }
   const fs::path parent = screenshot.parent_path();
@@ -65,10 +66,16 @@ std::optional<std::string> screenshot_refused_after_run(const fs::path& screensh
     return "the executable being configured";
   }
   const std::uint8_t drive = target.demo ? target.demo_fcb.drive : target.target_fcb.drive;
-  const auto backup = files.open(drive, backup_name(target));
-  if ((backup && HostFileSystem::is_same_path(*backup, screenshot)) ||
-      names_the_backup(screenshot, files, target, drive)) {
-    return "the executable's backup";
+  // Numbered, every one of the names is an older state's.
+  const int names = target.numbered_backup ? last_backup_number : 1;
+  for (int number = 1; number <= names; ++number) {
+    const FcbName name = target.numbered_backup ? numbered_backup_name(backup_name(target), number)
+                                                : backup_name(target);
+    const auto backup = files.open(drive, name);
+    if ((backup && HostFileSystem::is_same_path(*backup, screenshot)) ||
+        names_the_backup(screenshot, files, name, drive)) {
+      return "the executable's backup";
+    }
   }
   return std::nullopt;
 }
