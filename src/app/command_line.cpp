@@ -148,14 +148,18 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
         break;
-      case Option::backup:
+      case Option::backup: {
         line.backup = true;
-        if (optarg != nullptr && std::string_view(optarg) != "numbered") {
+        // Its value is glued to it (--backup=numbered), so it lies in the option's own word.
+        const std::string_view given = argv[optind - 1];
+        const auto equals = given.find('=');
+        if (equals != std::string_view::npos && given.substr(equals + 1) != "numbered") {
           error.message = "--backup takes =numbered or no value";
           return std::nullopt;
         }
-        line.numbered_backup = optarg != nullptr;
+        line.numbered_backup = equals != std::string_view::npos;
         break;
+      }
       case Option::help:
         line.help = true;
         break;
