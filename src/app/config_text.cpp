@@ -346,6 +346,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
       section = closed ? named_section(name, sections) : std::nullopt;
       if (!section) {
         std::vector<std::string_view> names;
+        names.reserve(sections.size());
         for (const ConfigSection& s : sections) names.push_back(s.name);
         return ConfigTextError{line_number, "a section line, one of [" + section_names(sections) +
                                                 "]" + did_you_mean(name, names, "[", "]")};
@@ -362,6 +363,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     const std::optional<std::size_t> index = named_field(name, sections[*section]);
     if (!index) {
       std::vector<std::string_view> names;
+      names.reserve(fields.size());
       for (const ConfigField& f : fields) names.push_back(f.name);
       return ConfigTextError{line_number, "the name of a field of [" +
                                               std::string(sections[*section].name) + "], not " +
