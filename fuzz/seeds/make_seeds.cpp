@@ -102,7 +102,7 @@ void config_text_seeds(const fs::path& folder) {
       first += field.length;
     }
   }
-  const std::string whole = "\x01" + dump_text(sections, config.image, "QV.EXE");
+  const std::string whole = "\x01" + dump_text(sections, config.image);
   corpus.add(whole);
   for (std::size_t at = whole.find("\n["); at != std::string::npos;) {
     const std::size_t next = whole.find("\n[", at + 1);

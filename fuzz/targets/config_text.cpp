@@ -74,7 +74,7 @@ void apply_and_check(std::string_view text, Configuration& config,
     fuzz::fail("a file saved after apply does not load again");
   }
   // What apply accepted dumps and reads back like any file.
-  const std::string again = dump_text(sections(), config.image, "QV.EXE");
+  const std::string again = dump_text(sections(), config.image);
   if (std::holds_alternative<ConfigTextError>(parse_config_text(again, sections()))) {
     fuzz::fail("the dump of an applied file does not read back");
   }
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   config.config_modified = false;
-  const std::string text = dump_text(sections(), config.image, "QV.EXE");
+  const std::string text = dump_text(sections(), config.image);
   if ((kind & 2) != 0) {  // a whole dump costs: the other two views only now and then
     (void)dump_json(sections(), config.image, "QV.EXE");
     (void)config_differences(sections(), delivered.image, config.image);

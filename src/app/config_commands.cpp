@@ -224,7 +224,7 @@ int dump_command(const std::filesystem::path& file, bool json) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
   const std::string name = file.filename().string();
   const std::string text = json ? dump_json(sections, loaded->config.image, name)
-                                : dump_text(sections, loaded->config.image, name);
+                                : dump_text(sections, loaded->config.image);
   return print_output(text) ? 0 : exit_status::output_failed;
 }
 

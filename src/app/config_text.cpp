@@ -13,6 +13,7 @@
 #include "image/edat_map.h"
 #include "text/blanks.h"
 #include "text/line_matching.h"
+#include "text/name_matching.h"
 #include "text/value_lines.h"
 
 namespace qv {
@@ -124,6 +125,49 @@ std::string section_names(std::span<const ConfigSection> sections) {
   return names;
 }
 
+// Other spellings of a section's name: the screens write "Color", so a user may well too.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 1> section_aliases = {{
+    {"colors", "colours"},
+}};
+
+// " (did you mean \"NAME\"?)" after a refusal of a name, or nothing when no name is near.
+std::string did_you_mean(std::string_view name, std::span<const std::string_view> names,
+                         std::string_view before, std::string_view after) {
+  const auto closest = closest_name(name, names);
+  if (!closest) return {};
+  std::string text = " (did you mean ";
+  text += before;
+  text += names[*closest];
+  text += after;
+  text += "?)";
+  return text;
+}
+
+// The section a "[name]" line names, in any case of its letters or by another spelling of it.
+std::optional<std::size_t> named_section(std::string_view name,
+                                         std::span<const ConfigSection> sections) {
+  for (const auto& [alias, meant] : section_aliases) {
+    if (same_letters(name, alias)) name = meant;
+  }
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (same_letters(name, sections[i].name)) return i;
+  }
+  return std::nullopt;
+}
+
+// The field a line names: its own spelling first, then any case of its letters, so that a
+// section whose names differ only in case would still reach each of them.
+std::optional<std::size_t> named_field(std::string_view name, const ConfigSection& section) {
+  const auto& fields = section.fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].name == name) return i;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (same_letters(fields[i].name, name)) return i;
+  }
+  return std::nullopt;
+}
+
 // Puts one value in place by its field's rule: true when it changed the field, false when the
 // field shows that value already.
 // A backup's values go back by the field's restore, where it has one; an edit's by its apply.
@@ -221,9 +265,10 @@ std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigI
   return count;
 }
 
-std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image,
-                      std::string_view file_name) {
-  std::string text = "# The configuration of " + std::string(file_name) + "\n";
+// The file's name stays out of the text, so that the dumps of two copies differ only where
+// their configurations do, for a diff of dumps as for --diff.
+std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image) {
+  std::string text = "# The configuration of a Quorvel executable\n";
   text += "# " + std::to_string(unowned_bytes(sections, image)) +
           " bytes of EDAT belong to no field below; they are kept as they are.\n";
   for (const ConfigSection& section : sections) {
@@ -268,6 +313,10 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
   int line_number = 0;
   // A field line with nothing behind its "=" takes the "|" lines that follow as its value.
   bool continuing = false;
+  // A byte-order mark, as some editors put in front of a text they save as UTF-8, is no part of
+  // the first line.
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
@@ -292,14 +341,16 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     continuing = false;
     if (line.empty() || line.front() == '#') continue;
     if (line.front() == '[') {
-      const auto found = std::find_if(sections.begin(), sections.end(), [line](const auto& s) {
-        return line == section_line(s.name);
-      });
-      if (found == sections.end()) {
-        return ConfigTextError{line_number,
-                               "a section line, one of [" + section_names(sections) + "]"};
+      const bool closed = line.size() >= 2 && line.back() == ']';
+      const std::string_view name = closed ? line.substr(1, line.size() - 2) : std::string_view{};
+      section = closed ? named_section(name, sections) : std::nullopt;
+      if (!section) {
+        std::vector<std::string_view> names;
+        names.reserve(sections.size());
+        for (const ConfigSection& s : sections) names.push_back(s.name);
+        return ConfigTextError{line_number, "a section line, one of [" + section_names(sections) +
+                                                "]" + did_you_mean(name, names, "[", "]")};
       }
-      section = static_cast<std::size_t>(found - sections.begin());
       continue;
     }
     const std::size_t equals = line.find('=');
@@ -309,14 +360,18 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     if (!section) return ConfigTextError{line_number, "a [section] line before the first field"};
     const std::string_view name = trim_blanks(line.substr(0, equals));
     const auto& fields = sections[*section].fields;
-    const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [name](const ConfigField& f) { return f.name == name; });
-    if (field == fields.end()) {
+    const std::optional<std::size_t> index = named_field(name, sections[*section]);
+    if (!index) {
+      std::vector<std::string_view> names;
+      names.reserve(fields.size());
+      for (const ConfigField& f : fields) names.push_back(f.name);
       return ConfigTextError{line_number, "the name of a field of [" +
                                               std::string(sections[*section].name) + "], not " +
-                                              shown_text(name, quoted_limit)};
+                                              shown_text(name, quoted_limit) +
+                                              did_you_mean(name, names, "\"", "\"")};
     }
-    const auto key = std::pair(*section, static_cast<std::size_t>(field - fields.begin()));
+    const ConfigField* const field = &fields[*index];
+    const auto key = std::pair(*section, *index);
     if (const auto earlier = named_on.find(key); earlier != named_on.end()) {
       return ConfigTextError{line_number, "each field once; \"" + field->name +
                                               "\" was given on line " +

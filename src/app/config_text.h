@@ -19,10 +19,10 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigImage& image);
 
 // The configuration as text: a [section] line per editor and a "Name = Value" line per field,
-// after comment lines that name the file and say how many bytes are kept without being shown.
-std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image,
-                      std::string_view file_name);
-// The same as one JSON object.
+// after comment lines that say what the text is and how many bytes are kept without being shown.
+// The file's name is not among them.
+std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image);
+// The same as one JSON object, which names the file as well.
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name);
 
@@ -40,6 +40,8 @@ struct ConfigTextError {
 using ParsedConfigText = std::variant<std::vector<FieldAssignment>, ConfigTextError>;
 
 // Reads a dump, whole or a part of one; every field it names must exist and be named once.
+// A byte-order mark before it is skipped, and names are found in any case of their letters
+// ("[colors]" for "[colours]" too); a name not found is answered with the nearest one.
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections);
 
 // Gives the fields their values by each field's own rule; a value equal to what the file holds

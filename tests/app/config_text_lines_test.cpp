@@ -57,7 +57,7 @@ Configuration with_autoexec(std::vector<std::uint8_t> bytes) {
 TEST(ConfigTextLines, AValueOfSeveralLinesGoesOutAndComesBack) {
   const auto sections = byte_lines_section();
   const Configuration config = with_autoexec({0x41, 0x42, 0x0D});
-  const std::string text = dump_text(sections, config.image, "QV.EXE");
+  const std::string text = dump_text(sections, config.image);
   EXPECT_NE(text.find("[bytes]\nBytes =\n  |41\n  |42\n  |0D\n"), std::string::npos) << text;
 
   Configuration other = with_autoexec({0x01});

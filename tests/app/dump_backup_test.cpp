@@ -41,8 +41,8 @@ class DumpBackup : public test::ProgramFolder {
     return {name, dump.out};
   }
 
-  // The dump of A applied onto a fresh copy of B: taken, and B's dump is then A's but for the
-  // line that names the file; or refused for want of room, and B not written.
+  // The dump of A applied onto a fresh copy of B: taken, and B's dump is then A's, byte for byte
+  // (a dump does not name its file); or refused for want of room, and B not written.
   void expect_restores(const Copy& a, const Copy& b, const std::string& b_bytes) {
     SCOPED_TRACE(a.name + " onto " + b.name);
     write("TARGET.EXE", b_bytes);
@@ -54,11 +54,7 @@ class DumpBackup : public test::ProgramFolder {
       return;
     }
     ASSERT_EQ(applied.status, 0) << applied.err;
-    EXPECT_EQ(without_file_line(qvconfig({"--dump", "TARGET.EXE"}).out), without_file_line(a.dump));
-  }
-
-  static std::string without_file_line(const std::string& dump) {
-    return dump.substr(dump.find('\n') + 1);
+    EXPECT_EQ(qvconfig({"--dump", "TARGET.EXE"}).out, a.dump);
   }
 
   // The image a file of the folder loads as.
@@ -259,7 +255,7 @@ TEST_F(DumpBackup, AWholeDumpTakesTheFixedPartsStoredBytesThatAnEditIsRefused) {
     write("whole.txt", whole);
     const auto applied = qvconfig({"--apply", "whole.txt", "QV.EXE"});
     ASSERT_EQ(applied.status, 0) << applied.err;
-    EXPECT_EQ(without_file_line(qvconfig({"--dump", "QV.EXE"}).out), without_file_line(whole));
+    EXPECT_EQ(qvconfig({"--dump", "QV.EXE"}).out, whole);
     edits.push_back({"[" + c.section + "]\n" + c.stored + "\n", "bad.txt:2: " + c.refusal});
   }
   write("QV.EXE", original);

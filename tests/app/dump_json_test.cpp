@@ -12,21 +12,22 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 // The document --dump=json must give, read out of the plain dump with rules of its own: the
-// file's name and the kept bytes from the two comment lines, a member per section and per field
-// in the dump's order, a value of several lines as the array of its "|" lines.
-Json document_of(std::string_view dump) {
+// file's name, which the plain dump leaves out, the kept bytes from its second comment line, a
+// member per section and per field in the dump's order, a value of several lines as the array of
+// its "|" lines.
+Json document_of(std::string_view dump, const std::string& file) {
   Json sections = Json::object();
   Json document = Json::object();
   Json* fields = nullptr;
   Json* lines = nullptr;
-  constexpr std::string_view file_line = "# The configuration of ";
+  constexpr std::string_view first_line = "# The configuration of a Quorvel executable";
+  document["file"] = file;
   for (std::size_t at = 0; at < dump.size();) {
     const std::size_t end = dump.find('\n', at);
     const std::string line(dump.substr(at, end - at));
     at = end == std::string_view::npos ? dump.size() : end + 1;
-    if (line.starts_with(file_line)) {
-      document["file"] = line.substr(file_line.size());
-    } else if (line.starts_with("# ")) {
+    if (line == first_line) continue;
+    if (line.starts_with("# ")) {
       document["kept_bytes"] = std::stoul(line.substr(2));
     } else if (line.starts_with("[")) {
       fields = &(sections[line.substr(1, line.size() - 2)] = Json::object());
@@ -60,7 +61,7 @@ class DumpJson : public test::ProgramFolder {
     ASSERT_EQ(json.status, 0) << json.err;
     const Json parsed = Json::parse(json.out, nullptr, false);
     ASSERT_FALSE(parsed.is_discarded()) << "not JSON:\n" << json.out.substr(0, 400);
-    const Json expected = document_of(text.out);
+    const Json expected = document_of(text.out, file);
     ASSERT_EQ(keys_of(parsed), (std::vector<std::string>{"file", "kept_bytes", "sections"}));
     EXPECT_EQ(parsed["file"], expected["file"]);
     EXPECT_EQ(parsed["kept_bytes"], expected["kept_bytes"]);

@@ -329,7 +329,7 @@ TEST(FontFields, ABufferListWithBytesNoBufferReachesIsKept) {
       contains(field("Font Buffer 3").apply(config, "none").value_or(""), "ends in its end mark"));
   EXPECT_EQ(area_length(config.image, area), bytes.size());
 
-  const std::string dump = dump_text(sections, config.image, "HAND.EXE");
+  const std::string dump = dump_text(sections, config.image);
   const auto parsed = parse_config_text(dump, sections);
   ASSERT_TRUE(std::holds_alternative<std::vector<FieldAssignment>>(parsed));
   const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);

@@ -9,6 +9,7 @@
 #include "editors/colours/colour_texts.h"
 #include "text/blanks.h"
 #include "text/byte_field.h"
+#include "text/name_matching.h"
 
 namespace qv {
 
@@ -18,17 +19,6 @@ using namespace colours;
 
 std::string trimmed_name(std::uint8_t code) {
   return std::string(trim_trailing_blanks(name(code)));
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::optional<std::uint8_t> colour_code(std::string_view text) {
