@@ -115,15 +115,6 @@ std::string section_line(std::string_view name) {
   return line;
 }
 
-std::string section_names(std::span<const ConfigSection> sections) {
-  std::string names;
-  for (const ConfigSection& section : sections) {
-    if (!names.empty()) names += ", ";
-    names += section.name;
-  }
-  return names;
-}
-
 // Puts one value in place by its field's rule: true when it changed the field, false when the
 // field shows that value already.
 // A backup's values go back by the field's restore, where it has one; an edit's by its apply.
@@ -205,6 +196,20 @@ std::optional<ConfigTextError> lost_change(std::span<const ConfigSection> sectio
 }
 
 }  // namespace
+
+std::string section_names(std::span<const ConfigSection> sections) {
+  std::string names;
+  for (const ConfigSection& section : sections) {
+    if (!names.empty()) names += ", ";
+    names += section.name;
+  }
+  return names;
+}
+
+std::string field_text(const ConfigSection& section, const ConfigField& field,
+                       std::string_view value) {
+  return section_line(section.name) + '\n' + field_lines("", field.name, value);
+}
 
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors) {
   std::vector<ConfigSection> sections;
