@@ -26,7 +26,6 @@
 #include "platform/os/replace_file.h"
 #include "shell/program.h"
 #include "shell/target_file.h"
-#include "text/blanks.h"
 
 namespace qv {
 
@@ -362,9 +361,11 @@ int set_command(std::string_view setting, std::span<const std::filesystem::path>
   const auto reference = named_field("--set", name, sections, "; nothing was written");
   if (!reference) return 1;
   const ConfigSection& section = sections[reference->section];
-  const std::string text =
-      field_text(section, section.fields[reference->field], setting.substr(equals + 1));
-  return apply_text({"--set " + std::string(trim_blanks(name)), false}, text, files, backup);
+  const ConfigField& field = section.fields[reference->field];
+  const std::string text = field_text(section, field, setting.substr(equals + 1));
+  // The refusal names the field as the dump does, whatever blanks the argument held.
+  const std::string where = "--set " + std::string(section.name) + "." + field.name;
+  return apply_text({where, false}, text, files, backup);
 }
 
 }  // namespace qv
