@@ -27,12 +27,17 @@ enum Option : int {
   backup,
   dump,
   diff,
-  apply
+  apply,
+  get,
+  set
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
   if (line.command != FileCommand::none) {
-    error.message = "--dump, --diff and --apply go one at a time";
+    const bool one_field = command == FileCommand::get || command == FileCommand::set ||
+                           line.command == FileCommand::get || line.command == FileCommand::set;
+    error.message = one_field ? "--dump, --diff, --apply, --get and --set go one at a time"
+                              : "--dump, --diff and --apply go one at a time";
     return false;
   }
   line.command = command;
@@ -60,6 +65,14 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
       if (count >= 1) return true;
       error.message = "--apply wants a text and one executable or more, as in --apply TEXT QV.EXE";
       return false;
+    case FileCommand::get:
+      if (count == 1) return true;
+      error.message = "--get wants one executable, as in --get flags.Quiet QV.EXE";
+      return false;
+    case FileCommand::set:
+      if (count >= 1) return true;
+      error.message = "--set wants one executable or more, as in --set flags.Quiet=On QV.EXE";
+      return false;
   }
   return false;
 }
@@ -81,13 +94,34 @@ bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
   return true;
 }
 
+// --get's "section.Field" and --set's "section.Field=Value": a dot with a name on each side,
+// before the first '=' of --set. Whether the names exist is the command's to say.
+bool parse_field_setting(const char* text, FileCommand command, CommandLine& line,
+                         CommandLineError& error) {
+  const std::string_view arg = text;
+  const std::string_view name = command == FileCommand::set ? arg.substr(0, arg.find('=')) : arg;
+  const std::size_t dot = name.find('.');
+  const bool named = dot != std::string_view::npos && dot > 0 && dot + 1 < name.size();
+  if (!named || (command == FileCommand::set && name.size() == arg.size())) {
+    error.message = command == FileCommand::set
+                        ? "--set wants a field and its value, as in --set flags.Quiet=On"
+                        : "--get wants a field, as in --get flags.Quiet";
+    return false;
+  }
+  if (!set_command(line, command, error)) return false;
+  line.field_setting = arg;
+  return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 12> options = {{
+  static const std::array<option, 14> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
+      {"get", required_argument, nullptr, Option::get},
+      {"set", required_argument, nullptr, Option::set},
       {"terminal", required_argument, nullptr, Option::terminal},
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
@@ -148,6 +182,12 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
         break;
+      case Option::get:
+        if (!parse_field_setting(optarg, FileCommand::get, line, error)) return std::nullopt;
+        break;
+      case Option::set:
+        if (!parse_field_setting(optarg, FileCommand::set, line, error)) return std::nullopt;
+        break;
       case Option::backup: {
         line.backup = true;
         // Its value is glued to it (--backup=numbered), so it lies in the option's own word.
@@ -196,13 +236,13 @@ std::string usage_text() {
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
          "  --backup[=numbered]        keep the old QV.EXE as QV.BAK, or QV.BK1, QV.BK2...\n"
          "  --dump[=json] FILE, --diff A B, --apply TEXT FILE...  the settings as text\n"
+         "  --get SECTION.FIELD FILE, --set SECTION.FIELD=VALUE FILE...  one setting\n"
          "  -h, --help                 show this text\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"
          "  -V, --version              show the version\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK, and Alt-g to Alt-u\n"
          "are F0 to F12 too. Alt-? shows the whole key map while the program runs.\n"
-         "\n"
          "Exit status: 0 normal; 1 QV.EXE not loaded or refused; 2 bad command line; 3\n"
          "unsaved changes thrown away; 4 out of memory or no terminal library; 5 output\n"
          "or screenshot not written; 6 --apply wrote some files, not all; 130 Ctrl-C.\n";

@@ -11,7 +11,7 @@ namespace qv {
 enum class TerminalChoice { automatic, h19, xterm };
 
 // The commands that work on files named on the command line, without the screen.
-enum class FileCommand { none, dump, dump_json, diff, apply };
+enum class FileCommand { none, dump, dump_json, diff, apply, get, set };
 
 struct CommandLine {
   TerminalChoice terminal = TerminalChoice::automatic;
@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> screenshot;
   FileCommand command = FileCommand::none;
   std::optional<std::filesystem::path> apply_text;
+  std::string field_setting;  // --get's "section.Field", --set's "section.Field=Value"
   std::vector<std::filesystem::path> files;  // the command's files
   bool backup = false;
   bool numbered_backup = false;  // --backup=numbered

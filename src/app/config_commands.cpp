@@ -8,11 +8,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/backup_notice.h"
 #include "app/config_text.h"
+#include "app/field_reference.h"
 #include "app/script_file.h"
 #include "app/standard_output.h"
 #include "console/common_texts.h"
@@ -239,25 +241,32 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
   return print_output(shown) ? 1 : exit_status::output_failed;
 }
 
-int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
-                  bool backup, bool numbered) {
-  const ScriptFileText source = read_script_file(text);
-  if (!source.ok) {
-    std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text.c_str(), source.error.c_str());
-    return 1;
-  }
+namespace {
+
+// Where a refusal of a text to apply points: a text file by its name and line, --set's one
+// field by the argument alone, as its text is of the program's making.
+struct TextSource {
+  std::string name;
+  bool with_lines = true;
+
+  std::string at(int line) const { return with_lines ? name + ":" + std::to_string(line) : name; }
+};
+
+// --apply's work once the text is read: every file is given the text's values, or none is.
+int apply_text(const TextSource& source, std::string_view text,
+               std::span<const std::filesystem::path> files, bool backup, bool numbered) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
-  const ParsedConfigText parsed = parse_config_text(source.text, sections);
+  const ParsedConfigText parsed = parse_config_text(text, sections);
   if (const auto* error = std::get_if<ConfigTextError>(&parsed)) {
-    std::fprintf(stderr, "qvconfig: %s:%d: expected %s; nothing was written\n", text.c_str(),
-                 error->line, error->expected.c_str());
+    std::fprintf(stderr, "qvconfig: %s: expected %s; nothing was written\n",
+                 source.at(error->line).c_str(), error->expected.c_str());
     return 1;
   }
   const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
   if (assignments.empty()) {
     std::fprintf(stderr,
                  "qvconfig: %s names no field, so there is nothing to apply; nothing was written\n",
-                 text.c_str());
+                 source.name.c_str());
     return 1;
   }
 
@@ -309,8 +318,8 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     }
     const auto applied = apply_assignments(sections, assignments, file->config);
     if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
-      std::fprintf(stderr, "qvconfig: %s:%d: expected %s (in %s); nothing was written\n",
-                   text.c_str(), error->line, error->expected.c_str(), path.c_str());
+      std::fprintf(stderr, "qvconfig: %s: expected %s (in %s); nothing was written\n",
+                   source.at(error->line).c_str(), error->expected.c_str(), path.c_str());
       return 1;
     }
     changes.push_back(std::get<int>(applied));
@@ -338,6 +347,55 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     return 1;
   }
   return write_all(to_write, backup);
+}
+
+// The field --get or --set names, told on standard error when there is none such.
+std::optional<FieldReference> named_field(std::string_view option, std::string_view name,
+                                          std::span<const ConfigSection> sections,
+                                          std::string_view aftermath) {
+  auto found = find_field_reference(name, sections);
+  if (const auto* reference = std::get_if<FieldReference>(&found)) return *reference;
+  std::fprintf(stderr, "qvconfig: %.*s: %s%.*s\n", static_cast<int>(option.size()), option.data(),
+               std::get<std::string>(found).c_str(), static_cast<int>(aftermath.size()),
+               aftermath.data());
+  return std::nullopt;
+}
+
+}  // namespace
+
+int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
+                  bool backup, bool numbered) {
+  const ScriptFileText source = read_script_file(text);
+  if (!source.ok) {
+    std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text.c_str(), source.error.c_str());
+    return 1;
+  }
+  return apply_text({text.string(), true}, source.text, files, backup, numbered);
+}
+
+int get_command(std::string_view name, const std::filesystem::path& file) {
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const auto reference = named_field("--get", name, sections, "");
+  if (!reference) return 1;
+  const auto loaded = load(file);
+  if (!loaded) return 1;
+  const ConfigField& field = sections[reference->section].fields[reference->field];
+  return print_output(field.show(loaded->config.image) + '\n') ? 0 : exit_status::output_failed;
+}
+
+int set_command(std::string_view setting, std::span<const std::filesystem::path> files, bool backup,
+                bool numbered) {
+  const std::size_t equals = setting.find('=');
+  const std::string_view name = setting.substr(0, equals);
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const auto reference = named_field("--set", name, sections, "; nothing was written");
+  if (!reference) return 1;
+  const ConfigSection& section = sections[reference->section];
+  const ConfigField& field = section.fields[reference->field];
+  const std::string text = field_text(section, field, setting.substr(equals + 1));
+  // The refusal names the field as the dump does, whatever blanks the argument held.
+  const std::string where = "--set " + std::string(section.name) + "." + field.name;
+  return apply_text({where, false}, text, files, backup, numbered);
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace qv {
 
@@ -20,5 +21,14 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b)
 // (see numbered_backup.h). 0, or 1 on any failure.
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
                   bool backup, bool numbered);
+// qvconfig --get section.Field FILE: prints the field's value as the dump shows it, a value of
+// several lines as those lines, without the dump's "|"; 0, or 1 when there is no such field or
+// the file is not loaded, or exit_status::output_failed.
+int get_command(std::string_view name, const std::filesystem::path& file);
+// qvconfig --set section.Field=Value FILE...: an --apply of a text that gives that one field
+// that value (a '\n' in it parts its lines), with the same refusals and saves; 1 also when there
+// is no such field.
+int set_command(std::string_view setting, std::span<const std::filesystem::path> files, bool backup,
+                bool numbered);
 
 }  // namespace qv

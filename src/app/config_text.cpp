@@ -116,15 +116,6 @@ std::string section_line(std::string_view name) {
   return line;
 }
 
-std::string section_names(std::span<const ConfigSection> sections) {
-  std::string names;
-  for (const ConfigSection& section : sections) {
-    if (!names.empty()) names += ", ";
-    names += section.name;
-  }
-  return names;
-}
-
 // Other spellings of a section's name: the screens write "Color", so a user may well too.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 1> section_aliases = {{
     {"colors", "colours"},
@@ -249,6 +240,20 @@ std::optional<ConfigTextError> lost_change(std::span<const ConfigSection> sectio
 }
 
 }  // namespace
+
+std::string section_names(std::span<const ConfigSection> sections) {
+  std::string names;
+  for (const ConfigSection& section : sections) {
+    if (!names.empty()) names += ", ";
+    names += section.name;
+  }
+  return names;
+}
+
+std::string field_text(const ConfigSection& section, const ConfigField& field,
+                       std::string_view value) {
+  return section_line(section.name) + '\n' + field_lines("", field.name, value);
+}
 
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors) {
   std::vector<ConfigSection> sections;

@@ -15,6 +15,13 @@ namespace qv {
 // The sections of the editors that describe their fields, in the editor list's order.
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors);
 
+// The sections' names, ", " between two, for a message that lists them.
+std::string section_names(std::span<const ConfigSection> sections);
+
+// A text to apply that gives one field one value, its lines as a dump writes them.
+std::string field_text(const ConfigSection& section, const ConfigField& field,
+                       std::string_view value);
+
 // The EDAT bytes, fixed part and variable region, that no field of these sections owns.
 std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigImage& image);
 

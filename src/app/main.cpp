@@ -34,6 +34,10 @@ int run(int argc, char** argv) {
       return qv::diff_command(line->files[0], line->files[1]);
     case qv::FileCommand::apply:
       return qv::apply_command(*line->apply_text, line->files, line->backup, line->numbered_backup);
+    case qv::FileCommand::get:
+      return qv::get_command(line->field_setting, line->files.front());
+    case qv::FileCommand::set:
+      return qv::set_command(line->field_setting, line->files, line->backup, line->numbered_backup);
     case qv::FileCommand::none:
       break;
   }
