@@ -27,7 +27,8 @@ enum Option : int {
   backup,
   dump,
   diff,
-  apply
+  apply,
+  section
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -42,6 +43,11 @@ bool set_command(CommandLine& line, FileCommand command, CommandLineError& error
 // How many files each command takes.
 bool check_files(const CommandLine& line, CommandLineError& error) {
   const std::size_t count = line.files.size();
+  if (line.section && line.command != FileCommand::dump && line.command != FileCommand::dump_json &&
+      line.command != FileCommand::diff) {
+    error.message = "--section goes with --dump or --diff";
+    return false;
+  }
   switch (line.command) {
     case FileCommand::none:
       if (count == 0) return true;
@@ -49,8 +55,8 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
       return false;
     case FileCommand::dump:
     case FileCommand::dump_json:
-      if (count == 1) return true;
-      error.message = "--dump wants one executable, as in --dump QV.EXE";
+      if (count >= 1) return true;
+      error.message = "--dump wants one executable or more, as in --dump QV.EXE";
       return false;
     case FileCommand::diff:
       if (count == 2) return true;
@@ -84,10 +90,11 @@ bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 12> options = {{
+  static const std::array<option, 13> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
+      {"section", required_argument, nullptr, Option::section},
       {"terminal", required_argument, nullptr, Option::terminal},
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
@@ -148,6 +155,9 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
         break;
+      case Option::section:
+        line.section = optarg;
+        break;
       case Option::backup:
         line.backup = true;
         break;
@@ -183,10 +193,10 @@ std::string usage_text() {
          "                             when that is no terminal; h19: always pass it (one\n"
          "                             byte per key in); xterm: always translate\n"
          "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
-         "  --keys FILE                type a script's keys, each when the program waits\n"
+         "  --keys FILE|-              type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
          "  --backup                   keep the old QV.EXE as QV.BAK (first save; --apply)\n"
-         "  --dump[=json] FILE, --diff A B, --apply TEXT FILE...  the settings as text\n"
+         "  --dump[=json] FILE..., --diff A B (--section=NAME), --apply TEXT|- FILE...\n"
          "  -h, --help                 show this text\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"
          "  -V, --version              show the version\n"

@@ -21,6 +21,7 @@ struct CommandLine {
   FileCommand command = FileCommand::none;
   std::optional<std::filesystem::path> apply_text;
   std::vector<std::filesystem::path> files;  // the command's files
+  std::optional<std::string> section;        // --section: the one section --dump or --diff shows
   bool backup = false;
   bool help = false;
   bool help_keys = false;

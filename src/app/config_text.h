@@ -15,6 +15,9 @@ namespace qv {
 // The sections of the editors that describe their fields, in the editor list's order.
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors);
 
+// The sections' names, as a list "a, b, c".
+std::string section_names(std::span<const ConfigSection> sections);
+
 // The EDAT bytes, fixed part and variable region, that no field of these sections owns.
 std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigImage& image);
 
@@ -22,9 +25,13 @@ std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigI
 // after comment lines that name the file and say how many bytes are kept without being shown.
 std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name);
-// The same as one JSON object.
+// One section of that text: its [section] line and its field lines.
+std::string section_text(const ConfigSection& section, const ConfigImage& image);
+// The same as one JSON object; with only_section, of that section alone, and with one_line
+// on a single line, as one of a stream of them.
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
-                      std::string_view file_name);
+                      std::string_view file_name, std::string_view only_section = {},
+                      bool one_line = false);
 
 // One "Name = Value" line of a text to apply.
 struct FieldAssignment {
@@ -53,5 +60,8 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
 // comment with the count of unshown EDAT bytes that differ. Empty when nothing differs.
 std::string config_differences(std::span<const ConfigSection> sections, const ConfigImage& a,
                                const ConfigImage& b);
+// The fields of one section whose values differ, under its section line; empty when none.
+std::string section_differences(const ConfigSection& section, const ConfigImage& a,
+                                const ConfigImage& b);
 
 }  // namespace qv
