@@ -26,15 +26,25 @@ namespace {
 
 // Reads and checks the whole key script before anything runs.
 bool load_script(const std::filesystem::path& path, std::vector<InputEvent>& events) {
+  const std::string name = script_file_name(path);
+  // The keys of a terminal on standard input are the person's, typed as the screens ask; a
+  // script read from there first would wait for an end of input nobody means to type.
+  if (is_standard_input(path) && ::isatty(STDIN_FILENO) != 0) {
+    std::fputs(
+        "qvconfig: --keys - reads the script from standard input, and that is a "
+        "terminal; give it a file or a pipe\n",
+        stderr);
+    return false;
+  }
   const ScriptFileText file = read_script_file(path);
   if (!file.ok) {
-    std::fprintf(stderr, "qvconfig: cannot use key script %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "qvconfig: cannot use key script %s: %s\n", name.c_str(),
                  file.error.c_str());
     return false;
   }
   auto parsed = parse_key_script(file.text);
   if (const auto* error = std::get_if<KeyScriptError>(&parsed)) {
-    std::fprintf(stderr, "qvconfig: %s\n", format_key_script_error(path.string(), *error).c_str());
+    std::fprintf(stderr, "qvconfig: %s\n", format_key_script_error(name, *error).c_str());
     return false;
   }
   for (const ScriptKey& k : std::get<std::vector<ScriptKey>>(parsed)) {
@@ -86,7 +96,10 @@ int run_app(const CommandLine& line) {
     script = std::make_unique<QueuedFeed>(std::move(events));
   }
   if (line.screenshot) {
-    if (const auto refused = screenshot_refused_before_run(*line.screenshot, line.keys_file)) {
+    // A script from standard input is read whole already, and is no file to keep.
+    const auto script_file =
+        line.keys_file && is_standard_input(*line.keys_file) ? std::nullopt : line.keys_file;
+    if (const auto refused = screenshot_refused_before_run(*line.screenshot, script_file)) {
       tell_screenshot_refused(*line.screenshot, *refused);
       return exit_status::bad_command_line;
     }

@@ -29,7 +29,8 @@ enum Option : int {
   diff,
   apply,
   get,
-  set
+  set,
+  section
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -47,6 +48,11 @@ bool set_command(CommandLine& line, FileCommand command, CommandLineError& error
 // How many files each command takes.
 bool check_files(const CommandLine& line, CommandLineError& error) {
   const std::size_t count = line.files.size();
+  if (line.section && line.command != FileCommand::dump && line.command != FileCommand::dump_json &&
+      line.command != FileCommand::diff) {
+    error.message = "--section goes with --dump or --diff";
+    return false;
+  }
   switch (line.command) {
     case FileCommand::none:
       if (count == 0) return true;
@@ -54,8 +60,8 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
       return false;
     case FileCommand::dump:
     case FileCommand::dump_json:
-      if (count == 1) return true;
-      error.message = "--dump wants one executable, as in --dump QV.EXE";
+      if (count >= 1) return true;
+      error.message = "--dump wants one executable or more, as in --dump QV.EXE";
       return false;
     case FileCommand::diff:
       if (count == 2) return true;
@@ -116,12 +122,13 @@ bool parse_field_setting(const char* text, FileCommand command, CommandLine& lin
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 14> options = {{
+  static const std::array<option, 15> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
       {"get", required_argument, nullptr, Option::get},
       {"set", required_argument, nullptr, Option::set},
+      {"section", required_argument, nullptr, Option::section},
       {"terminal", required_argument, nullptr, Option::terminal},
       {"drive", required_argument, nullptr, Option::drive},
       {"keys", required_argument, nullptr, Option::keys},
@@ -182,6 +189,9 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
         break;
+      case Option::section:
+        line.section = optarg;
+        break;
       case Option::get:
         if (!parse_field_setting(optarg, FileCommand::get, line, error)) return std::nullopt;
         break;
@@ -232,10 +242,10 @@ std::string usage_text() {
          "                             when that is no terminal; h19: always pass it (one\n"
          "                             byte per key in); xterm: always translate\n"
          "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
-         "  --keys FILE                type a script's keys, each when the program waits\n"
+         "  --keys FILE|-              type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
          "  --backup[=numbered]        keep the old QV.EXE as QV.BAK, or QV.BK1, QV.BK2...\n"
-         "  --dump[=json] FILE, --diff A B, --apply TEXT FILE...  the settings as text\n"
+         "  --dump[=json] FILE..., --diff A B (--section=NAME), --apply TEXT|- FILE...\n"
          "  --get SECTION.FIELD FILE, --set SECTION.FIELD=VALUE FILE...  one setting\n"
          "  -h, --help                 show this text\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"

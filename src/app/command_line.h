@@ -22,6 +22,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> apply_text;
   std::string field_setting;  // --get's "section.Field", --set's "section.Field=Value"
   std::vector<std::filesystem::path> files;  // the command's files
+  std::optional<std::string> section;        // --section: the one section --dump or --diff shows
   bool backup = false;
   bool numbered_backup = false;  // --backup=numbered
   bool help = false;

@@ -218,24 +218,70 @@ int write_all(std::span<LoadedFile* const> files, bool backup) {
   return some_written_status;
 }
 
-}  // namespace
-
-int dump_command(const std::filesystem::path& file, bool json) {
-  const auto loaded = load(file);
-  if (!loaded) return 1;
-  const std::vector<ConfigSection> sections = config_sections(editor_list());
-  const std::string name = file.filename().string();
-  const std::string text = json ? dump_json(sections, loaded->config.image, name)
-                                : dump_text(sections, loaded->config.image);
-  return print_output(text) ? 0 : exit_status::output_failed;
+// The section --section names, by its place among the sections, or the number of sections when
+// none is named. An unknown name is a bad command line, told with the names there are.
+std::optional<std::size_t> named_section(std::span<const ConfigSection> sections,
+                                         const std::optional<std::string>& name) {
+  if (!name) return sections.size();
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (sections[i].name == *name) return i;
+  }
+  std::fprintf(stderr,
+               "qvconfig: --section wants one of %s, not \"%s\"\n"
+               "Try 'qvconfig --help' for more information.\n",
+               section_names(sections).c_str(), name->c_str());
+  return std::nullopt;
 }
 
-int diff_command(const std::filesystem::path& a, const std::filesystem::path& b) {
+}  // namespace
+
+int dump_command(std::span<const std::filesystem::path> files, bool json,
+                 const std::optional<std::string>& section) {
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const auto only = named_section(sections, section);
+  if (!only) return exit_status::bad_command_line;
+  // Several files are told apart by the names they were given, which may differ only in their
+  // folders: the text under a heading each, as head writes them, the JSON as a stream of
+  // objects, one a line.
+  const bool several = files.size() > 1;
+  std::string text;
+  int status = 0;
+  for (const std::filesystem::path& file : files) {
+    const auto loaded = load(file);
+    if (!loaded) {
+      status = 1;
+      continue;
+    }
+    const ConfigImage& image = loaded->config.image;
+    if (json) {
+      const std::string name = several ? file.string() : file.filename().string();
+      const std::string_view shown = *only < sections.size() ? sections[*only].name : "";
+      text += dump_json(sections, image, name, shown, several);
+      continue;
+    }
+    if (several) {
+      if (!text.empty()) text += '\n';
+      text += "==> " + file.string() + " <==\n";
+    }
+    text +=
+        *only < sections.size() ? section_text(sections[*only], image) : dump_text(sections, image);
+  }
+  if (status != 0 && text.empty()) return status;
+  return print_output(text) ? status : exit_status::output_failed;
+}
+
+int diff_command(const std::filesystem::path& a, const std::filesystem::path& b,
+                 const std::optional<std::string>& section) {
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const auto only = named_section(sections, section);
+  if (!only) return exit_status::bad_command_line;
   const auto left = load(a);
   const auto right = load(b);
   if (!left || !right) return 2;
-  const std::string text =
-      config_differences(config_sections(editor_list()), left->config.image, right->config.image);
+  const ConfigImage& from = left->config.image;
+  const ConfigImage& to = right->config.image;
+  const std::string text = *only < sections.size() ? section_differences(sections[*only], from, to)
+                                                   : config_differences(sections, from, to);
   if (text.empty()) return 0;
   const std::string shown = "--- " + a.string() + "\n+++ " + b.string() + "\n" + text;
   return print_output(shown) ? 1 : exit_status::output_failed;
@@ -365,12 +411,13 @@ std::optional<FieldReference> named_field(std::string_view option, std::string_v
 
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
                   bool backup, bool numbered) {
+  const std::string text_name = script_file_name(text);
   const ScriptFileText source = read_script_file(text);
   if (!source.ok) {
-    std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text.c_str(), source.error.c_str());
+    std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text_name.c_str(), source.error.c_str());
     return 1;
   }
-  return apply_text({text.string(), true}, source.text, files, backup, numbered);
+  return apply_text({text_name, true}, source.text, files, backup, numbered);
 }
 
 int get_command(std::string_view name, const std::filesystem::path& file) {

@@ -278,23 +278,29 @@ std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage
           " bytes of EDAT belong to no field below; they are kept as they are.\n";
   for (const ConfigSection& section : sections) {
     text += '\n';
-    text += section_line(section.name);
-    text += '\n';
-    for (const ConfigField& field : section.fields) {
-      text += field_lines("", field.name, field.show(image));
-    }
+    text += section_text(section, image);
+  }
+  return text;
+}
+
+std::string section_text(const ConfigSection& section, const ConfigImage& image) {
+  std::string text = section_line(section.name);
+  text += '\n';
+  for (const ConfigField& field : section.fields) {
+    text += field_lines("", field.name, field.show(image));
   }
   return text;
 }
 
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
-                      std::string_view file_name) {
+                      std::string_view file_name, std::string_view only_section, bool one_line) {
   using Json = nlohmann::ordered_json;
   Json document = Json::object();
   document["file"] = file_name;
   document["kept_bytes"] = unowned_bytes(sections, image);
   Json& by_section = document["sections"] = Json::object();
   for (const ConfigSection& section : sections) {
+    if (!only_section.empty() && section.name != only_section) continue;
     Json& fields = by_section[std::string(section.name)] = Json::object();
     for (const ConfigField& field : section.fields) {
       const std::string value = field.show(image);
@@ -308,7 +314,7 @@ std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage
   }
   // The values are printable ASCII, but the file's name may be any bytes: a byte of it that is
   // no part of UTF-8 is written as U+FFFD, so that the document stays JSON.
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+  return document.dump(one_line ? -1 : 2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections) {
@@ -420,24 +426,7 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
 std::string config_differences(std::span<const ConfigSection> sections, const ConfigImage& a,
                                const ConfigImage& b) {
   std::string text;
-  for (const ConfigSection& section : sections) {
-    std::string lines;
-    for (const ConfigField& field : section.fields) {
-      const std::string left = field.show(a);
-      const std::string right = field.show(b);
-      if (left == right) continue;
-      if (left.find('\n') != std::string::npos || right.find('\n') != std::string::npos) {
-        lines += value_line_differences(field.name, left, right);
-        continue;
-      }
-      lines += field_lines("-", field.name, left);
-      lines += field_lines("+", field.name, right);
-    }
-    if (lines.empty()) continue;
-    text += section_line(section.name);
-    text += '\n';
-    text += lines;
-  }
+  for (const ConfigSection& section : sections) text += section_differences(section, a, b);
   const std::vector<bool> fixed = owned_fixed(sections);
   const auto fixed_a = a.edat_span(0, edat::region);
   const auto fixed_b = b.edat_span(0, edat::region);
@@ -460,6 +449,27 @@ std::string config_differences(std::span<const ConfigSection> sections, const Co
     text += "# " + std::to_string(differing) +
             " bytes of EDAT that belong to no field differ as well\n";
   }
+  return text;
+}
+
+std::string section_differences(const ConfigSection& section, const ConfigImage& a,
+                                const ConfigImage& b) {
+  std::string lines;
+  for (const ConfigField& field : section.fields) {
+    const std::string left = field.show(a);
+    const std::string right = field.show(b);
+    if (left == right) continue;
+    if (left.find('\n') != std::string::npos || right.find('\n') != std::string::npos) {
+      lines += value_line_differences(field.name, left, right);
+      continue;
+    }
+    lines += field_lines("-", field.name, left);
+    lines += field_lines("+", field.name, right);
+  }
+  if (lines.empty()) return lines;
+  std::string text = section_line(section.name);
+  text += '\n';
+  text += lines;
   return text;
 }
 

@@ -29,9 +29,13 @@ std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigI
 // after comment lines that say what the text is and how many bytes are kept without being shown.
 // The file's name is not among them.
 std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image);
-// The same as one JSON object, which names the file as well.
+// One section of that text: its [section] line and its field lines.
+std::string section_text(const ConfigSection& section, const ConfigImage& image);
+// The same as one JSON object, which names the file as well; with only_section, of that section
+// alone, and with one_line on a single line, as one of a stream of them.
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
-                      std::string_view file_name);
+                      std::string_view file_name, std::string_view only_section = {},
+                      bool one_line = false);
 
 // One "Name = Value" line of a text to apply.
 struct FieldAssignment {
@@ -62,5 +66,8 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
 // comment with the count of unshown EDAT bytes that differ. Empty when nothing differs.
 std::string config_differences(std::span<const ConfigSection> sections, const ConfigImage& a,
                                const ConfigImage& b);
+// The fields of one section whose values differ, under its section line; empty when none.
+std::string section_differences(const ConfigSection& section, const ConfigImage& a,
+                                const ConfigImage& b);
 
 }  // namespace qv

@@ -29,9 +29,10 @@ int run(int argc, char** argv) {
   switch (line->command) {
     case qv::FileCommand::dump:
     case qv::FileCommand::dump_json:
-      return qv::dump_command(line->files.front(), line->command == qv::FileCommand::dump_json);
+      return qv::dump_command(line->files, line->command == qv::FileCommand::dump_json,
+                              line->section);
     case qv::FileCommand::diff:
-      return qv::diff_command(line->files[0], line->files[1]);
+      return qv::diff_command(line->files[0], line->files[1], line->section);
     case qv::FileCommand::apply:
       return qv::apply_command(*line->apply_text, line->files, line->backup, line->numbered_backup);
     case qv::FileCommand::get:

@@ -123,7 +123,8 @@ TEST_F(ConfigText, CommandLinesOfTheFileCommands) {
   EXPECT_EQ(qvconfig({"--dump", "MISSING.EXE"}).status, 1);
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {"--dump"},
-           {"--dump", "QV.EXE", "QV.EXE"},
+           {"--dump", "--section"},
+           {"--apply", "dump.txt", "--section=flags", "QV.EXE"},
            {"--dump=xml", "QV.EXE"},
            {"--diff", "QV.EXE"},
            {"--apply", "dump.txt"},
