@@ -220,12 +220,10 @@ int write_all(std::span<LoadedFile* const> files, bool backup) {
 
 // The section --section names, by its place among the sections, or the number of sections when
 // none is named. An unknown name is a bad command line, told with the names there are.
-std::optional<std::size_t> named_section(std::span<const ConfigSection> sections,
-                                         const std::optional<std::string>& name) {
+std::optional<std::size_t> chosen_section(std::span<const ConfigSection> sections,
+                                          const std::optional<std::string>& name) {
   if (!name) return sections.size();
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    if (sections[i].name == *name) return i;
-  }
+  if (const auto found = named_section(*name, sections)) return found;
   std::fprintf(stderr,
                "qvconfig: --section wants one of %s, not \"%s\"\n"
                "Try 'qvconfig --help' for more information.\n",
@@ -238,7 +236,7 @@ std::optional<std::size_t> named_section(std::span<const ConfigSection> sections
 int dump_command(std::span<const std::filesystem::path> files, bool json,
                  const std::optional<std::string>& section) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
-  const auto only = named_section(sections, section);
+  const auto only = chosen_section(sections, section);
   if (!only) return exit_status::bad_command_line;
   // Several files are told apart by the names they were given, which may differ only in their
   // folders: the text under a heading each, as head writes them, the JSON as a stream of
@@ -273,7 +271,7 @@ int dump_command(std::span<const std::filesystem::path> files, bool json,
 int diff_command(const std::filesystem::path& a, const std::filesystem::path& b,
                  const std::optional<std::string>& section) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
-  const auto only = named_section(sections, section);
+  const auto only = chosen_section(sections, section);
   if (!only) return exit_status::bad_command_line;
   const auto left = load(a);
   const auto right = load(b);

@@ -134,18 +134,6 @@ std::string did_you_mean(std::string_view name, std::span<const std::string_view
   return text;
 }
 
-// The section a "[name]" line names, in any case of its letters or by another spelling of it.
-std::optional<std::size_t> named_section(std::string_view name,
-                                         std::span<const ConfigSection> sections) {
-  for (const auto& [alias, meant] : section_aliases) {
-    if (same_letters(name, alias)) name = meant;
-  }
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    if (same_letters(name, sections[i].name)) return i;
-  }
-  return std::nullopt;
-}
-
 // The field a line names: its own spelling first, then any case of its letters, so that a
 // section whose names differ only in case would still reach each of them.
 std::optional<std::size_t> named_field(std::string_view name, const ConfigSection& section) {
@@ -248,6 +236,17 @@ std::string section_names(std::span<const ConfigSection> sections) {
     names += section.name;
   }
   return names;
+}
+
+std::optional<std::size_t> named_section(std::string_view name,
+                                         std::span<const ConfigSection> sections) {
+  for (const auto& [alias, meant] : section_aliases) {
+    if (same_letters(name, alias)) name = meant;
+  }
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (same_letters(name, sections[i].name)) return i;
+  }
+  return std::nullopt;
 }
 
 std::string field_text(const ConfigSection& section, const ConfigField& field,

@@ -18,6 +18,10 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 // The sections' names, ", " between two, for a message that lists them.
 std::string section_names(std::span<const ConfigSection> sections);
 
+// The section a name names, in any case of its letters or by another spelling of it ("colors").
+std::optional<std::size_t> named_section(std::string_view name,
+                                         std::span<const ConfigSection> sections);
+
 // A text to apply that gives one field one value, its lines as a dump writes them.
 std::string field_text(const ConfigSection& section, const ConfigField& field,
                        std::string_view value);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_folder.h"
@@ -102,10 +103,20 @@ TEST_F(DumpSelection, OneSectionOfADiff) {
   EXPECT_EQ(disk.out, "");
 }
 
+// A section is named as a text's section line names it: in any case, colours also as colors.
+TEST_F(DumpSelection, ASectionIsNamedAsATextNamesIt) {
+  for (const auto& [loose, plain] : std::vector<std::pair<std::string, std::string>>{
+           {"colors", "colours"}, {"Flags", "flags"}, {"COLOURS", "colours"}}) {
+    const auto r = qvconfig({"--dump", "--section=" + loose, "QV.EXE"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, qvconfig({"--dump", "--section=" + plain, "QV.EXE"}).out) << loose;
+  }
+}
+
 TEST_F(DumpSelection, AnUnknownSectionIsABadCommandLine) {
   const std::vector<std::vector<std::string>> lines = {
-      {"--dump", "--section=colors", "QV.EXE"},
-      {"--dump=json", "--section=Flags", "QV.EXE"},
+      {"--dump", "--section=colrs", "QV.EXE"},
+      {"--dump=json", "--section=Flag", "QV.EXE"},
       {"--diff", "--section=nope", "QV.EXE", "copy/QV.EXE"},
   };
   for (const auto& line : lines) {
