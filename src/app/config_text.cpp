@@ -134,19 +134,6 @@ std::string did_you_mean(std::string_view name, std::span<const std::string_view
   return text;
 }
 
-// The field a line names: its own spelling first, then any case of its letters, so that a
-// section whose names differ only in case would still reach each of them.
-std::optional<std::size_t> named_field(std::string_view name, const ConfigSection& section) {
-  const auto& fields = section.fields;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].name == name) return i;
-  }
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (same_letters(fields[i].name, name)) return i;
-  }
-  return std::nullopt;
-}
-
 // Puts one value in place by its field's rule: true when it changed the field, false when the
 // field shows that value already.
 // A backup's values go back by the field's restore, where it has one; an edit's by its apply.
@@ -245,6 +232,17 @@ std::optional<std::size_t> named_section(std::string_view name,
   }
   for (std::size_t i = 0; i < sections.size(); ++i) {
     if (same_letters(name, sections[i].name)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> field_named(std::string_view name, const ConfigSection& section) {
+  const auto& fields = section.fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].name == name) return i;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (same_letters(fields[i].name, name)) return i;
   }
   return std::nullopt;
 }
@@ -370,7 +368,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
     if (!section) return ConfigTextError{line_number, "a [section] line before the first field"};
     const std::string_view name = trim_blanks(line.substr(0, equals));
     const auto& fields = sections[*section].fields;
-    const std::optional<std::size_t> index = named_field(name, sections[*section]);
+    const std::optional<std::size_t> index = field_named(name, sections[*section]);
     if (!index) {
       std::vector<std::string_view> names;
       names.reserve(fields.size());

@@ -21,6 +21,9 @@ std::string section_names(std::span<const ConfigSection> sections);
 // The section a name names, in any case of its letters or by another spelling of it ("colors").
 std::optional<std::size_t> named_section(std::string_view name,
                                          std::span<const ConfigSection> sections);
+// The field of a section a name names: its own spelling first, then any case of its letters,
+// so that a section whose names differ only in case would still reach each of them.
+std::optional<std::size_t> field_named(std::string_view name, const ConfigSection& section);
 
 // A text to apply that gives one field one value, its lines as a dump writes them.
 std::string field_text(const ConfigSection& section, const ConfigField& field,

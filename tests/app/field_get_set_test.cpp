@@ -39,6 +39,16 @@ TEST_F(FieldGetSet, GetPrintsTheValueAsTheDumpShowsIt) {
 }
 
 // --set is an --apply of its one field: each file changes, a value that is there already
+
+// A name on the command line is read as a text's names are: in any case, colours also as colors.
+TEST_F(FieldGetSet, NamesAreReadAsATextReadsThem) {
+  EXPECT_EQ(qvconfig({"--get", "FLAGS.quiet", "QV.EXE"}).out, "Off\n");
+  EXPECT_EQ(qvconfig({"--get", "colors.Display Color", "QV.EXE"}).out,
+            qvconfig({"--get", "colours.Display Color", "QV.EXE"}).out);
+  const auto set = qvconfig({"--set", "Flags.QUIET=On", "QV.EXE"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(qvconfig({"--get", "flags.Quiet", "QV.EXE"}).out, "On\n");
+}
 // rewrites nothing, and --backup keeps the old file as --apply keeps it.
 TEST_F(FieldGetSet, SetChangesEachFileAsApplyDoes) {
   write("COPY.EXE", original);
@@ -127,9 +137,12 @@ TEST_F(FieldGetSet, NamesThatFitNoField) {
        1,
        "qvconfig: --get: no section \"flag\", " + sections + "\n"},
       {{"--get", "flags.Quite", "QV.EXE"}, 1, "qvconfig: --get: no field \"Quite\" in [flags]\n"},
+      {{"--set", "colrs.Quiet=On", "QV.EXE"},
+       1,
+       "qvconfig: --set: no section \"colrs\", " + sections + "; nothing was written\n"},
       {{"--set", "colors.Quiet=On", "QV.EXE"},
        1,
-       "qvconfig: --set: no section \"colors\", " + sections + "; nothing was written\n"},
+       "qvconfig: --set: no field \"Quiet\" in [colours]; nothing was written\n"},
       {{"--set", "printer.Standard Sequence 5=empty", "QV.EXE"},
        1,
        "qvconfig: --set: no field \"Standard Sequence 5\" in [printer]; nothing was written\n"},
