@@ -20,9 +20,6 @@ namespace qv {
 
 namespace {
 
-// How much of a name or a value a refusal quotes back: enough to find it by, a line's worth.
-constexpr std::size_t quoted_limit = 60;
-
 // A line of the text without its blanks, and without the CR of a CR LF line end.
 std::string_view trimmed_line(std::string_view line) {
   line = trim_trailing_blanks(line);

@@ -6,13 +6,6 @@
 
 namespace qv {
 
-namespace {
-
-// Enough of a mistyped name to find it by.
-constexpr std::size_t quoted_limit = 60;
-
-}  // namespace
-
 std::variant<FieldReference, std::string> find_field_reference(
     std::string_view name, std::span<const ConfigSection> sections) {
   // Section names hold no '.', so the first one ends the section's part.

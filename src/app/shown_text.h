@@ -12,4 +12,8 @@ namespace qv {
 // that a NUL cannot cut the message short nor a control byte reach the terminal.
 std::string shown_text(std::string_view text, std::size_t limit);
 
+// How much of a name or a value the text tools' refusals quote back: enough to find it by, a
+// line's worth.
+inline constexpr std::size_t quoted_limit = 60;
+
 }  // namespace qv

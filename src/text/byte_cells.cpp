@@ -1,11 +1,10 @@
 #include "text/byte_cells.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "console/sequence_name_table.h"
 #include "text/blanks.h"
+#include "text/name_matching.h"
 #include "text/number_text.h"
 
 namespace qv {
@@ -90,14 +89,7 @@ std::optional<std::uint8_t> read_byte_cell(std::string_view cell) {
   if (const auto hex = read_hex_byte(cell)) return hex;
   // The names (ESC, DEL) in either case, as key scripts take them.
   for (unsigned b = 0; b < 256; ++b) {
-    const std::string& name = cells()[b];
-    if (name.size() == cell.size() &&
-        std::equal(name.begin(), name.end(), cell.begin(), [](char a, char c) {
-          return std::toupper(static_cast<unsigned char>(a)) ==
-                 std::toupper(static_cast<unsigned char>(c));
-        })) {
-      return static_cast<std::uint8_t>(b);
-    }
+    if (same_letters(cells()[b], cell)) return static_cast<std::uint8_t>(b);
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "console/key_name_table.h"
 #include "text/blanks.h"
+#include "text/name_matching.h"
 #include "text/number_text.h"
 
 namespace qv {
@@ -11,18 +12,6 @@ namespace {
 constexpr std::uint8_t dollar = 0x24;
 constexpr std::uint8_t apostrophe = 0x27;
 constexpr std::string_view hex_suffix = " hex";
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
