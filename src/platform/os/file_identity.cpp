@@ -33,4 +33,10 @@ bool same_state(const FileIdentity& a, const FileIdentity& b) {
          same_time(a.modified, b.modified);
 }
 
+bool still_holds(const std::filesystem::path& path, const std::optional<FileIdentity>& expected) {
+  const std::optional<FileIdentity> now = identity_at(path);
+  if (!now || !expected) return !now && !expected;
+  return same_state(*now, *expected);
+}
+
 }  // namespace qv

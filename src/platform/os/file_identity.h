@@ -27,4 +27,8 @@ std::optional<FileIdentity> identity_of(int fd);
 // The same file with the same content.
 bool same_state(const FileIdentity& a, const FileIdentity& b);
 
+// Whether a name still reaches a file in the state it was seen in, or, where none was expected,
+// still reaches none.
+bool still_holds(const std::filesystem::path& path, const std::optional<FileIdentity>& expected);
+
 }  // namespace qv

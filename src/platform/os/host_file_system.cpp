@@ -60,10 +60,7 @@ class HostOpenFile final : public OpenFile {
   FileChange change() const {
     const auto now = identity_of(fd_);
     if (!now || !read_ || !same_state(*now, *read_)) return FileChange::rewritten;
-    const auto at_name = identity_at(path_);
-    const bool same =
-        at_name && expected_ ? same_state(*at_name, *expected_) : !at_name && !expected_;
-    return same ? FileChange::none : FileChange::replaced;
+    return still_holds(path_, expected_) ? FileChange::none : FileChange::replaced;
   }
   void accept() { expected_ = identity_at(path_); }
   const ExpectedFile& expected() const { return expected_; }

@@ -130,12 +130,6 @@ class RenameLock {
   int fd_;
 };
 
-bool holds(const fs::path& path, const ExpectedFile& expected) {
-  const std::optional<FileIdentity> now = identity_at(path);
-  if (!now || !expected) return !now && !expected;
-  return same_state(*now, *expected);
-}
-
 // The one replacement, with the check of what the name holds when one is expected.
 ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
                      const ContentWriter& write) {
@@ -163,7 +157,7 @@ ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
     std::optional<RenameLock> lock;
     if (expected != nullptr) {
       lock.emplace(path);
-      changed = !holds(path, *expected);
+      changed = !still_holds(path, *expected);
     }
     if (!changed && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
   }
