@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 folder=${1:-build}
 shift || true
 cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
-ninja -C "$folder"
+# QV_JOBS bounds the parallel jobs, for a machine that runs several builds at once.
+ninja -C "$folder" ${QV_JOBS:+-j "$QV_JOBS"}
