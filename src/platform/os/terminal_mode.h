@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <string>
 
 namespace qv {
@@ -14,6 +16,10 @@ class ProcessTerminal {
   ProcessTerminal() = delete;
 
   static bool enter_raw(int fd);
+  // For a serial line the run opened itself: puts it into `mode`, given back on the same ways
+  // out. A line the other end holds stopped (XOFF, or CTS down) would never drain, so on a
+  // signal what is still queued for it is thrown away before the mode is put back.
+  static bool enter_line(int fd, const termios& mode);
   // For a run that paints the terminal without reading its keys (a key script): the mode stays
   // as it is, and is put back with the leave sequence on the same ways out, Ctrl-C's SIGINT
   // among them, since nothing else makes Ctrl-C mean anything then.
