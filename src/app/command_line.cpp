@@ -123,27 +123,23 @@ bool parse_field_setting(const char* text, FileCommand command, CommandLine& lin
   return true;
 }
 
-// --line, --baud N and --flow=xon|rts|none: the raw console on a serial line.
-bool parse_line_option(int option, const char* text, CommandLine& line, CommandLineError& error) {
-  const std::string_view arg = text;
-  if (option == Option::serial_line) {
-    line.serial_line = text;
-    return true;
+// --baud N: a rate the host's terminal driver has a constant for.
+bool parse_baud(std::string_view arg, CommandLine& line, CommandLineError& error) {
+  unsigned long rate = 0;
+  const auto [end, code] = std::from_chars(arg.data(), arg.data() + arg.size(), rate);
+  const bool whole = code == std::errc() && end == arg.data() + arg.size();
+  const auto speed = whole ? baud_constant(rate) : std::nullopt;
+  if (!speed) {
+    error.message =
+        "--baud must be one of " + known_baud_rates() + ", not \"" + std::string(arg) + "\"";
+    return false;
   }
+  line.line_speed = *speed;
   line.line_settings = true;
-  if (option == Option::baud) {
-    unsigned long rate = 0;
-    const auto [end, failed] = std::from_chars(arg.data(), arg.data() + arg.size(), rate);
-    const auto speed = failed == std::errc() && end == arg.data() + arg.size() ? baud_constant(rate)
-                                                                               : std::nullopt;
-    if (!speed) {
-      error.message =
-          "--baud must be one of " + known_baud_rates() + ", not \"" + std::string(arg) + "\"";
-      return false;
-    }
-    line.line_speed = *speed;
-    return true;
-  }
+  return true;
+}
+
+bool parse_flow(std::string_view arg, CommandLine& line, CommandLineError& error) {
   static constexpr std::array<std::pair<std::string_view, FlowControl>, 3> flows = {{
       {"xon", FlowControl::xon},
       {"rts", FlowControl::rts},
@@ -152,6 +148,7 @@ bool parse_line_option(int option, const char* text, CommandLine& line, CommandL
   for (const auto& [name, flow] : flows) {
     if (arg == name) {
       line.line_flow = flow;
+      line.line_settings = true;
       return true;
     }
   }
@@ -230,9 +227,13 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         line.screenshot = optarg;
         break;
       case Option::serial_line:
+        line.serial_line = optarg;
+        break;
       case Option::baud:
+        if (!parse_baud(optarg, line, error)) return std::nullopt;
+        break;
       case Option::flow:
-        if (!parse_line_option(c, optarg, line, error)) return std::nullopt;
+        if (!parse_flow(optarg, line, error)) return std::nullopt;
         break;
       case Option::dump: {
         // The optional value is read from the argument itself ("--dump" or "--dump=json").

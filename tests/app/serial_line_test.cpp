@@ -138,6 +138,7 @@ TEST_F(SerialLine, RefusedLinesAndSettings) {
       {{"--line", pty.line_path(), "--flow=dtr"}, "--flow must be xon, rts or none"},
       {{"--baud", "9600"}, "--baud and --flow go with --line"},
       {{"--line", pty.line_path(), "--terminal=xterm"}, "without --terminal=xterm"},
+      {{"--line", pty.line_path(), "--dump", "QV.EXE"}, "not with a command on files"},
   };
   for (const Case& c : cases) {
     const auto r = qvconfig(c.args, "\r\r");
