@@ -6,11 +6,12 @@
 
 namespace qv {
 
-// The terminal on standard input, of which a process has one: it is put into raw mode (every
-// byte as typed, Ctrl-C a byte, output unchanged) and given back as it was on every way out: a
-// normal end, exit(), and the signals that end a process. The signal handlers can reach only
-// process-wide state, so this is one process-wide record with static operations, not objects.
-// Does nothing when standard input is no terminal.
+// The terminal of the run, of which a process has one (the one on standard input, or a serial
+// line the run opened instead): it is put into raw mode (every byte as typed, Ctrl-C a byte,
+// output unchanged) and given back as it was on every way out: a normal end, exit(), and the
+// signals that end a process. The signal handlers can reach only process-wide state, so this is
+// one process-wide record with static operations, not objects. Does nothing when standard input
+// is no terminal.
 class ProcessTerminal {
  public:
   ProcessTerminal() = delete;
