@@ -16,6 +16,7 @@
 #include "platform/device/key_feed.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/pause.h"
+#include "platform/os/serial_line.h"
 #include "platform/terminal/display_memory.h"
 #include "shell/program.h"
 #include "shell/session.h"
@@ -105,9 +106,23 @@ int run_app(const CommandLine& line) {
     }
   }
 
+  // Opened before the backend, and closed after it, its mode given back.
+  std::unique_ptr<SerialLine> serial;
+  if (line.serial_line) {
+    std::string why;
+    serial = SerialLine::open(*line.serial_line, line.line_speed, line.line_flow, why);
+    if (!serial) {
+      std::fprintf(stderr, "qvconfig: cannot run on the line %s: %s\n", line.serial_line->c_str(),
+                   why.c_str());
+      return exit_status::bad_command_line;
+    }
+  }
+  const int screen_fd = serial ? serial->fd() : STDOUT_FILENO;
+
   DisplayMemory display;
   std::string error;
-  const auto backend = make_console_backend(line, display, std::move(script), error);
+  const auto backend =
+      make_console_backend(line, display, std::move(script), serial ? serial->fd() : -1, error);
   if (!backend) {
     std::fprintf(stderr, "qvconfig: %s\n", error.c_str());
     return exit_status::host_failure;
@@ -115,7 +130,7 @@ int run_app(const CommandLine& line) {
   // A message is left readable for a person; a pipe or a script does not wait.
   SleepPause sleep;
   NoPause no_pause;
-  Pauser& pauser = ::isatty(STDOUT_FILENO) != 0 ? static_cast<Pauser&>(sleep) : no_pause;
+  Pauser& pauser = ::isatty(screen_fd) != 0 ? static_cast<Pauser&>(sleep) : no_pause;
   Console console(backend->device(), display, pauser);
   Session session(console, files);
   if (line.backup) session.target.backup = BackupState::pending;

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -30,7 +31,10 @@ enum Option : int {
   apply,
   get,
   set,
-  section
+  section,
+  serial_line,
+  baud,
+  flow
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -119,10 +123,61 @@ bool parse_field_setting(const char* text, FileCommand command, CommandLine& lin
   return true;
 }
 
+// --baud N: a rate the host's terminal driver has a constant for.
+bool parse_baud(std::string_view arg, CommandLine& line, CommandLineError& error) {
+  unsigned long rate = 0;
+  const auto [end, code] = std::from_chars(arg.data(), arg.data() + arg.size(), rate);
+  const bool whole = code == std::errc() && end == arg.data() + arg.size();
+  const auto speed = whole ? baud_constant(rate) : std::nullopt;
+  if (!speed) {
+    error.message =
+        "--baud must be one of " + known_baud_rates() + ", not \"" + std::string(arg) + "\"";
+    return false;
+  }
+  line.line_speed = *speed;
+  line.line_settings = true;
+  return true;
+}
+
+bool parse_flow(std::string_view arg, CommandLine& line, CommandLineError& error) {
+  static constexpr std::array<std::pair<std::string_view, FlowControl>, 3> flows = {{
+      {"xon", FlowControl::xon},
+      {"rts", FlowControl::rts},
+      {"none", FlowControl::none},
+  }};
+  for (const auto& [name, flow] : flows) {
+    if (arg == name) {
+      line.line_flow = flow;
+      line.line_settings = true;
+      return true;
+    }
+  }
+  error.message = "--flow must be xon, rts or none, not \"" + std::string(arg) + "\"";
+  return false;
+}
+
+// The line is the screen and the keyboard of an interactive run in the H19's own stream.
+bool check_line_options(const CommandLine& line, CommandLineError& error) {
+  if (!line.serial_line) {
+    if (!line.line_settings) return true;
+    error.message = "--baud and --flow go with --line";
+    return false;
+  }
+  if (line.terminal == TerminalChoice::xterm) {
+    error.message = "--line passes the H19's own byte stream; it goes without --terminal=xterm";
+    return false;
+  }
+  if (line.command != FileCommand::none) {
+    error.message = "--line goes with the program's screens, not with a command on files";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 15> options = {{
+  static const std::array<option, 18> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
@@ -134,6 +189,9 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       {"keys", required_argument, nullptr, Option::keys},
       {"screenshot", required_argument, nullptr, Option::screenshot},
       {"backup", optional_argument, nullptr, Option::backup},
+      {"line", required_argument, nullptr, Option::serial_line},
+      {"baud", required_argument, nullptr, Option::baud},
+      {"flow", required_argument, nullptr, Option::flow},
       {"help", no_argument, nullptr, Option::help},
       {"help-keys", no_argument, nullptr, Option::help_keys},
       {"version", no_argument, nullptr, Option::version},
@@ -167,6 +225,15 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         break;
       case Option::screenshot:
         line.screenshot = optarg;
+        break;
+      case Option::serial_line:
+        line.serial_line = optarg;
+        break;
+      case Option::baud:
+        if (!parse_baud(optarg, line, error)) return std::nullopt;
+        break;
+      case Option::flow:
+        if (!parse_flow(optarg, line, error)) return std::nullopt;
         break;
       case Option::dump: {
         // The optional value is read from the argument itself ("--dump" or "--dump=json").
@@ -228,7 +295,7 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
     }
   }
   for (int i = optind; i < argc; ++i) line.files.emplace_back(argv[i]);
-  if (!check_files(line, error)) return std::nullopt;
+  if (!check_files(line, error) || !check_line_options(line, error)) return std::nullopt;
   return line;
 }
 
@@ -245,11 +312,11 @@ std::string usage_text() {
          "  --keys FILE|-              type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
          "  --backup[=numbered]        keep the old QV.EXE as QV.BAK, or QV.BK1, QV.BK2...\n"
+         "  --line DEV [--baud N] [--flow=xon|rts|none]  the H19 stream on a serial line\n"
          "  --dump[=json] FILE..., --diff A B (--section=NAME), --apply TEXT|- FILE...\n"
          "  --get SECTION.FIELD FILE, --set SECTION.FIELD=VALUE FILE...  one setting\n"
-         "  -h, --help                 show this text\n"
+         "  -h, --help, -V, --version  show this text, or the version\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"
-         "  -V, --version              show the version\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK, and Alt-g to Alt-u\n"
          "are F0 to F12 too. Alt-? shows the whole key map while the program runs.\n"

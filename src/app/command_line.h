@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/serial_line.h"
+
 namespace qv {
 
 enum class TerminalChoice { automatic, h19, xterm };
@@ -18,6 +20,10 @@ struct CommandLine {
   std::vector<std::pair<char, std::filesystem::path>> drives;
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> serial_line;  // --line: the raw console on this device
+  speed_t line_speed = B9600;                        // --baud
+  FlowControl line_flow = FlowControl::xon;          // --flow
+  bool line_settings = false;                        // --baud or --flow given
   FileCommand command = FileCommand::none;
   std::optional<std::filesystem::path> apply_text;
   std::string field_setting;  // --get's "section.Field", --set's "section.Field=Value"

@@ -76,11 +76,18 @@ bool has_window_title(const std::string& term) {
 class Backend final : public ConsoleBackend {
  public:
   // `caps` is there when, and only when, `kind` translates.
+  // A serial line (`line_fd` >= 0) comes with the raw kind, in its mode already.
   Backend(const CommandLine& line, DisplayMemory& display, std::unique_ptr<KeyFeed> script,
-          const std::string& term, BackendKind kind, std::unique_ptr<TerminfoCaps> caps)
-      : display_(display), screenshot_(line.screenshot), caps_(std::move(caps)) {
+          const std::string& term, BackendKind kind, std::unique_ptr<TerminfoCaps> caps,
+          int line_fd)
+      : display_(display),
+        screenshot_(line.screenshot),
+        fd_output_(line_fd >= 0 ? line_fd : STDOUT_FILENO),
+        caps_(std::move(caps)) {
     keys_ = std::move(script);
-    if (!keys_) {
+    if (line_fd >= 0) {
+      if (!keys_) keys_ = std::make_unique<StdinFeed>(line_fd);
+    } else if (!keys_) {
       ProcessTerminal::enter_raw(STDIN_FILENO);
     } else if (kind != BackendKind::raw) {
       ProcessTerminal::guard(STDIN_FILENO);
@@ -169,7 +176,7 @@ class Backend final : public ConsoleBackend {
   DisplayMemory& display_;
   std::optional<std::filesystem::path> screenshot_;
   ProcessTerminal::RestoreGuard terminal_restore_;
-  FdOutput fd_output_{STDOUT_FILENO};
+  FdOutput fd_output_;
   std::unique_ptr<TerminfoCaps> caps_;
   std::unique_ptr<TerminalPainter> painter_;
   std::unique_ptr<ScreenRecorder> recorder_;
@@ -203,11 +210,14 @@ BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
 
 std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
                                                      DisplayMemory& display,
-                                                     std::unique_ptr<KeyFeed> script,
+                                                     std::unique_ptr<KeyFeed> script, int line_fd,
                                                      std::string& error) {
   const char* term_env = std::getenv("TERM");
   const std::string term = term_env != nullptr ? term_env : "";
-  const BackendKind kind = choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
+  // TERM and standard output tell of the terminal the program was started from, not the line's.
+  const BackendKind kind = line_fd >= 0
+                               ? BackendKind::raw
+                               : choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
   std::unique_ptr<TerminfoCaps> caps;
   if (kind == BackendKind::translating) {
     // Before the terminal is touched, so that a failure leaves it as it was.
@@ -221,7 +231,8 @@ std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
     }
     caps = std::make_unique<TerminfoCaps>(std::move(*found));
   }
-  return std::make_unique<Backend>(line, display, std::move(script), term, kind, std::move(caps));
+  return std::make_unique<Backend>(line, display, std::move(script), term, kind, std::move(caps),
+                                   line_fd);
 }
 
 }  // namespace qv

@@ -38,9 +38,11 @@ class ConsoleBackend {
 
 // Keys come from the script when one is given, else from standard input. Null, with the reason
 // in `error`, when the host terminal is to be translated and its capabilities cannot be read.
+// With a serial line's descriptor (`line_fd`, else -1) the raw stream goes out on the line and
+// its keys come in from it; the line's mode is its owner's.
 std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
                                                      DisplayMemory& display,
-                                                     std::unique_ptr<KeyFeed> script,
+                                                     std::unique_ptr<KeyFeed> script, int line_fd,
                                                      std::string& error);
 
 }  // namespace qv

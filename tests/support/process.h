@@ -21,4 +21,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
 // its process id without waiting (-1 when it could not start).
 int start_quietly(const std::vector<std::string>& argv, const std::filesystem::path& folder);
 
+// Waits for a process started by start_quietly to end, at most timeout_ms: its status as
+// run_process gives it, or -1 when it did not end in time (it is then killed).
+int wait_for_process(int pid, int timeout_ms);
+
 }  // namespace qv::test

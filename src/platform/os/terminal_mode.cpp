@@ -18,6 +18,7 @@ namespace {
 struct Saved {
   std::atomic<bool> active{false};
   std::atomic<bool> has_mode{false};  // fd is a terminal, and mode how it was
+  std::atomic<bool> is_line{false};   // fd is a serial line of the run's own
   int fd = -1;
   termios mode{};
   std::array<char, 256> leave{};
@@ -33,24 +34,26 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free);
 constexpr std::array<int, 8> fatal_signals = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
                                               SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
 
-// Async-signal-safe: write() and tcsetattr() only.
-void give_back() {
+// Async-signal-safe: write(), tcflush() and tcsetattr() only.
+void give_back(bool by_signal) {
   if (!saved.active.exchange(false)) return;
   const std::size_t leave_length = saved.leave_length.load();
   if (leave_length > 0) {
     [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, saved.leave.data(), leave_length);
   }
-  if (saved.has_mode.load()) ::tcsetattr(saved.fd, TCSAFLUSH, &saved.mode);
+  if (!saved.has_mode.load()) return;
+  if (by_signal && saved.is_line.load()) ::tcflush(saved.fd, TCOFLUSH);
+  ::tcsetattr(saved.fd, TCSAFLUSH, &saved.mode);
 }
 
 extern "C" void on_fatal_signal(int signal) {
-  give_back();
+  give_back(true);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
 
 extern "C" void on_exit_hook() {
-  give_back();
+  give_back(false);
 }
 
 void install_ways_out() {
@@ -62,6 +65,19 @@ void install_ways_out() {
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
+  }
+}
+
+// SIGINT ends the run, the terminal given back, unless whoever started the program has it ignored
+// (a background run). A key feed that reads Ctrl-C as the break puts its own handler over this.
+void end_on_sigint() {
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  if (before.sa_handler != SIG_IGN) {
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
   }
 }
 
@@ -89,19 +105,22 @@ bool ProcessTerminal::enter_raw(int fd) {
   return true;
 }
 
+bool ProcessTerminal::enter_line(int fd, const termios& mode) {
+  if (!note_mode(fd)) return false;
+  install_ways_out();
+  // The keys of the terminal the program was started from are nobody's; its Ctrl-C ends the run.
+  end_on_sigint();
+  saved.is_line.store(true);
+  if (::tcsetattr(fd, TCSAFLUSH, &mode) != 0) return false;
+  saved.active.store(true);
+  return true;
+}
+
 void ProcessTerminal::guard(int fd) {
   note_mode(fd);
   install_ways_out();
-  // Nobody reads the terminal's keys, so Ctrl-C is the terminal's own signal: it ends the run,
-  // unless whoever started the program has it ignored (a background run).
-  struct sigaction before {};
-  ::sigaction(SIGINT, nullptr, &before);
-  if (before.sa_handler != SIG_IGN) {
-    struct sigaction action {};
-    action.sa_handler = on_fatal_signal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-  }
+  // Nobody reads the terminal's keys, so Ctrl-C is the terminal's own signal.
+  end_on_sigint();
   saved.active.store(true);
 }
 
@@ -114,7 +133,7 @@ void ProcessTerminal::set_leave_sequence(const std::string& bytes) {
 }
 
 void ProcessTerminal::restore() {
-  give_back();
+  give_back(false);
 }
 
 }  // namespace qv
