@@ -76,8 +76,11 @@ std::variant<std::string, ChangeRefusal> changed_records(const FieldChange& chan
     const auto new_at = after.empty() ? (old_at ? std::nullopt : std::optional(expected))
                                       : nearest_run(list, after, floor, expected);
     std::size_t placed = 0;
-    // Where both stand as near, the change counts as made: it is not made twice.
-    if (old_at && (!new_at || distance(*old_at, expected) < distance(*new_at, expected))) {
+    // Old records that stand inside the new ones are a part of the change made, not a place to
+    // make it again (a record added before the one that places it).
+    const bool made =
+        old_at && new_at && *new_at <= *old_at && *old_at + before.size() <= *new_at + after.size();
+    if (old_at && !made) {
       const auto from = list.begin() + static_cast<std::ptrdiff_t>(*old_at);
       list.erase(from, from + static_cast<std::ptrdiff_t>(before.size()));
       list.insert(list.begin() + static_cast<std::ptrdiff_t>(*old_at), after.begin(), after.end());
