@@ -140,6 +140,11 @@ TEST(ConfigPatch, AListChangeFindsItsPlaceByTheRecordsAroundIt) {
        {hunk(4, {" b", "+n", " c"}), hunk(8, {" b", "-c"})},
        "x\nb\nc\ny\nz\nb\nc\nq\nb\nc\nb\nc",
        "x\nb\nc\ny\nz\nb\nn\nc\nq\nb\nb\nc"},
+      // The first hunk is found three records off its place, and so is the second looked for.
+      {"as far off as the one before",
+       {hunk(0, {" a", "-b", "+B"}), hunk(8, {" m", "-n", "+N"})},
+       "x\ny\nz\na\nb\np\nq\nm\nn\ns\nt\nm\nn",
+       "x\ny\nz\na\nB\np\nq\nm\nn\ns\nt\nm\nN"},
       {"added at the head, and again", {hunk(0, {"+n", " a"})}, "a\nb", "n\na\nb"},
       {"added at the head, carried already", {hunk(0, {"+n", " a"})}, "n\na\nb", "n\na\nb"},
       {"one hunk carried, one not",
