@@ -130,7 +130,7 @@ std::string value_line_differences(std::string_view name, std::string_view left,
       continue;
     }
     // A hunk runs from the context before its first change to the context after its last,
-    // joining the changes that fewer than twice the context lines keep apart.
+    // joining the changes that no more than twice the context lines keep apart.
     const std::size_t from = at >= context_records ? at - context_records : 0;
     std::size_t end = at;
     for (std::size_t kept = 0; end < steps.size() && kept <= 2 * context_records; ++end) {
