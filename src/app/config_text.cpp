@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/config_patch.h"
 #include "app/shown_text.h"
 #include "image/area_table.h"
 #include "image/edat_map.h"
@@ -82,24 +83,74 @@ std::string field_lines(std::string_view sign, std::string_view name, std::strin
   return text;
 }
 
+// How many unchanged records a diff writes on each side of a change of a list, so that --apply
+// finds where to carry it in a list that differs elsewhere.
+constexpr std::size_t context_records = 1;
+
+// One line of two lists in a diff's order: ' ' kept, '-' only in the left, '+' only in the
+// right; and how many lines of each list come before it.
+struct DiffStep {
+  char sign = ' ';
+  std::string_view line;
+  std::size_t left = 0;
+  std::size_t right = 0;
+};
+
+// "-3,4" of an "@@" line: where a hunk's lines start, from 1 (the line before them when there
+// are none), and how many there are.
+std::string hunk_range(char sign, std::size_t before, std::size_t count) {
+  return sign + std::to_string(count == 0 ? before : before + 1) + "," + std::to_string(count);
+}
+
 // The lines of two values of several lines that differ, "-" and "+" in the order a unified diff
-// gives them, under a context line naming the field.
+// gives them, under a context line naming the field: each run of changes after an "@@" line
+// that says where it stands, with the unchanged lines next to it.
 std::string value_line_differences(std::string_view name, std::string_view left,
                                    std::string_view right) {
   const std::vector<std::string_view> a = value_lines(left);
   const std::vector<std::string_view> b = value_lines(right);
   std::vector<MatchedLine> matches = matched_lines(a, b);
   matches.push_back({a.size(), b.size()});
-  std::string text = " ";
-  text += name;
-  text += " =\n";
+  std::vector<DiffStep> steps;
   std::size_t i = 0;
   std::size_t j = 0;
   for (const MatchedLine& match : matches) {
-    for (; i < match.left; ++i) append_value_line(text, "-", a[i]);
-    for (; j < match.right; ++j) append_value_line(text, "+", b[j]);
+    for (; i < match.left; ++i) steps.push_back({'-', a[i], i, j});
+    for (; j < match.right; ++j) steps.push_back({'+', b[j], i, j});
+    if (i < a.size()) steps.push_back({' ', a[i], i, j});
     ++i;
     ++j;
+  }
+  std::string text = " ";
+  text += name;
+  text += " =\n";
+  for (std::size_t at = 0; at < steps.size();) {
+    if (steps[at].sign == ' ') {
+      ++at;
+      continue;
+    }
+    // A hunk runs from the context before its first change to the context after its last,
+    // joining the changes that no more than twice the context lines keep apart.
+    const std::size_t from = at >= context_records ? at - context_records : 0;
+    std::size_t end = at;
+    for (std::size_t kept = 0; end < steps.size() && kept <= 2 * context_records; ++end) {
+      kept = steps[end].sign == ' ' ? kept + 1 : 0;
+    }
+    std::size_t to = end;
+    while (to > at && steps[to - 1].sign == ' ') --to;
+    to = std::min(steps.size(), to + context_records);
+    std::size_t left_count = 0;
+    std::size_t right_count = 0;
+    for (std::size_t k = from; k < to; ++k) {
+      left_count += steps[k].sign != '+' ? 1 : 0;
+      right_count += steps[k].sign != '-' ? 1 : 0;
+    }
+    text += "@@ " + hunk_range('-', steps[from].left, left_count) + " " +
+            hunk_range('+', steps[from].right, right_count) + " @@\n";
+    for (std::size_t k = from; k < to; ++k) {
+      append_value_line(text, std::string_view(&steps[k].sign, 1), steps[k].line);
+    }
+    at = to;
   }
   return text;
 }
@@ -312,6 +363,7 @@ std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage
 }
 
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections) {
+  if (is_config_diff(text)) return parse_config_diff(text, sections);
   std::vector<FieldAssignment> assignments;
   std::map<std::pair<std::size_t, std::size_t>, int> named_on;
   std::optional<std::size_t> section;
@@ -393,6 +445,12 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
 std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSection> sections,
                                                      std::span<const FieldAssignment> assignments,
                                                      Configuration& config) {
+  // A diff's changes become values by what this file holds.
+  const auto carried = carried_changes(sections, assignments, config.image);
+  if (carried) {
+    if (const auto* refused = std::get_if<ConfigTextError>(&*carried)) return *refused;
+    assignments = std::get<std::vector<FieldAssignment>>(*carried);
+  }
   Configuration changed = config;
   int changes = 0;
   KeptValues given;

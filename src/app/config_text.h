@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/field_change.h"
 #include "shell/editor.h"
 #include "text/config_fields.h"
 
@@ -50,6 +51,8 @@ struct FieldAssignment {
   std::size_t section = 0;
   std::size_t field = 0;
   std::string value;
+  // Read from a diff: the change the value is worked out from, for each file by what it holds.
+  std::optional<FieldChange> change{};
 };
 struct ConfigTextError {
   int line = 0;
@@ -57,7 +60,8 @@ struct ConfigTextError {
 };
 using ParsedConfigText = std::variant<std::vector<FieldAssignment>, ConfigTextError>;
 
-// Reads a dump, whole or a part of one; every field it names must exist and be named once.
+// Reads a dump, whole or a part of one; every field it names must exist and be named once. A
+// diff is read as one (see parse_config_diff).
 // A byte-order mark before it is skipped, and names are found in any case of their letters
 // ("[colors]" for "[colours]" too); a name not found is answered with the nearest one.
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections);

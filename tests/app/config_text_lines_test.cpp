@@ -79,7 +79,9 @@ TEST(ConfigTextLines, AValueOfSeveralLinesGoesOutAndComesBack) {
 }
 
 // Only the lines that differ are shown, under a context line with the field's name; equal
-// lines in between are kept out by the common subsequence.
+// lines in between are kept out by the common subsequence. Each run of changes has one equal
+// line on each side and an "@@" line that says where it stands, as --apply needs to place it;
+// runs two equal lines apart are one.
 TEST(ConfigTextLines, ADiffOfSeveralLinesShowsTheLinesThatDiffer) {
   const auto sections = byte_lines_section();
   struct Case {
@@ -87,11 +89,24 @@ TEST(ConfigTextLines, ADiffOfSeveralLinesShowsTheLinesThatDiffer) {
     std::string diff;
   };
   const Case cases[] = {
-      {{1, 2, 3, 4}, {1, 9, 3, 4}, "[bytes]\n Bytes =\n-  |02\n+  |09\n"},
-      {{1, 2, 3, 4}, {1, 3, 4}, "[bytes]\n Bytes =\n-  |02\n"},
-      {{1, 3}, {1, 2, 3, 4}, "[bytes]\n Bytes =\n+  |02\n+  |04\n"},
-      {{1, 2, 3}, {3, 2, 1}, "[bytes]\n Bytes =\n-  |01\n-  |02\n+  |02\n+  |01\n"},
-      {{5}, {5, 6}, "[bytes]\n Bytes =\n+  |06\n"},
+      {{1, 2, 3, 4},
+       {1, 9, 3, 4},
+       "[bytes]\n Bytes =\n@@ -1,3 +1,3 @@\n   |01\n-  |02\n+  |09\n   |03\n"},
+      {{1, 2, 3, 4}, {1, 3, 4}, "[bytes]\n Bytes =\n@@ -1,3 +1,2 @@\n   |01\n-  |02\n   |03\n"},
+      {{1, 3},
+       {1, 2, 3, 4},
+       "[bytes]\n Bytes =\n@@ -1,2 +1,4 @@\n   |01\n+  |02\n   |03\n+  |04\n"},
+      {{1, 2, 3},
+       {3, 2, 1},
+       "[bytes]\n Bytes =\n@@ -1,3 +1,3 @@\n-  |01\n-  |02\n   |03\n+  |02\n+  |01\n"},
+      {{5}, {5, 6}, "[bytes]\n Bytes =\n@@ -1,1 +1,2 @@\n   |05\n+  |06\n"},
+      {{1, 2, 3, 4, 5, 6, 7},
+       {9, 2, 3, 4, 5, 6, 8},
+       "[bytes]\n Bytes =\n@@ -1,2 +1,2 @@\n-  |01\n+  |09\n   |02\n"
+       "@@ -6,2 +6,2 @@\n   |06\n-  |07\n+  |08\n"},
+      {{1, 2, 3, 4},
+       {9, 2, 3, 8},
+       "[bytes]\n Bytes =\n@@ -1,4 +1,4 @@\n-  |01\n+  |09\n   |02\n   |03\n-  |04\n+  |08\n"},
   };
   for (const Case& c : cases) {
     const Configuration a = with_autoexec(c.left);

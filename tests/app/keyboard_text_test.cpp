@@ -241,8 +241,9 @@ TEST_F(KeyboardText, RecordsTheEditorCannotMakeAreKeptButNotMade) {
   write("RESTORED.EXE", restored);
   const auto diff = qvconfig({"--diff", "RESTORED.EXE", "QV.EXE"});
   EXPECT_EQ(diff.out,
-            "--- RESTORED.EXE\n+++ QV.EXE\n[keyboard]\n ESC Command Keys =\n-  |Up       1575\n+  "
-            "|Up          7\n User Key Default Values =\n+  |F0: b\n");
+            "--- RESTORED.EXE\n+++ QV.EXE\n[keyboard]\n ESC Command Keys =\n@@ -1,2 +1,2 @@\n"
+            "-  |Up       1575\n+  |Up          7\n   |a           5\n"
+            " User Key Default Values =\n@@ -1,1 +1,2 @@\n   |Slot 7: z\n+  |F0: b\n");
 
   // The whole dump of the restored file back over the edited one gives the restored areas.
   write("dump.txt", dump);

@@ -29,6 +29,17 @@ bool is_value_line(std::string_view line) {
   return first != std::string_view::npos && line[first] == '|';
 }
 
+// The lines of a diff that say what changed: without the "@@" lines of its lists and the
+// unchanged records around each change.
+std::string changed_lines(std::string_view diff) {
+  std::string text;
+  for (const std::string_view line : lines_of(diff)) {
+    if (line.starts_with("@@") || (line.starts_with(' ') && is_value_line(line))) continue;
+    text += std::string(line) + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string fields_named_by(std::string_view diff, std::string_view dump) {
@@ -80,7 +91,14 @@ void TextRoundTrip::check_action(const std::string& keys, const std::string& dif
 
   const auto shown = qvconfig({"--diff", "ORIGINAL.EXE", "QV.EXE"});
   EXPECT_EQ(shown.status, 1) << shown.err;
-  EXPECT_EQ(shown.out, "--- ORIGINAL.EXE\n+++ QV.EXE\n" + diff);
+  EXPECT_EQ(changed_lines(shown.out), "--- ORIGINAL.EXE\n+++ QV.EXE\n" + diff);
+
+  // The diff itself, applied to the original, gives the editor's bytes.
+  write("change.diff", shown.out);
+  const auto carried = qvconfig({"--apply", "change.diff", "ORIGINAL.EXE"});
+  EXPECT_EQ(carried.status, 0) << carried.err;
+  EXPECT_EQ(read("ORIGINAL.EXE"), by_editor) << shown.out;
+  write("ORIGINAL.EXE", original);
 
   const std::string dump = qvconfig({"--dump", "QV.EXE"}).out;
   const std::string change = fields_named_by(diff, dump);

@@ -17,7 +17,8 @@ std::string fields_named_by(std::string_view diff, std::string_view dump);
 // What the text of the configuration must keep for one editor action, done by a key script
 // on a fresh QV.EXE:
 // - the diff of the original and the edited file is `diff` exactly (after the "---"/"+++"
-//   lines);
+//   lines), but for the "@@" lines of its lists and the unchanged records around each change;
+// - that diff applied to the original gives the editor's bytes;
 // - applying the changed fields, as the edited file's dump writes them, to the original gives
 //   the editor's bytes, and the two then have no difference;
 // - applying the whole dump of the edited file to the original gives the editor's bytes as well;
