@@ -18,7 +18,8 @@ warnings=$(groff -man -t -ww -z "$page" 2>&1)
 [[ -z $warnings ]] || fail "groff warns about the manual page: $warnings"
 if command -v man >/dev/null; then
   rendered=$(MANWIDTH=80 man -l "$page" 2>&1 | col -b)
-  for heading in NAME SYNOPSIS OPTIONS KEYS "KEY SCRIPTS" "EXIT STATUS" FILES; do
+  for heading in NAME SYNOPSIS OPTIONS KEYS "KEY SCRIPTS" "EXIT STATUS" FILES DEMONSTRATION \
+                 COPYRIGHT; do
     grep -qx "$heading" <<<"$rendered" || fail "man -l shows no $heading section"
   done
   # The key map is the program's own: every row --help-keys shows is a row of the page.
