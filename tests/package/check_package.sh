@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# check_package.sh BUILD_DIR SOURCE_DIR STATIC: the manual page renders without a warning and names
+# check_package.sh BUILD_DIR SOURCE_DIR STATIC FORTIFIED: the manual page renders without a warning and names
 # every option the program has; `cmake --install` and the Debian package carry the binaries
 # stripped, the page and the completion; the package declares its libraries (none when STATIC is
 # 1), lintian finds no error or warning in it, and from where it unpacks the demonstration is made
-# and a key script saves it.
+# and a key script saves it. FORTIFIED is 1 for a build whose functions are fortified (not
+# Debug, no sanitizers).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 static=${3:-0}
+fortified=${4:-0}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -48,12 +50,25 @@ for file in bin/qvconfig bin/qvconfig-make-demo share/man/man1/qvconfig.1.gz \
   [[ -f $scratch/installed/$file ]] || fail "cmake --install put no $file in place"
 done
 # Stripped as Debian strips: no symbols, no debug information, no compiler's identification.
+# Hardened as Debian hardens, which lintian does not check of a static PIE: position-independent,
+# relocations read-only and bound at start, the stack protector and fortified functions (the
+# last two seen by their symbols in the built, unstripped binary).
 for program in qvconfig qvconfig-make-demo; do
-  sections=$(readelf -SW "$scratch/installed/bin/$program")
+  installed=$scratch/installed/bin/$program
+  sections=$(readelf -SW "$installed")
   for section in .symtab .debug_info .comment; do
     ! grep -qF " $section " <<<"$sections" || fail "the installed $program keeps $section"
   done
+  readelf -hW "$installed" | grep -q 'Type: *DYN' || fail "$program is not position-independent"
+  readelf -lW "$installed" | grep -q 'GNU_RELRO' || fail "$program has no read-only relocations"
+  readelf -dW "$installed" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not bound at start"
 done
+symbols=$(nm "$build/qvconfig")
+grep -qE ' __stack_chk_fail(@.*)?$' <<<"$symbols" || fail "qvconfig is built without the stack protector"
+if ((fortified)); then
+  grep -qE ' __(memcpy|snprintf|fprintf|read)_chk(@.*)?$' <<<"$symbols" ||
+    fail "qvconfig is built without fortified functions"
+fi
 cmp <(gzip -dc "$scratch/installed/share/man/man1/qvconfig.1.gz") "$page" ||
   fail "the installed page is not the built one"
 
