@@ -65,8 +65,8 @@ TEST_F(TerminalLibrary, AProgramLinkedWholeTranslatesWithNoSharedLibraryThere) {
       run_hiding({terminal, c_library}, {"--terminal=xterm", "--keys", "keys.txt"}, folder,
                  "export TERM=xterm && ");
   EXPECT_EQ(translated.status, 0) << translated.err;
-  EXPECT_NE(translated.out.find("\x1b["), std::string::npos);  // painted through terminfo
-  EXPECT_NE(read("QV.EXE"), original);                         // saved
+  EXPECT_TRUE(translated.out.find("\x1b[") != std::string::npos) << "not painted through terminfo";
+  EXPECT_TRUE(read("QV.EXE") != original) << "nothing saved";
 }
 #else
 

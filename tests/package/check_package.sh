@@ -52,7 +52,7 @@ done
 # Stripped as Debian strips: no symbols, no debug information, no compiler's identification.
 # Hardened as Debian hardens, which lintian does not check of a static PIE: position-independent,
 # relocations read-only and bound at start, the stack protector and fortified functions (the
-# last two seen by their symbols in the built, unstripped binary).
+# last two seen by the calls of the program's own objects: the C library linked in has its own).
 for program in qvconfig qvconfig-make-demo; do
   installed=$scratch/installed/bin/$program
   sections=$(readelf -SW "$installed")
@@ -63,10 +63,10 @@ for program in qvconfig qvconfig-make-demo; do
   readelf -lW "$installed" | grep -q 'GNU_RELRO' || fail "$program has no read-only relocations"
   readelf -dW "$installed" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not bound at start"
 done
-symbols=$(nm "$build/qvconfig")
-grep -qE ' __stack_chk_fail(@.*)?$' <<<"$symbols" || fail "qvconfig is built without the stack protector"
+calls=$(find "$build/src" -name 'libqv_*.a' -exec nm {} + 2>/dev/null | grep ' U ')
+grep -qE ' U __stack_chk_fail$' <<<"$calls" || fail "qvconfig is built without the stack protector"
 if ((fortified)); then
-  grep -qE ' __(memcpy|snprintf|fprintf|read)_chk(@.*)?$' <<<"$symbols" ||
+  grep -qE ' U __(snprintf|fprintf|longjmp)_chk$' <<<"$calls" ||
     fail "qvconfig is built without fortified functions"
 fi
 cmp <(gzip -dc "$scratch/installed/share/man/man1/qvconfig.1.gz") "$page" ||
