@@ -100,6 +100,9 @@ lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
 dpkg -x "$deb" "$scratch/root"
 version=$("$scratch/root/usr/bin/qvconfig" --version)
 grep -q "^qvconfig " <<<"$version" || fail "the unpacked binary says: $version"
+usage=$("$scratch/root/usr/bin/qvconfig-make-demo" --help | head -1)
+[[ $usage == "Usage: qvconfig-make-demo [OPTION]... OUTFILE" ]] ||
+  fail "the installed generator does not say its name: $usage"
 mkdir "$scratch/demo"
 (cd "$scratch/demo" && "$scratch/root/usr/bin/qvconfig-make-demo" QV.EXE) ||
   fail "the unpacked qvconfig-make-demo made no demonstration"
