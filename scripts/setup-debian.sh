@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, when any is missing. clang
-# with its runtime libraries (libclang-rt-dev: libFuzzer and the sanitizers) builds the fuzz targets.
+# Installs the Debian packages the project builds and tests with, when any is missing, without
+# the packages they only recommend (groff alone would bring forty). clang with its runtime
+# libraries (libclang-rt-dev: libFuzzer and the sanitizers) builds the fuzz targets; lintian
+# checks the Debian package the tests build.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev clang-tidy clang-format pkg-config strace
           libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libncurses-dev nlohmann-json3-dev
-          tmux groff man-db dpkg-dev hyperfine)
+          tmux groff man-db dpkg-dev hyperfine lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -15,5 +17,5 @@ if ((${#missing[@]})); then
   sudo=""
   [[ $(id -u) -ne 0 ]] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -6,6 +6,7 @@
 #include "app/config_commands.h"
 #include "app/last_resort.h"
 #include "app/standard_output.h"
+#include "app/version_text.h"
 #include "platform/os/standard_descriptors.h"
 #include "shell/program.h"
 
@@ -20,10 +21,9 @@ int run(int argc, char** argv) {
     return qv::exit_status::bad_command_line;
   }
   if (line->help || line->help_keys || line->version) {
-    const std::string text =
-        line->help        ? qv::usage_text()
-        : line->help_keys ? qv::key_help_text()
-                          : std::string("qvconfig ") + QV_VERSION + ", for Quorvel version 2.03\n";
+    const std::string text = line->help        ? qv::usage_text()
+                             : line->help_keys ? qv::key_help_text()
+                                               : qv::version_text();
     return qv::print_output(text) ? qv::exit_status::normal : qv::exit_status::output_failed;
   }
   switch (line->command) {

@@ -281,6 +281,12 @@ TEST_F(CommandLine, HelpAndVersion) {
   const auto version = qvconfig({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_NE(version.out.find("2.03"), std::string::npos);
+  // The licence's notice, as GNU programs give theirs.
+  EXPECT_NE(version.out.find("\nCopyright (C) 2027 The qvconfig developers\nLicense MIT: "),
+            std::string::npos)
+      << version.out;
+  EXPECT_NE(version.out.find("\nThere is NO WARRANTY, to the extent permitted by law.\n"),
+            std::string::npos);
   EXPECT_EQ(qvconfig({"-V"}).out, version.out);
   EXPECT_EQ(qvconfig({"-x"}).status, 2);
 }

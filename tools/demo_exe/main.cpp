@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -20,11 +21,18 @@ namespace {
 constexpr int exit_usage = 2;
 constexpr int exit_failure = 1;
 
+// The last part of the name the program was run by; make_demo_exe when there is none.
+const char* program_name(const char* argv0) {
+  if (argv0 == nullptr || *argv0 == '\0') return "make_demo_exe";
+  const char* const slash = std::strrchr(argv0, '/');
+  return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv0;
+}
+
 // Gives false when the text could not be written.
-bool print_usage() {
+bool print_usage(const char* program) {
   const qv::demo::Options defaults;
   return std::printf(
-             "Usage: make_demo_exe [OPTION]... OUTFILE\n"
+             "Usage: %s [OPTION]... OUTFILE\n"
              "Write a QV.EXE whose EDAT holds the contents delivered with version 2.03.\n"
              "\n"
              "  --size N              total file size in bytes, %u to %u (default %u)\n"
@@ -39,14 +47,14 @@ bool print_usage() {
              "  --help                show this help and exit\n"
              "\n"
              "Numbers are decimal, or hexadecimal with a leading 0x.\n",
-             qv::demo::tail_length, qv::demo::max_file_size, defaults.file_size,
+             program, qv::demo::tail_length, qv::demo::max_file_size, defaults.file_size,
              qv::demo::tail_length, unsigned{defaults.edat_index}, unsigned{defaults.self_addr},
              unsigned{defaults.version[0]}, unsigned{defaults.version[1]},
              unsigned{defaults.version[2]}, qv::demo::max_file_size) >= 0;
 }
 
-void print_usage_hint() {
-  std::fputs("Try 'make_demo_exe --help' for more information.\n", stderr);
+void print_usage_hint(const char* program) {
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
 }
 
 // A whole decimal or 0x-hexadecimal number no greater than max.
@@ -78,10 +86,10 @@ std::optional<std::array<std::uint8_t, 3>> parse_version(std::string_view text) 
   return version;
 }
 
-bool bad_value(const char* option, const char* value, const char* expected) {
-  std::fprintf(stderr, "make_demo_exe: invalid value '%s' for %s: expected %s\n", value, option,
+bool bad_value(const char* program, const char* option, const char* value, const char* expected) {
+  std::fprintf(stderr, "%s: invalid value '%s' for %s: expected %s\n", program, value, option,
                expected);
-  print_usage_hint();
+  print_usage_hint(program);
   return false;
 }
 
@@ -101,7 +109,7 @@ struct CommandLine {
   bool help = false;
 };
 
-bool parse_command_line(int argc, char** argv, CommandLine& line) {
+bool parse_command_line(const char* program, int argc, char** argv, CommandLine& line) {
   static const option long_options[] = {
       {"size", required_argument, nullptr, kSize},
       {"edat-index", required_argument, nullptr, kEdatIndex},
@@ -119,7 +127,7 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
       case kSize: {
         auto size = parse_number(optarg, qv::demo::max_file_size);
         if (!size || *size < qv::demo::tail_length) {
-          return bad_value("--size", optarg, "a number from 20000 to 33553920");
+          return bad_value(program, "--size", optarg, "a number from 20000 to 33553920");
         }
         line.options.file_size = static_cast<std::uint32_t>(*size);
         break;
@@ -132,7 +140,7 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
           const char* name = id == kEdatIndex  ? "--edat-index"
                              : id == kSelfAddr ? "--self-addr"
                                                : "--second-signature";
-          return bad_value(name, optarg, "a number from 0 to 65535");
+          return bad_value(program, name, optarg, "a number from 0 to 65535");
         }
         const auto word = static_cast<std::uint16_t>(*value);
         if (id == kEdatIndex) line.options.edat_index = word;
@@ -143,13 +151,14 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
       case kImageSize: {
         auto size = parse_number(optarg, qv::demo::max_file_size);
         if (!size || *size == 0)
-          return bad_value("--image-size", optarg, "a number from 1 to 33553920");
+          return bad_value(program, "--image-size", optarg, "a number from 1 to 33553920");
         line.options.image_size = static_cast<std::uint32_t>(*size);
         break;
       }
       case kVersion: {
         auto version = parse_version(optarg);
-        if (!version) return bad_value("--version", optarg, "A.B.C with A, B, C from 0 to 255");
+        if (!version)
+          return bad_value(program, "--version", optarg, "A.B.C with A, B, C from 0 to 255");
         line.options.version = *version;
         break;
       }
@@ -157,18 +166,18 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
         line.help = true;
         return true;
       default:
-        print_usage_hint();
+        print_usage_hint(program);
         return false;
     }
   }
   if (optind == argc) {
-    std::fputs("make_demo_exe: missing OUTFILE\n", stderr);
-    print_usage_hint();
+    std::fprintf(stderr, "%s: missing OUTFILE\n", program);
+    print_usage_hint(program);
     return false;
   }
   if (argc - optind > 1) {
-    std::fprintf(stderr, "make_demo_exe: unexpected argument '%s'\n", argv[optind + 1]);
-    print_usage_hint();
+    std::fprintf(stderr, "%s: unexpected argument '%s'\n", program, argv[optind + 1]);
+    print_usage_hint(program);
     return false;
   }
   line.outfile = argv[optind];
@@ -178,16 +187,18 @@ bool parse_command_line(int argc, char** argv, CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The package installs the generator as qvconfig-make-demo: it says the name it was run by.
+  const char* const program = program_name(argc > 0 ? argv[0] : nullptr);
   CommandLine line;
-  if (!parse_command_line(argc, argv, line)) return exit_usage;
-  if (line.help) return print_usage() && std::fflush(stdout) == 0 ? 0 : exit_failure;
+  if (!parse_command_line(program, argc, argv, line)) return exit_usage;
+  if (line.help) return print_usage(program) && std::fflush(stdout) == 0 ? 0 : exit_failure;
 
   const std::vector<std::uint8_t> file = qv::demo::make_demo_exe(line.options);
   std::ofstream out(line.outfile, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   out.close();
   if (!out) {
-    std::fprintf(stderr, "make_demo_exe: cannot write '%s'\n", line.outfile.c_str());
+    std::fprintf(stderr, "%s: cannot write '%s'\n", program, line.outfile.c_str());
     return exit_failure;
   }
   return 0;

@@ -92,8 +92,10 @@ mode_t new_file_mode() {
 // The owner and group of the old file where the user may give them (root always; others their
 // own groups), then its mode, which a change of owner may have cleared in part.
 bool take_over(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither: the file stays the user's own, as a new file would be.
+  }
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 

@@ -53,16 +53,6 @@ void draw_planes(ScreenPicture& picture, const DisplayMemory& display) {
   }
 }
 
-// The PNG library is loaded when a picture is written and only then: most runs write none, and
-// every library linked is paid for at each start. The package still depends on it. The name is
-// the soname of the library the program was built against.
-#define QV_STRING_OF(x) #x
-#define QV_STRING(x) QV_STRING_OF(x)
-constexpr const char* png_soname =
-    "libpng" QV_STRING(PNG_LIBPNG_VER_DLLNUM) ".so." QV_STRING(PNG_LIBPNG_VER_SONUM);
-#undef QV_STRING
-#undef QV_STRING_OF
-
 // The library's functions the encoder calls, each found by its name.
 struct PngLibrary {
   decltype(&png_create_write_struct) create_write_struct = nullptr;
@@ -77,6 +67,35 @@ struct PngLibrary {
   decltype(&png_write_image) write_image = nullptr;
   decltype(&png_write_end) write_end = nullptr;
 };
+
+#ifdef QV_LINKED_LIBRARIES
+// A program linked whole has the library inside: nothing to load, nothing to miss.
+const PngLibrary* png_library() {
+  static const PngLibrary linked{
+      &png_create_write_struct,
+      &png_create_info_struct,
+      &png_destroy_write_struct,
+      &png_set_longjmp_fn,
+      &png_longjmp,
+      &png_set_write_fn,
+      &png_get_io_ptr,
+      &png_set_IHDR,
+      &png_write_info,
+      &png_write_image,
+      &png_write_end,
+  };
+  return &linked;
+}
+#else
+// In a dynamically linked build the PNG library is loaded when a picture is written and only
+// then: most runs write none, and every library linked is paid for at each start. The name is
+// the soname of the library the program was built against.
+#define QV_STRING_OF(x) #x
+#define QV_STRING(x) QV_STRING_OF(x)
+constexpr const char* png_soname =
+    "libpng" QV_STRING(PNG_LIBPNG_VER_DLLNUM) ".so." QV_STRING(PNG_LIBPNG_VER_SONUM);
+#undef QV_STRING
+#undef QV_STRING_OF
 
 template <typename Function>
 bool find(void* handle, const char* name, Function& function) {
@@ -105,6 +124,7 @@ const PngLibrary* png_library() {
   }();
   return library;
 }
+#endif
 
 void report_png_error(png_structp png, png_const_charp /*message*/) {
   png_library()->longjmp(png, 1);

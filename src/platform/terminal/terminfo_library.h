@@ -27,9 +27,10 @@ extern const char* const terminfo_soname;
 // lacks a name.
 std::optional<TerminfoLibrary> load_terminfo_library(const char* soname, std::string& error);
 
-// The build's terminal library, loaded the first time a host terminal's strings are read and
-// kept for the process: only translating for the host terminal needs it, and every library
-// linked is paid for at each start. Null, with the reason in `error`, when it cannot be loaded.
+// The build's terminal library. A program linked whole has it inside; a dynamically linked one
+// loads it the first time a host terminal's strings are read and keeps it for the process: only
+// translating for the host terminal needs it, and every library linked is paid for at each
+// start. Null, with the reason in `error`, when it cannot be loaded.
 const TerminfoLibrary* terminfo_library(std::string& error);
 
 }  // namespace qv
