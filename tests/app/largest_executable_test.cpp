@@ -42,6 +42,7 @@ TEST_F(LargestExecutable, AGrowthPastTheLargestFileIsRefused) {
     const std::string label = shape[0] + " " + shape[1];
     std::vector<std::string> make = {MAKE_DEMO_EXE};
     make.insert(make.end(), shape.begin(), shape.end());
+    make.emplace_back("--force");  // each shape is made over the last
     make.emplace_back("QV.EXE");
     ASSERT_EQ(test::run_process(make, "", folder).status, 0) << label;
     const std::string before = read("QV.EXE");
@@ -68,8 +69,8 @@ TEST_F(LargestExecutable, AGrowthThatJustFitsIsTakenAndLoadsAgain) {
   ASSERT_EQ(qvconfig({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
   write("grown.txt", qvconfig({"--dump", "QV.EXE"}).out);
 
-  const std::vector<std::string> make = {MAKE_DEMO_EXE, "--size",
-                                         std::to_string(largest - command_length), "QV.EXE"};
+  const std::vector<std::string> make = {
+      MAKE_DEMO_EXE, "--size", std::to_string(largest - command_length), "--force", "QV.EXE"};
   for (const std::vector<std::string>& change :
        {std::vector<std::string>{"--terminal=h19", "--keys", "keys.txt"},
         std::vector<std::string>{"--apply", "grown.txt", "QV.EXE"}}) {

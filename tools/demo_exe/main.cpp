@@ -1,14 +1,16 @@
 // make_demo_exe: writes a QV.EXE with the delivered EDAT for the demonstration and for trying
 // the configuration program on.
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,8 @@ bool print_usage(const char* program) {
              "  --second-signature N  put another copy of the EDAT signature at tail index N\n"
              "  --image-size N        the image size the header claims, 1 to %u\n"
              "                        (default: the file size)\n"
+             "  --force               replace OUTFILE when it exists (without it, an\n"
+             "                        existing file is left as it is and nothing is written)\n"
              "  --help                show this help and exit\n"
              "\n"
              "Numbers are decimal, or hexadecimal with a leading 0x.\n",
@@ -100,12 +104,14 @@ enum OptionId : int {
   kVersion,
   kSecondSignature,
   kImageSize,
+  kForce,
   kHelp,
 };
 
 struct CommandLine {
   qv::demo::Options options;
   std::string outfile;
+  bool force = false;
   bool help = false;
 };
 
@@ -117,6 +123,7 @@ bool parse_command_line(const char* program, int argc, char** argv, CommandLine&
       {"version", required_argument, nullptr, kVersion},
       {"second-signature", required_argument, nullptr, kSecondSignature},
       {"image-size", required_argument, nullptr, kImageSize},
+      {"force", no_argument, nullptr, kForce},
       {"help", no_argument, nullptr, kHelp},
       {nullptr, 0, nullptr, 0},
   };
@@ -162,6 +169,9 @@ bool parse_command_line(const char* program, int argc, char** argv, CommandLine&
         line.options.version = *version;
         break;
       }
+      case kForce:
+        line.force = true;
+        break;
       case kHelp:
         line.help = true;
         return true;
@@ -194,11 +204,31 @@ int main(int argc, char** argv) {
   if (line.help) return print_usage(program) && std::fflush(stdout) == 0 ? 0 : exit_failure;
 
   const std::vector<std::uint8_t> file = qv::demo::make_demo_exe(line.options);
-  std::ofstream out(line.outfile, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot write '%s'\n", program, line.outfile.c_str());
+  // A user of the package runs this where a real QV.EXE may well be: an existing file is only
+  // replaced when asked.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (line.force ? O_TRUNC : O_EXCL);
+  const int out = ::open(line.outfile.c_str(), flags, 0644);
+  if (out < 0) {
+    if (errno == EEXIST) {
+      std::fprintf(stderr, "%s: '%s' exists; nothing was written (--force replaces it)\n", program,
+                   line.outfile.c_str());
+    } else {
+      std::fprintf(stderr, "%s: cannot write '%s': %s\n", program, line.outfile.c_str(),
+                   std::strerror(errno));
+    }
+    return exit_failure;
+  }
+  std::size_t done = 0;
+  while (done < file.size()) {
+    const ssize_t n = ::write(out, file.data() + done, file.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const int write_errno = done == file.size() ? 0 : (errno != 0 ? errno : EIO);
+  if (::close(out) != 0 || write_errno != 0) {
+    std::fprintf(stderr, "%s: cannot write '%s': %s\n", program, line.outfile.c_str(),
+                 std::strerror(write_errno != 0 ? write_errno : errno));
     return exit_failure;
   }
   return 0;
