@@ -206,6 +206,15 @@ std::variant<bool, ConfigTextError> apply_one(std::span<const ConfigSection> sec
 
 using FieldKey = std::pair<std::size_t, std::size_t>;
 
+// Whether the bytes a field owns are the same in two images: its run of the fixed part, or its
+// whole area. What a field shows comes from those bytes, so a field whose bytes are the same
+// shows the same, and need not be formatted to find that out.
+bool same_owned_bytes(const ConfigField& field, const ConfigImage& a, const ConfigImage& b) {
+  if (field.area) return std::ranges::equal(area_bytes(a, *field.area), area_bytes(b, *field.area));
+  return std::ranges::equal(a.edat_span(field.offset, field.length),
+                            b.edat_span(field.offset, field.length));
+}
+
 // What a field that no other field decides shows after its own line.
 using KeptValues = std::map<FieldKey, std::string>;
 
@@ -227,6 +236,8 @@ std::optional<ConfigTextError> lost_change(std::span<const ConfigSection> sectio
       const ConfigField& field = sections[s].fields[f];
       if (!field.changes_only_when_named) continue;
       const auto own = given.find({s, f});
+      // Only a field whose bytes changed can show otherwise than it did.
+      if (own == given.end() && same_owned_bytes(field, before.image, after.image)) continue;
       std::string kept = own != given.end() ? own->second : field.show(before.image);
       if (field.show(after.image) == kept) continue;
       if (count++ == 0) {
@@ -451,7 +462,8 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
     if (const auto* refused = std::get_if<ConfigTextError>(&*carried)) return *refused;
     assignments = std::get<std::vector<FieldAssignment>>(*carried);
   }
-  Configuration changed = config;
+  // The values go straight into the configuration, and a refusal puts back what it was.
+  const Configuration before = config;
   int changes = 0;
   KeptValues given;
   // A text that names every field, as a dump does, is a backup: its values go back as a restore
@@ -462,16 +474,19 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
   for (const FieldAssignment& a : assignments) named.insert({a.section, a.field});
   const bool backup = named.size() == fields;
   for (const FieldAssignment& a : assignments) {
-    const auto applied = apply_one(sections, a, changed, backup);
-    if (const auto* refused = std::get_if<ConfigTextError>(&applied)) return *refused;
+    const auto applied = apply_one(sections, a, config, backup);
+    if (const auto* refused = std::get_if<ConfigTextError>(&applied)) {
+      config = before;
+      return *refused;
+    }
     if (std::get<bool>(applied)) ++changes;
     const ConfigField& field = sections[a.section].fields[a.field];
-    if (field.changes_only_when_named) given[{a.section, a.field}] = field.show(changed.image);
+    if (field.changes_only_when_named) given[{a.section, a.field}] = field.show(config.image);
   }
-  if (auto lost = lost_change(sections, assignments, given, config, changed, backup)) {
+  if (auto lost = lost_change(sections, assignments, given, before, config, backup)) {
+    config = before;
     return *lost;
   }
-  config = changed;
   return changes;
 }
 
