@@ -268,8 +268,11 @@ int dump_command(std::span<const std::filesystem::path> files, bool json,
         text += file.string();
         text += " <==\n";
       }
-      text += *only < sections.size() ? section_text(sections[*only], image)
-                                      : dump_text(sections, image);
+      if (*only < sections.size()) {
+        append_section_text(text, sections[*only], image);
+      } else {
+        append_dump_text(text, sections, image);
+      }
     }
     printed = true;
     if (!out.write(text)) break;
