@@ -242,7 +242,12 @@ int dump_command(std::span<const std::filesystem::path> files, bool json,
   // folders: the text under a heading each, as head writes them, the JSON as a stream of
   // objects, one a line.
   const bool several = files.size() > 1;
-  std::string text;
+  // Each file's text goes out as soon as it is made, so that what is held does not grow with
+  // the number of files; the status waits until all of it is out and standard output closed.
+  // A write that fails ends the dump there: nothing behind it could reach the reader.
+  OutputStream out;
+  std::string text;  // the file's text; its room serves the next
+  bool printed = false;
   int status = 0;
   for (const std::filesystem::path& file : files) {
     const auto loaded = load(file);
@@ -251,21 +256,29 @@ int dump_command(std::span<const std::filesystem::path> files, bool json,
       continue;
     }
     const ConfigImage& image = loaded->config.image;
+    text.clear();
     if (json) {
       const std::string name = several ? file.string() : file.filename().string();
       const std::string_view shown = *only < sections.size() ? sections[*only].name : "";
       text += dump_json(sections, image, name, shown, several);
-      continue;
+    } else {
+      if (several) {
+        if (printed) text += '\n';
+        text += "==> ";
+        text += file.string();
+        text += " <==\n";
+      }
+      if (*only < sections.size()) {
+        append_section_text(text, sections[*only], image);
+      } else {
+        append_dump_text(text, sections, image);
+      }
     }
-    if (several) {
-      if (!text.empty()) text += '\n';
-      text += "==> " + file.string() + " <==\n";
-    }
-    text +=
-        *only < sections.size() ? section_text(sections[*only], image) : dump_text(sections, image);
+    printed = true;
+    if (!out.write(text)) break;
   }
-  if (status != 0 && text.empty()) return status;
-  return print_output(text) ? status : exit_status::output_failed;
+  if (status != 0 && !printed) return status;
+  return out.close() ? status : exit_status::output_failed;
 }
 
 int diff_command(const std::filesystem::path& a, const std::filesystem::path& b,

@@ -11,7 +11,8 @@ namespace qv {
 // qvconfig --dump[=json] FILE...: prints the configuration of each file, of the one section
 // given or all; 0, or 1 when a file is not loaded (the others are printed),
 // exit_status::bad_command_line for an unknown section, or exit_status::output_failed when the
-// text did not all reach standard output.
+// text did not all reach standard output. Each file's text is written as soon as it is made, and
+// a write that fails ends the dump there.
 int dump_command(std::span<const std::filesystem::path> files, bool json,
                  const std::optional<std::string>& section);
 // qvconfig --diff A B: 0 when the configurations (or the one section given) are equal, 1 when

@@ -28,17 +28,17 @@ std::string_view trimmed_line(std::string_view line) {
   return trim_blanks(line);
 }
 
-// Which bytes of EDAT's fixed part the fields own. The area table counts as owned: it follows
-// the areas' lengths, which the area operations keep right.
-std::vector<bool> owned_fixed(std::span<const ConfigSection> sections) {
-  std::vector<bool> owned(edat::region, false);
-  for (std::size_t i = edat::area_start; i < edat::region; ++i) owned[i] = true;
+// Which bytes of EDAT's fixed part the fields own, a char each rather than a bit, as every dump
+// counts them again. The area table counts as owned: it follows the areas' lengths, which the
+// area operations keep right.
+std::vector<char> owned_fixed(std::span<const ConfigSection> sections) {
+  std::vector<char> owned(edat::region, 0);
+  std::fill(owned.begin() + edat::area_start, owned.end(), 1);
   for (const ConfigSection& section : sections) {
     for (const ConfigField& field : section.fields) {
-      if (field.area) continue;
-      for (std::size_t i = field.offset; i < std::size_t{field.offset} + field.length; ++i) {
-        if (i < owned.size()) owned[i] = true;
-      }
+      if (field.area || field.offset >= owned.size()) continue;
+      const std::size_t length = std::min<std::size_t>(field.length, owned.size() - field.offset);
+      std::fill_n(owned.begin() + field.offset, length, 1);
     }
   }
   return owned;
@@ -68,19 +68,20 @@ void append_value_line(std::string& text, std::string_view sign, std::string_vie
   text += '\n';
 }
 
-// "Name = Value", or for a value of several lines "Name =" and a line "  |..." for each.
-std::string field_lines(std::string_view sign, std::string_view name, std::string_view value) {
-  std::string text(sign);
+// "Name = Value", or for a value of several lines "Name =" and a line "  |..." for each, at the
+// end of a text: a dump's lines go straight into it.
+void append_field_lines(std::string& text, std::string_view sign, std::string_view name,
+                        std::string_view value) {
+  text += sign;
   text += name;
   if (value.find('\n') == std::string_view::npos) {
     text += " = ";
     text += value;
     text += '\n';
-    return text;
+    return;
   }
   text += " =\n";
   for (const std::string_view line : value_lines(value)) append_value_line(text, sign, line);
-  return text;
 }
 
 // How many unchanged records a diff writes on each side of a change of a list, so that --apply
@@ -155,13 +156,12 @@ std::string value_line_differences(std::string_view name, std::string_view left,
   return text;
 }
 
-// "[name]". Built by appending: g++ 12 at -O3 misreads a one-character literal concatenated in
-// front of a string (-Wrestrict).
-std::string section_line(std::string_view name) {
-  std::string line(1, '[');
-  line += name;
-  line += ']';
-  return line;
+// "[name]" and its line end, at the end of a text. Built by appending: g++ 12 at -O3 misreads a
+// one-character literal concatenated in front of a string (-Wrestrict).
+void append_section_line(std::string& text, std::string_view name) {
+  text += '[';
+  text += name;
+  text += "]\n";
 }
 
 // Other spellings of a section's name: the screens write "Color", so a user may well too.
@@ -206,6 +206,15 @@ std::variant<bool, ConfigTextError> apply_one(std::span<const ConfigSection> sec
 
 using FieldKey = std::pair<std::size_t, std::size_t>;
 
+// Whether the bytes a field owns are the same in two images: its run of the fixed part, or its
+// whole area. What a field shows comes from those bytes, so a field whose bytes are the same
+// shows the same, and need not be formatted to find that out.
+bool same_owned_bytes(const ConfigField& field, const ConfigImage& a, const ConfigImage& b) {
+  if (field.area) return std::ranges::equal(area_bytes(a, *field.area), area_bytes(b, *field.area));
+  return std::ranges::equal(a.edat_span(field.offset, field.length),
+                            b.edat_span(field.offset, field.length));
+}
+
 // What a field that no other field decides shows after its own line.
 using KeptValues = std::map<FieldKey, std::string>;
 
@@ -227,6 +236,8 @@ std::optional<ConfigTextError> lost_change(std::span<const ConfigSection> sectio
       const ConfigField& field = sections[s].fields[f];
       if (!field.changes_only_when_named) continue;
       const auto own = given.find({s, f});
+      // Only a field whose bytes changed can show otherwise than it did.
+      if (own == given.end() && same_owned_bytes(field, before.image, after.image)) continue;
       std::string kept = own != given.end() ? own->second : field.show(before.image);
       if (field.show(after.image) == kept) continue;
       if (count++ == 0) {
@@ -297,7 +308,10 @@ std::optional<std::size_t> field_named(std::string_view name, const ConfigSectio
 
 std::string field_text(const ConfigSection& section, const ConfigField& field,
                        std::string_view value) {
-  return section_line(section.name) + '\n' + field_lines("", field.name, value);
+  std::string text;
+  append_section_line(text, section.name);
+  append_field_lines(text, "", field.name, value);
+  return text;
 }
 
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors) {
@@ -309,8 +323,8 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 }
 
 std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigImage& image) {
-  const std::vector<bool> fixed = owned_fixed(sections);
-  std::size_t count = static_cast<std::size_t>(std::count(fixed.begin(), fixed.end(), false));
+  const std::vector<char> fixed = owned_fixed(sections);
+  std::size_t count = static_cast<std::size_t>(std::count(fixed.begin(), fixed.end(), 0));
   for (const std::size_t head : unshown_heads(sections, image)) count += head;
   return count;
 }
@@ -318,23 +332,34 @@ std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigI
 // The file's name stays out of the text, so that the dumps of two copies differ only where
 // their configurations do, for a diff of dumps as for --diff.
 std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image) {
-  std::string text = "# The configuration of a Quorvel executable\n";
-  text += "# " + std::to_string(unowned_bytes(sections, image)) +
-          " bytes of EDAT belong to no field below; they are kept as they are.\n";
-  for (const ConfigSection& section : sections) {
-    text += '\n';
-    text += section_text(section, image);
-  }
+  std::string text;
+  append_dump_text(text, sections, image);
   return text;
 }
 
-std::string section_text(const ConfigSection& section, const ConfigImage& image) {
-  std::string text = section_line(section.name);
-  text += '\n';
-  for (const ConfigField& field : section.fields) {
-    text += field_lines("", field.name, field.show(image));
+void append_dump_text(std::string& text, std::span<const ConfigSection> sections,
+                      const ConfigImage& image) {
+  text += "# The configuration of a Quorvel executable\n# ";
+  text += std::to_string(unowned_bytes(sections, image));
+  text += " bytes of EDAT belong to no field below; they are kept as they are.\n";
+  for (const ConfigSection& section : sections) {
+    text += '\n';
+    append_section_text(text, section, image);
   }
+}
+
+std::string section_text(const ConfigSection& section, const ConfigImage& image) {
+  std::string text;
+  append_section_text(text, section, image);
   return text;
+}
+
+void append_section_text(std::string& text, const ConfigSection& section,
+                         const ConfigImage& image) {
+  append_section_line(text, section.name);
+  for (const ConfigField& field : section.fields) {
+    append_field_lines(text, "", field.name, field.show(image));
+  }
 }
 
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
@@ -451,7 +476,8 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
     if (const auto* refused = std::get_if<ConfigTextError>(&*carried)) return *refused;
     assignments = std::get<std::vector<FieldAssignment>>(*carried);
   }
-  Configuration changed = config;
+  // The values go straight into the configuration, and a refusal puts back what it was.
+  const Configuration before = config;
   int changes = 0;
   KeptValues given;
   // A text that names every field, as a dump does, is a backup: its values go back as a restore
@@ -462,16 +488,19 @@ std::variant<int, ConfigTextError> apply_assignments(std::span<const ConfigSecti
   for (const FieldAssignment& a : assignments) named.insert({a.section, a.field});
   const bool backup = named.size() == fields;
   for (const FieldAssignment& a : assignments) {
-    const auto applied = apply_one(sections, a, changed, backup);
-    if (const auto* refused = std::get_if<ConfigTextError>(&applied)) return *refused;
+    const auto applied = apply_one(sections, a, config, backup);
+    if (const auto* refused = std::get_if<ConfigTextError>(&applied)) {
+      config = before;
+      return *refused;
+    }
     if (std::get<bool>(applied)) ++changes;
     const ConfigField& field = sections[a.section].fields[a.field];
-    if (field.changes_only_when_named) given[{a.section, a.field}] = field.show(changed.image);
+    if (field.changes_only_when_named) given[{a.section, a.field}] = field.show(config.image);
   }
-  if (auto lost = lost_change(sections, assignments, given, config, changed, backup)) {
+  if (auto lost = lost_change(sections, assignments, given, before, config, backup)) {
+    config = before;
     return *lost;
   }
-  config = changed;
   return changes;
 }
 
@@ -479,7 +508,7 @@ std::string config_differences(std::span<const ConfigSection> sections, const Co
                                const ConfigImage& b) {
   std::string text;
   for (const ConfigSection& section : sections) text += section_differences(section, a, b);
-  const std::vector<bool> fixed = owned_fixed(sections);
+  const std::vector<char> fixed = owned_fixed(sections);
   const auto fixed_a = a.edat_span(0, edat::region);
   const auto fixed_b = b.edat_span(0, edat::region);
   std::size_t differing = 0;
@@ -515,12 +544,12 @@ std::string section_differences(const ConfigSection& section, const ConfigImage&
       lines += value_line_differences(field.name, left, right);
       continue;
     }
-    lines += field_lines("-", field.name, left);
-    lines += field_lines("+", field.name, right);
+    append_field_lines(lines, "-", field.name, left);
+    append_field_lines(lines, "+", field.name, right);
   }
   if (lines.empty()) return lines;
-  std::string text = section_line(section.name);
-  text += '\n';
+  std::string text;
+  append_section_line(text, section.name);
   text += lines;
   return text;
 }

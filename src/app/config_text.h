@@ -39,6 +39,11 @@ std::size_t unowned_bytes(std::span<const ConfigSection> sections, const ConfigI
 std::string dump_text(std::span<const ConfigSection> sections, const ConfigImage& image);
 // One section of that text: its [section] line and its field lines.
 std::string section_text(const ConfigSection& section, const ConfigImage& image);
+// The same two texts added to the end of a text, so that a dump of many files makes each in the
+// room the one before it left.
+void append_dump_text(std::string& text, std::span<const ConfigSection> sections,
+                      const ConfigImage& image);
+void append_section_text(std::string& text, const ConfigSection& section, const ConfigImage& image);
 // The same as one JSON object, which names the file as well; with only_section, of that section
 // alone, and with one_line on a single line, as one of a stream of them.
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,

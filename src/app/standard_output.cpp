@@ -33,13 +33,27 @@ void tell_write_error(int error) {
   std::fprintf(stderr, "qvconfig: write error: %s\n", std::strerror(error));
 }
 
-bool print_output(std::string_view text) {
-  int error = write_all(STDOUT_FILENO, text);
-  // Some file systems report a failed write only when the file is closed.
-  if (::close(STDOUT_FILENO) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0) return true;
-  tell_write_error(error);
+bool OutputStream::write(std::string_view text) {
+  if (error_ != 0) return false;
+  error_ = write_all(STDOUT_FILENO, text);
+  if (error_ == 0) return true;
+  tell_write_error(error_);
   return false;
+}
+
+bool OutputStream::close() {
+  // Some file systems report a failed write only when the file is closed.
+  if (::close(STDOUT_FILENO) != 0 && error_ == 0 && errno != EINTR) {
+    error_ = errno;
+    tell_write_error(error_);
+  }
+  return error_ == 0;
+}
+
+bool print_output(std::string_view text) {
+  OutputStream out;
+  const bool written = out.write(text);
+  return out.close() && written;
 }
 
 }  // namespace qv

@@ -16,7 +16,11 @@ std::vector<std::string_view> value_lines(std::string_view value) {
 }
 
 std::string joined_lines(std::span<const std::string> lines) {
+  // Its room is found first, so that a list of hundreds of records is not copied at every doubling.
+  std::size_t length = lines.size();
+  for (const std::string& line : lines) length += line.size();
   std::string text;
+  text.reserve(length);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += '\n';
     text += lines[i];

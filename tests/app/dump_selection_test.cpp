@@ -53,6 +53,31 @@ TEST_F(DumpSelection, SeveralFilesEachUnderItsHeading) {
   EXPECT_EQ(qvconfig({"--dump", "NONE.EXE", "NONE.EXE"}).out, "");
 }
 
+// Whether this build runs under AddressSanitizer, whose shadow memory counts as data of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// A dump of many files holds one file's text at a time: 4000 names, whose texts together come
+// to some 90 MB, are dumped within 32 MB of data, where a dump that kept them all runs out.
+TEST_F(DumpSelection, ManyFilesAreDumpedOneAtATime) {
+  if (address_sanitizer) GTEST_SKIP() << "the sanitizer's own memory counts against the limit";
+  std::vector<std::string> argv = {
+      "/bin/sh", "-c", "ulimit -d 32768; exec \"$0\" \"$@\" >/dev/null", QVCONFIG_BINARY, "--dump"};
+  argv.insert(argv.end(), 4000, "QV.EXE");
+  const auto r = test::run_process(argv, "", folder);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
 // One object a line, named by the path it was given, holding what the file's own dump holds.
 TEST_F(DumpSelection, SeveralFilesAsAStreamOfJsonObjects) {
   const std::vector<std::string> files = {"QV.EXE", "copy/QV.EXE", "QV.EXE"};

@@ -82,5 +82,28 @@ TEST_F(OutputErrors, ADumpCutShortIsTold) {
   EXPECT_EQ(full.err, disk_full);
 }
 
+// A dump of many files goes out file by file; where standard output stops taking bytes, on a
+// full device or a pipe whose reader has gone, the dump ends there with the host's words and
+// status 5: the file behind, which cannot be loaded, is not even tried.
+TEST_F(OutputErrors, AManyFileDumpThatCannotBeWrittenStopsThere) {
+  std::vector<std::string> args = {"--dump"};
+  for (int i = 0; i < 10; ++i) args.push_back("QV.EXE");
+  args.push_back("MISSING.EXE");
+  const auto full = redirected(args, ">/dev/full");
+  EXPECT_EQ(full.status, 5);
+  EXPECT_EQ(full.err, disk_full);
+
+  // Far more than a pipe holds, so that a write finds the reader gone. SIGPIPE is ignored, as
+  // many callers have it, so that the failure is the program's to tell.
+  std::vector<std::string> argv = {
+      "/bin/sh", "-c",
+      "trap '' PIPE; { \"$0\" \"$@\"; echo $? >status.txt; } | head -c 100 >/dev/null",
+      QVCONFIG_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const auto cut = test::run_process(argv, "", folder);
+  EXPECT_EQ(read("status.txt"), "5\n");
+  EXPECT_EQ(cut.err, "qvconfig: write error: Broken pipe\n");
+}
+
 }  // namespace
 }  // namespace qv
