@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "platform/terminal/glyph_text.h"
 #include "platform/terminal/host_text.h"
 #include "platform/terminal/paint_pass.h"
 #include "platform/terminal/ram_font.h"
@@ -46,7 +45,8 @@ TerminalPainter::TerminalPainter(OutputSink& host, const TerminfoCaps& caps, Dis
       strings_(caps),
       display_(display),
       terminal_(&display),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      glyph_texts_(options_.utf8) {
   options_.rows = std::clamp(options_.rows, kSmallestWindow, kLargestWindow);
   options_.columns = std::clamp(options_.columns, kSmallestWindow, kLargestWindow);
   for (std::size_t ch = 0; ch < graphics_cells_.size(); ++ch) {
@@ -247,7 +247,7 @@ TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) {
         cell.image = true;
         cell.picture = pictures_.intern(planes);
       } else {
-        cell.code = glyph_text(lit, options_.utf8);
+        cell.code = glyph_texts_.text(lit);
       }
       return cell;
     }

@@ -11,6 +11,7 @@
 #include "platform/device/output_sink.h"
 #include "platform/terminal/cursor_strings.h"
 #include "platform/terminal/display_memory.h"
+#include "platform/terminal/glyph_text_cache.h"
 #include "platform/terminal/host_screen.h"
 #include "platform/terminal/painter_options.h"
 #include "platform/terminal/sixel.h"
@@ -101,6 +102,7 @@ class TerminalPainter final : public OutputSink {
   DisplayMemory& display_;
   VirtualTerminal terminal_;
   PainterOptions options_;
+  GlyphTextCache glyph_texts_;
   PictureTable pictures_;
   std::array<HostCell, 128> graphics_cells_{};  // the host form of each graphics character
   HostScreen shown_;
