@@ -34,18 +34,29 @@ class CountingSink final : public OutputSink {
 
 constexpr int kFontsEntry = 4;
 constexpr int kPixelEditor = 11;  // not a menu entry: the font editor's pixel editor itself
-constexpr int kKeys = 300;
+constexpr std::size_t kKeys = 1000;
+
+// Into the flags editor, a flag changed, and back to the main menu: with a change made the main
+// menu asks before it lets the program end, and no key below says yes, so the session lasts.
+std::vector<InputEvent> change_made() {
+  std::vector<InputEvent> keys;
+  for (const std::uint8_t k : {key::ret, key::f(0), key::f(0), key::f(9)}) {
+    keys.push_back(InputEvent::key(k));
+  }
+  for (int i = 0; i < 6; ++i) keys.push_back(InputEvent::key(key::ret));
+  return keys;
+}
 
 // Keys an editor answers to, drawn the same way on every run.
 std::vector<InputEvent> random_keys(int entry) {
   const std::vector<std::uint8_t> pool = {
-      key::f(0), key::f(1), key::f(2), key::f(3),  key::f(4), key::f(5),   key::ret,
-      key::ret,  'n',       'n',       'A',        'a',       '0',         '5',
-      ' ',       key::del,  key::ichr, key::left,  key::right, key::up,    key::down,
-      key::home};
+      key::f(0), key::f(1), key::f(2),  key::f(3), key::f(4), key::f(5), key::ret, key::ret,
+      'n',       'n',       'A',        'a',       '0',       '5',       ' ',      key::del,
+      key::ichr, key::left, key::right, key::up,   key::down, key::home};
   std::mt19937 random(static_cast<std::uint32_t>(1000 + entry));
   std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-  std::vector<InputEvent> keys = {InputEvent::key(key::ret), InputEvent::key(key::f(entry))};
+  std::vector<InputEvent> keys = change_made();
+  keys.push_back(InputEvent::key(key::f(entry)));
   while (keys.size() < kKeys) keys.push_back(InputEvent::key(pool[pick(random)]));
   return keys;
 }

@@ -15,9 +15,8 @@ namespace {
 std::vector<Glyph> many_glyphs() {
   std::vector<Glyph> glyphs;
   for (int code = ram_font_first; code <= graphics_last + 33; ++code) {
-    const Glyph base = code <= ram_font_last
-                           ? ram_font_glyph(static_cast<std::uint8_t>(code))
-                           : graphics_glyph(static_cast<std::uint8_t>(code - 33));
+    const Glyph base = code <= ram_font_last ? ram_font_glyph(static_cast<std::uint8_t>(code))
+                                             : graphics_glyph(static_cast<std::uint8_t>(code - 33));
     glyphs.push_back(base);
     for (std::size_t row = 0; row < base.size(); ++row) {
       for (int bit = 0; bit < 8; ++bit) {
