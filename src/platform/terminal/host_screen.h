@@ -19,7 +19,7 @@ struct HostCell {
   bool reverse = false;
   bool acs = false;
   bool image = false;         // a sixel picture: `picture` in the painter's PictureTable
-  std::uint8_t unused = 0;    // no padding: rows compare as plain bytes
+  bool covered = false;       // blank, under the picture of a cell to its left
   std::uint32_t picture = 0;  // 0 unless image
   bool operator==(const HostCell&) const = default;
 };

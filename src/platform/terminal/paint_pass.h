@@ -33,6 +33,7 @@ class PaintPass {
 
  private:
   bool corner_trap(int row, int column) const;
+  bool cover_differs(int row, int column, const HostCell* wanted) const;
   bool erase_rest(int row, int column);
   void put(int row, int column, const HostCell& w);
   void set_pen(bool reverse, bool acs);

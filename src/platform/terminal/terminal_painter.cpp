@@ -127,7 +127,7 @@ void TerminalPainter::enable_sixel(int cell_width_px, int cell_height_px) {
   options_.cell_height = height;
   // Pictures of the old size must all be drawn again; characters become pictures.
   for (HostCell& cell : shown_.cells) {
-    if (cell.image) cell.code = 0;
+    if (cell.image || cell.covered) cell.code = 0;
   }
   all_rows_ = true;
   if (!inside_) return;
@@ -264,12 +264,38 @@ TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) {
   return cell;
 }
 
+// A picture larger than its cell reaches over the cells to its right; where they are not blank,
+// or the cell is too low for the glyph's rows, the glyph's character stands there instead, so
+// that no pixel is lost and no text is drawn over.
+void TerminalPainter::make_room_for_pictures(HostCell* cells) {
+  const int reach = picture_columns(options_.cell_width);
+  const bool tall_enough = picture_rows(options_.cell_height) == 1;
+  if (reach == 1 && tall_enough) return;
+  const int columns = shown_.columns;
+  for (int c = 0; c < columns; ++c) {
+    if (!cells[c].image) continue;
+    bool room = tall_enough && c + reach <= columns;
+    for (int k = 1; room && k < reach; ++k) room = cells[c + k] == kBlank;
+    if (!room) {
+      Glyph lit{};
+      for (const Glyph& plane : pictures_.at(cells[c].picture)) {
+        for (std::size_t scan = 0; scan < lit.size(); ++scan) lit[scan] |= plane[scan];
+      }
+      cells[c] = HostCell{glyph_texts_.text(lit)};
+      continue;
+    }
+    for (int k = 1; k < reach; ++k) cells[c + k].covered = true;
+    c += reach - 1;
+  }
+}
+
 void TerminalPainter::compute_row(int row) {
   HostCell* cells = &wanted_[row_start(row, shown_.columns)];
   if (row <= kStatusRow) {
     const auto line = static_cast<std::size_t>(row - 1);
     if (display_.video_enabled() && display_.line_may_have_pixels(line)) {
       for (int c = 1; c <= shown_.columns; ++c) cells[c - 1] = h19_cell(row, c);
+      make_room_for_pictures(cells);
       return;
     }
     // Text alone: each cell as its character's host form, worked out once for all.

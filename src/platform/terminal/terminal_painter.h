@@ -35,7 +35,9 @@ namespace qv {
 // Display-memory pixels (the font editor's glyphs) appear at their cells as sixel pictures when
 // the host has sixel, else as a character standing for the glyph (glyph_text.h). Pictures are
 // never put on the host's last row, where drawing one may scroll the screen; that row gets the
-// character.
+// character. A picture for a cell narrower than the glyph is the glyph's own size and reaches
+// over the blank cell to its right (the font editor leaves one beside every glyph); where that
+// cell is not blank the glyph's character stands in its place.
 class TerminalPainter final : public OutputSink {
  public:
   static constexpr int legend_top = 26;
@@ -90,6 +92,7 @@ class TerminalPainter final : public OutputSink {
   void paint_overlay();
   void shape_screen();
   void compute_row(int row);
+  void make_room_for_pictures(HostCell* cells);
   HostCell h19_cell(int row, int column);
   HostCell graphics_cell(std::uint8_t ch) const;
   std::string final_text() const;
