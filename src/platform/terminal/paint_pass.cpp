@@ -37,8 +37,7 @@ void PaintPass::update_row(int row, const HostCell* wanted) {
   const HostCell* shown = &s_.at(row, 1);
   for (int c = 1; c <= columns; ++c) {
     const HostCell& w = wanted[c - 1];
-    if ((shown[c - 1] == w && !(w.image && cover_differs(row, c, wanted))) ||
-        corner_trap(row, c)) {
+    if ((shown[c - 1] == w && !(w.image && cover_differs(row, c, wanted))) || corner_trap(row, c)) {
       continue;
     }
     if (c > last_shown && erase_rest(row, c)) return;

@@ -27,7 +27,9 @@ namespace {
 class KeptBytes final : public OutputSink {
  public:
   void put_byte(std::uint8_t byte) override { bytes += static_cast<char>(byte); }
-  void put_bytes(std::span<const std::uint8_t> run) override { bytes.append(run.begin(), run.end()); }
+  void put_bytes(std::span<const std::uint8_t> run) override {
+    bytes.append(run.begin(), run.end());
+  }
   void flush() override {}
   std::string bytes;
 };
@@ -71,8 +73,8 @@ testing::AssertionResult shows_every_pixel(const std::string& text, const Displa
   const int fx = std::max(1, cell.width / 8);
   const int fy = std::max(1, cell.height / 9);
   if (image->width < 8 * fx || image->height < 9 * fy) {
-    return testing::AssertionFailure() << "a picture of " << image->width << " x "
-                                       << image->height << " cannot hold the glyph";
+    return testing::AssertionFailure()
+           << "a picture of " << image->width << " x " << image->height << " cannot hold the glyph";
   }
   const int left = (image->width - 8 * fx) / 2;
   const int top = (image->height - 9 * fy) / 2;
@@ -91,8 +93,8 @@ testing::AssertionResult shows_every_pixel(const std::string& text, const Displa
       }
       if (image->at(x, y) != expected) {
         return testing::AssertionFailure()
-               << "host pixel " << x << "," << y << " (glyph pixel " << gx << "," << gy
-               << ") is " << image->at(x, y) << ", the glyph has " << expected;
+               << "host pixel " << x << "," << y << " is " << image->at(x, y) << ", wanted "
+               << expected << " (-1: not painted)";
       }
     }
   }
