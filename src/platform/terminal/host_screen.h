@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -37,12 +38,18 @@ class PictureTable {
   std::uint32_t intern(const CellPlanes& planes);
   const CellPlanes& at(std::uint32_t picture) const { return pictures_.at(picture); }
   std::size_t size() const { return pictures_.size(); }
+  // The picture as a sixel string for host cells of this many pixels, encoded once: a fresh
+  // paint of the font table draws the same pictures again.
+  const std::string& sixel(std::uint32_t picture, int pixel_width, int pixel_height);
   // Keeps only the pictures these cells show, renumbering the cells.
   void keep_only(std::span<HostCell> first, std::span<HostCell> second);
 
  private:
   std::vector<CellPlanes> pictures_;
   std::map<CellPlanes, std::uint32_t> numbers_;
+  std::vector<std::string> sixels_;  // by picture, empty until encoded at the size below
+  int sixel_width_ = 0;
+  int sixel_height_ = 0;
 };
 
 inline constexpr HostCell blank_host_cell{};
