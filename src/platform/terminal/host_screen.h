@@ -40,7 +40,7 @@ class PictureTable {
   std::size_t size() const { return pictures_.size(); }
   // The picture as a sixel string for host cells of this many pixels, encoded once: a fresh
   // paint of the font table draws the same pictures again.
-  const std::string& sixel(std::uint32_t picture, int pixel_width, int pixel_height);
+  const std::string& sixel(std::uint32_t picture, int pixel_width, int pixel_height, Rgb lit);
   // Keeps only the pictures these cells show, renumbering the cells.
   void keep_only(std::span<HostCell> first, std::span<HostCell> second);
 
@@ -50,6 +50,7 @@ class PictureTable {
   std::vector<std::string> sixels_;  // by picture, empty until encoded at the size below
   int sixel_width_ = 0;
   int sixel_height_ = 0;
+  Rgb sixel_lit_;
 };
 
 inline constexpr HostCell blank_host_cell{};

@@ -119,7 +119,8 @@ void PaintPass::put(int row, int column, const HostCell& w) {
       for (int k = column; k < column + reach; ++k) s_.at(row, k) = blank_host_cell;
       break;
     }
-    out_ += pictures_.sixel(w.picture, options_.cell_width, options_.cell_height);
+    out_ += pictures_.sixel(w.picture, options_.cell_width, options_.cell_height,
+                            options_.glyph_colour);
     s_.at(row, column) = w;
     s_.cursor_row = 0;  // where a picture leaves the cursor differs between terminals
     return;

@@ -219,7 +219,7 @@ int picture_rows(int pixel_height) {
   return (std::max(cell, kGlyphHeight) + cell - 1) / cell;
 }
 
-SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_height) {
+SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_height, Rgb lit) {
   const int across = std::clamp(pixel_width, 1, kLargest);
   const int down = std::clamp(pixel_height, 1, kLargest);
   // Whole factors keep every pixel the same size, and at least one host pixel each keeps every
@@ -245,9 +245,11 @@ SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_heigh
       if (bits == 0) continue;
       if (register_of[bits] == 0) {
         register_of[bits] = static_cast<std::uint8_t>(image.palette.size());
-        image.palette.push_back({(bits & 4U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
-                                 (bits & 2U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
-                                 (bits & 1U) != 0 ? std::uint8_t{255} : std::uint8_t{0}});
+        image.palette.push_back(bits == 7U
+                                    ? lit
+                                    : Rgb{(bits & 4U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
+                                          (bits & 2U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
+                                          (bits & 1U) != 0 ? std::uint8_t{255} : std::uint8_t{0}});
       }
       image.pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
                    static_cast<std::size_t>(left + x)] = register_of[bits];

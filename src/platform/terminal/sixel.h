@@ -46,9 +46,13 @@ std::optional<SixelImage> decode_sixel(std::string_view text);
 // than 9 gets a picture of the glyph's own size, from the cell's top-left corner, which reaches
 // over into the cells to its right (picture_columns) or below. A pixel's colour comes from the
 // planes as on the screen: plane 0 blue, plane 1 green, plane 2 red, so a glyph in all three is
-// white. Register 0 is the unlit background; only the colours used are in the palette.
+// white, or `lit`: the terminal's own foreground where it told it, so that on a light background
+// the glyphs are as dark as its text. Register 0 is the unlit background; only the colours used
+// are in the palette.
 using CellPlanes = std::array<Glyph, DisplayMemory::plane_count>;
-SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_height);
+inline constexpr Rgb white_pixel{255, 255, 255};
+SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_height,
+                      Rgb lit = white_pixel);
 
 // How many host cells across, and down, cell_image's picture covers: 1 unless the cell is
 // smaller than the glyph.

@@ -125,7 +125,17 @@ void TerminalPainter::enable_sixel(int cell_width_px, int cell_height_px) {
   options_.sixel = true;
   options_.cell_width = width;
   options_.cell_height = height;
-  // Pictures of the old size must all be drawn again; characters become pictures.
+  // Characters become pictures, and pictures of the old size are drawn again.
+  redraw_pictures();
+}
+
+void TerminalPainter::set_glyph_colour(Rgb colour) {
+  if (options_.glyph_colour == colour) return;
+  options_.glyph_colour = colour;
+  redraw_pictures();
+}
+
+void TerminalPainter::redraw_pictures() {
   for (HostCell& cell : shown_.cells) {
     if (cell.image || cell.covered) cell.code = 0;
   }

@@ -68,6 +68,8 @@ class TerminalPainter final : public OutputSink {
   // in with the keys), with character cells of this many pixels; glyph cells already shown as
   // characters become pictures at once.
   void enable_sixel(int cell_width_px, int cell_height_px);
+  // The host's foreground colour, for the pictures' lit pixels; pictures shown are drawn again.
+  void set_glyph_colour(Rgb colour);
 
   // What gives the host terminal back from the painted screen (attributes, character set,
   // cursor, keypad, alternate screen); empty while no session is shown. The hook hears every
@@ -93,6 +95,7 @@ class TerminalPainter final : public OutputSink {
   void shape_screen();
   void compute_row(int row);
   void make_room_for_pictures(HostCell* cells);
+  void redraw_pictures();
   HostCell h19_cell(int row, int column);
   HostCell graphics_cell(std::uint8_t ch) const;
   std::string final_text() const;

@@ -60,11 +60,12 @@ class CheckedKeys final : public KeyFeed {
 struct CellSize {
   int width;
   int height;
+  bool light = false;  // a light terminal, which says its text is black
 };
 
 // The picture against the cell's three planes: P2 = 1, each glyph pixel a block of whole factors
 // of host pixels, centred where the picture is larger than the glyph; lit pixels in the planes'
-// colour, nothing else painted.
+// colour (the terminal's text colour for all three), nothing else painted.
 testing::AssertionResult shows_every_pixel(const std::string& text, const DisplayMemory& display,
                                            std::size_t line, std::size_t column, CellSize cell) {
   const auto image = test::read_sixel_pixels(text);
@@ -89,7 +90,7 @@ testing::AssertionResult shows_every_pixel(const std::string& text, const Displa
           const auto row = display.cell_row(plane, line, column, static_cast<std::size_t>(gy));
           if ((row & (0x80U >> gx)) != 0) colour |= 0xFF << (8 * plane);
         }
-        if (colour != 0) expected = colour;
+        if (colour != 0) expected = colour == 0xFFFFFF && cell.light ? 0 : colour;
       }
       if (image->at(x, y) != expected) {
         return testing::AssertionFailure()
@@ -154,6 +155,7 @@ TEST_P(GlyphPictures, TheFontTableAndThePixelEditorShowEveryPixel) {
   options.rows = 25;
   painter = std::make_unique<TerminalPainter>(sink, caps, display, options);
   painter->enable_sixel(cell.width, cell.height);
+  if (cell.light) painter->set_glyph_colour(Rgb{0, 0, 0});
 
   CheckedKeys keys;
   for (const std::uint8_t k : {key::ret, key::f(4), key::f(0)}) keys.key(k);
@@ -176,10 +178,12 @@ TEST_P(GlyphPictures, TheFontTableAndThePixelEditorShowEveryPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CellSizes, GlyphPictures,
-                         testing::Values(CellSize{6, 13}, CellSize{8, 16}, CellSize{10, 20}),
+                         testing::Values(CellSize{6, 13}, CellSize{8, 16}, CellSize{10, 20},
+                                         CellSize{6, 13, true}, CellSize{10, 20, true}),
                          [](const testing::TestParamInfo<CellSize>& size) {
                            return std::to_string(size.param.width) + "x" +
-                                  std::to_string(size.param.height);
+                                  std::to_string(size.param.height) +
+                                  (size.param.light ? "Light" : "");
                          });
 
 }  // namespace

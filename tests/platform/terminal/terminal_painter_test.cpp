@@ -447,6 +447,24 @@ TEST(TerminalPainter, NarrowCellsGetPicturesThatReachOverTheBlankCellBeside) {
   EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
 }
 
+TEST(TerminalPainter, TheHostsTextColourRedrawsThePicturesInIt) {
+  PainterOptions options = utf8_options();
+  options.sixel = true;
+  Rig rig(options);
+  rig.program(kStart);
+  rig.draw(ram_font_glyph('G'), 2, 2);
+  rig.flush();
+  const Rgb dark{0, 51, 102};
+  rig.painter.set_glyph_colour(dark);
+  rig.deliver();
+  CellPlanes planes{};
+  planes.fill(ram_font_glyph('G'));
+  ASSERT_EQ(rig.host.images().size(), 2U);
+  EXPECT_EQ(rig.host.images().back(), cell_image(planes, 10, 20, dark));
+  EXPECT_EQ(rig.host.images().back().palette.at(1), dark);
+  EXPECT_TRUE(rig.host.unknown().empty());
+}
+
 TEST(TerminalPainter, SixelLearnedLaterTurnsGlyphCharactersIntoPictures) {
   Rig rig(utf8_options());
   rig.program(kStart);
