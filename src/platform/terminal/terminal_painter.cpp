@@ -351,8 +351,16 @@ void TerminalPainter::paint() {
   std::vector<int> rows;
   for (int row = 1; row <= shown_.rows; ++row) {
     const bool h19_row = row <= kStatusRow;
+    // Only the rows whose own display line changed: a flipped pixel is one row, not all.
+    bool row_pixels = false;
+    if (pixels && h19_row) {
+      const auto line = static_cast<std::size_t>(row - 1);
+      const std::uint64_t now = display_.line_generation(line);
+      row_pixels = now != seen_line_generations_[line];
+      seen_line_generations_[line] = now;
+    }
     if (full_ ||
-        (h19_row && (all_rows_ || pixels || changed.test(static_cast<std::size_t>(row - 1))))) {
+        (h19_row && (all_rows_ || row_pixels || changed.test(static_cast<std::size_t>(row - 1))))) {
       rows.push_back(row);
     }
   }

@@ -127,6 +127,7 @@ class TerminalPainter final : public OutputSink {
   int seen_ends_ = 0;
   int seen_bells_ = 0;
   std::uint64_t seen_generation_ = 0;
+  std::array<std::uint64_t, 25> seen_line_generations_{};  // the H19 rows' display lines
   std::uint64_t program_bytes_ = 0;
   std::uint64_t host_bytes_ = 0;
 };
