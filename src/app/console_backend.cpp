@@ -12,6 +12,7 @@
 #include "platform/device/host_console.h"
 #include "platform/os/stdin_feed.h"
 #include "platform/os/terminal_mode.h"
+#include "platform/terminal/colour_reply.h"
 #include "platform/terminal/host_key_feed.h"
 #include "platform/terminal/host_key_tables.h"
 #include "platform/terminal/screen_recorder.h"
@@ -115,6 +116,10 @@ class Backend final : public ConsoleBackend {
           fd_output_.flush();
         };
         feed->on_reply = [this](const std::string& reply) {
+          if (const auto foreground = foreground_reply(reply)) {
+            painter_->set_glyph_colour(*foreground);
+            return;
+          }
           if (!reply_says_sixel(reply)) return;
           const WindowSize now = window_size(STDOUT_FILENO);
           if (now.pixel_width > 0 && now.pixel_height > 0) {
@@ -133,10 +138,12 @@ class Backend final : public ConsoleBackend {
           fd_output_.flush();
         };
         keys_ = std::move(feed);
-        // Asks whether the terminal draws sixel; the answer comes with the keys.
+        // Asks for the text colour, which glyph pictures take, and whether the terminal draws
+        // sixel; the answers come with the keys.
         static constexpr char query[] = "\x1b[c";
-        for (const char c : std::string_view(query))
-          fd_output_.put_byte(static_cast<std::uint8_t>(c));
+        for (const std::string_view asked : {foreground_query, std::string_view(query)}) {
+          for (const char c : asked) fd_output_.put_byte(static_cast<std::uint8_t>(c));
+        }
       }
     } else if (kind == BackendKind::h19_terminal) {
       // Auto CR and LF and wrapping at the margin are set by switches inside the terminal; the

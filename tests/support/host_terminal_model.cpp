@@ -354,7 +354,22 @@ void HostModel::picture(const std::string& text) {
     return;
   }
   images_.push_back(*image);
-  cell(row_, column_).image = static_cast<int>(images_.size()) - 1;
+  picture_texts_.push_back(text);
+  const auto cells = [](int pixels, int cell) { return cell > 0 ? (pixels + cell - 1) / cell : 1; };
+  const int last_row = std::min(rows_, row_ + std::max(1, cells(image->height, cell_height_)) - 1);
+  const int last_column =
+      std::min(columns_, column_ + std::max(1, cells(image->width, cell_width_)) - 1);
+  // P2 = 1 leaves unpainted pixels as they were: an older picture there would show through.
+  const std::string introducer = text.substr(2, text.find('q') - 2);
+  const bool transparent = introducer.size() >= 3 && introducer.compare(1, 2, ";1") == 0;
+  for (int r = row_; r <= last_row; ++r) {
+    for (int c = column_; c <= last_column; ++c) {
+      if (transparent && cell(r, c).image >= 0) {
+        unknown_.push_back("a transparent picture over another, not erased");
+      }
+      cell(r, c).image = static_cast<int>(images_.size()) - 1;
+    }
+  }
   // Terminals differ in where the cursor goes; the painter must not rely on any of them.
   row_ = std::min(rows_, row_ + 1);
 }

@@ -32,6 +32,12 @@ class HostModel {
   HostModel(int rows, int columns) { resize(rows, columns); }
 
   void resize(int rows, int columns);
+  // The pixels of a character cell: a picture then marks every cell it reaches over, not only
+  // the one it starts in (0: only that one).
+  void set_cell_pixels(int width, int height) {
+    cell_width_ = width;
+    cell_height_ = height;
+  }
 
   void feed(std::string_view bytes) {
     for (const char c : bytes) byte(static_cast<unsigned char>(c));
@@ -70,6 +76,8 @@ class HostModel {
   int scrolls() const { return scrolls_; }
   const std::vector<std::string>& unknown() const { return unknown_; }
   const std::vector<SixelImage>& images() const { return images_; }
+  // Each picture's string as it came, DCS to ST.
+  const std::vector<std::string>& picture_texts() const { return picture_texts_; }
   // The window title (OSC 2, with xterm's title stack) and xterm's meta-sends-escape mode.
   const std::string& title() const { return title_; }
   bool meta_sends_escape() const { return meta_sends_escape_; }
@@ -119,6 +127,9 @@ class HostModel {
   int scrolls_ = 0;
   std::vector<std::string> unknown_;
   std::vector<SixelImage> images_;
+  std::vector<std::string> picture_texts_;
+  int cell_width_ = 0;
+  int cell_height_ = 0;
   std::string title_ = "shell";
   std::vector<std::string> titles_;
   bool meta_sends_escape_ = false;

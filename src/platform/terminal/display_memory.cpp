@@ -15,6 +15,7 @@ void DisplayMemory::write(std::uint16_t segment, std::uint16_t offset, std::uint
   if (slot != value) {
     slot = value;
     ++generation_;
+    ++line_generation_[offset / line_stride];
   }
   if (value != 0 && !lit_.test(cell_index(offset))) {
     lit_.set(cell_index(offset));
@@ -67,6 +68,7 @@ void DisplayMemory::clear_cell(std::size_t line, std::size_t column) {
       if (slot != 0) {
         slot = 0;
         ++generation_;
+        ++line_generation_[line];
       }
     }
   }
@@ -78,6 +80,7 @@ void DisplayMemory::clear_all() {
   lit_cells_ = 0;
   lit_in_line_.fill(0);
   ++generation_;
+  for (std::uint64_t& line : line_generation_) ++line;
 }
 
 }  // namespace qv

@@ -62,6 +62,11 @@ class DisplayMemory {
 
   // Bumped on every change, so a painter can tell whether anything needs drawing.
   std::uint64_t generation() const { return generation_; }
+  // The same for one text line's pixels, so that a painter draws again only the lines that
+  // changed.
+  std::uint64_t line_generation(std::size_t line) const {
+    return line < lines ? line_generation_[line] : 0;
+  }
 
  private:
   static constexpr std::size_t lines = plane_size / line_stride;
@@ -78,6 +83,7 @@ class DisplayMemory {
   std::vector<std::uint8_t> planes_;
   bool video_enabled_ = false;
   std::uint64_t generation_ = 0;
+  std::array<std::uint64_t, lines> line_generation_{};
 };
 
 }  // namespace qv

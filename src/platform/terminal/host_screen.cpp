@@ -11,6 +11,20 @@ std::uint32_t PictureTable::intern(const CellPlanes& planes) {
   return found->second;
 }
 
+const std::string& PictureTable::sixel(std::uint32_t picture, int pixel_width, int pixel_height,
+                                       Rgb lit) {
+  if (pixel_width != sixel_width_ || pixel_height != sixel_height_ || lit != sixel_lit_) {
+    sixels_.clear();
+    sixel_width_ = pixel_width;
+    sixel_height_ = pixel_height;
+    sixel_lit_ = lit;
+  }
+  if (sixels_.size() < pictures_.size()) sixels_.resize(pictures_.size());
+  std::string& text = sixels_.at(picture);
+  if (text.empty()) text = encode_sixel(cell_image(at(picture), pixel_width, pixel_height, lit));
+  return text;
+}
+
 void PictureTable::keep_only(std::span<HostCell> first, std::span<HostCell> second) {
   PictureTable kept;
   for (const std::span<HostCell> cells : {first, second}) {

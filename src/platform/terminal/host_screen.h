@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct HostCell {
   bool reverse = false;
   bool acs = false;
   bool image = false;         // a sixel picture: `picture` in the painter's PictureTable
-  std::uint8_t unused = 0;    // no padding: rows compare as plain bytes
+  bool covered = false;       // blank, under the picture of a cell to its left
   std::uint32_t picture = 0;  // 0 unless image
   bool operator==(const HostCell&) const = default;
 };
@@ -37,12 +38,19 @@ class PictureTable {
   std::uint32_t intern(const CellPlanes& planes);
   const CellPlanes& at(std::uint32_t picture) const { return pictures_.at(picture); }
   std::size_t size() const { return pictures_.size(); }
+  // The picture as a sixel string for host cells of this many pixels, encoded once: a fresh
+  // paint of the font table draws the same pictures again.
+  const std::string& sixel(std::uint32_t picture, int pixel_width, int pixel_height, Rgb lit);
   // Keeps only the pictures these cells show, renumbering the cells.
   void keep_only(std::span<HostCell> first, std::span<HostCell> second);
 
  private:
   std::vector<CellPlanes> pictures_;
   std::map<CellPlanes, std::uint32_t> numbers_;
+  std::vector<std::string> sixels_;  // by picture, empty until encoded at the size below
+  int sixel_width_ = 0;
+  int sixel_height_ = 0;
+  Rgb sixel_lit_;
 };
 
 inline constexpr HostCell blank_host_cell{};

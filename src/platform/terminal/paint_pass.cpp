@@ -37,7 +37,9 @@ void PaintPass::update_row(int row, const HostCell* wanted) {
   const HostCell* shown = &s_.at(row, 1);
   for (int c = 1; c <= columns; ++c) {
     const HostCell& w = wanted[c - 1];
-    if (shown[c - 1] == w || corner_trap(row, c)) continue;
+    if ((shown[c - 1] == w && !(w.image && cover_differs(row, c, wanted))) || corner_trap(row, c)) {
+      continue;
+    }
     if (c > last_shown && erase_rest(row, c)) return;
     put(row, c, w);
   }
@@ -76,9 +78,23 @@ bool PaintPass::erase_rest(int row, int column) {
   return true;
 }
 
+// Whether the cells a picture reaches over are shown otherwise than wanted: then the picture is
+// drawn again, over cells erased first.
+bool PaintPass::cover_differs(int row, int column, const HostCell* wanted) const {
+  for (int c = column + 1; c <= s_.columns && wanted[c - 1].covered; ++c) {
+    if (s_.at(row, c) != wanted[c - 1]) return true;
+  }
+  return false;
+}
+
 void PaintPass::put(int row, int column, const HostCell& w) {
   HostCell& shown = s_.at(row, column);
-  const bool was_image = shown.image;
+  const bool was_image = shown.image || shown.covered;
+  // The picture to the left drew this cell, over an erase of it.
+  if (w.covered) {
+    shown = w;
+    return;
+  }
   // The common case first: text right where the cursor stands, in the pen it has.
   if (!w.image && !was_image && s_.cursor_row == row && s_.cursor_column == column &&
       s_.reverse == w.reverse && s_.acs == w.acs && column < options_.columns) {
@@ -93,8 +109,18 @@ void PaintPass::put(int row, int column, const HostCell& w) {
   }
   if (w.image) {
     move_to(row, column);
-    out_ += encode_sixel(
-        cell_image(pictures_.at(w.picture), options_.cell_width, options_.cell_height));
+    // Unlit pixels are not drawn, so whatever the cells showed, an older picture included, is
+    // erased first, the cells the picture reaches over with them.
+    const int reach = std::min(picture_columns(options_.cell_width), s_.columns - column + 1);
+    for (int c = column; c < column + reach; ++c) {
+      if (s_.at(row, c) == blank_host_cell) continue;
+      if (s_.reverse != false) reverse_off();
+      out_ += strings_.ech(reach);
+      for (int k = column; k < column + reach; ++k) s_.at(row, k) = blank_host_cell;
+      break;
+    }
+    out_ += pictures_.sixel(w.picture, options_.cell_width, options_.cell_height,
+                            options_.glyph_colour);
     s_.at(row, column) = w;
     s_.cursor_row = 0;  // where a picture leaves the cursor differs between terminals
     return;
@@ -172,7 +198,9 @@ std::optional<std::string> PaintPass::forward(int row, int from, int to) {
   std::string again;
   for (int c = from; c < to; ++c) {
     const HostCell& cell = s_.at(row, c);
-    if (cell.image || s_.reverse != cell.reverse || s_.acs != cell.acs) return best;
+    if (cell.image || cell.covered || s_.reverse != cell.reverse || s_.acs != cell.acs) {
+      return best;
+    }
     append_code(again, cell.code);
     if (best && again.size() >= best->size()) return best;
   }

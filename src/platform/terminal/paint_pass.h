@@ -16,7 +16,7 @@ namespace qv {
 class PaintPass {
  public:
   PaintPass(const TerminfoCaps& caps, CursorStrings& strings, const PainterOptions& options,
-            const PictureTable& pictures, HostScreen& screen, std::string& out)
+            PictureTable& pictures, HostScreen& screen, std::string& out)
       : caps_(caps),
         strings_(strings),
         options_(options),
@@ -33,6 +33,7 @@ class PaintPass {
 
  private:
   bool corner_trap(int row, int column) const;
+  bool cover_differs(int row, int column, const HostCell* wanted) const;
   bool erase_rest(int row, int column);
   void put(int row, int column, const HostCell& w);
   void set_pen(bool reverse, bool acs);
@@ -45,7 +46,7 @@ class PaintPass {
   const TerminfoCaps& caps_;
   CursorStrings& strings_;
   const PainterOptions& options_;
-  const PictureTable& pictures_;
+  PictureTable& pictures_;
   HostScreen& s_;
   std::string& out_;
 };

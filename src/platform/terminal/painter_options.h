@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal/screenshot.h"
+
 namespace qv {
 
 // The keys a PC keyboard does not label, for the rows below the H19 screen.
@@ -15,6 +17,9 @@ struct PainterOptions {
   bool sixel = false;   // the host draws sixel pictures: glyph pixels go out as pictures
   int cell_width = 10;  // pixels of one host character cell, for the pictures
   int cell_height = 20;
+  // The colour of glyph pixels lit in all three planes: the host's foreground once it has said
+  // it (set_glyph_colour), white until then.
+  Rgb glyph_colour{255, 255, 255};
   // Shown from host row legend_top on, as many lines as fit, each cut at 80 columns.
   std::vector<std::string> legend = default_key_legend();
   // The window title while the screen is shown (the old one comes back after), where the host

@@ -12,6 +12,8 @@ constexpr int kLargest = 4096;
 constexpr std::size_t kRegisters = 256;
 constexpr char kFirstSixel = 0x3F;
 constexpr char kLastSixel = 0x7E;
+constexpr int kGlyphWidth = 8;
+constexpr int kGlyphHeight = static_cast<int>(std::tuple_size_v<Glyph>);
 
 int percent(std::uint8_t value) {
   return (value * 100 + 127) / 255;
@@ -120,7 +122,7 @@ std::string encode_sixel(const SixelImage& image) {
         present[image.at(static_cast<int>(x), top + dy)] = true;
     }
     bool first_colour = true;
-    for (std::size_t colour = 0; colour < kRegisters; ++colour) {
+    for (std::size_t colour = 1; colour < kRegisters; ++colour) {
       if (!present[colour]) continue;
       std::size_t used = 0;  // columns up to the last one with a pixel of this colour
       for (std::size_t x = 0; x < width; ++x) {
@@ -207,14 +209,25 @@ std::optional<SixelImage> decode_sixel(std::string_view text) {
   return canvas.image(std::move(palette));
 }
 
-SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_height) {
-  constexpr int kGlyphWidth = 8;
-  constexpr int kGlyphHeight = static_cast<int>(std::tuple_size_v<Glyph>);
-  const int width = std::clamp(pixel_width, 1, kLargest);
-  const int height = std::clamp(pixel_height, 1, kLargest);
-  // Whole factors keep every pixel the same size; a cell smaller than the glyph samples it.
-  const int glyph_width = width >= kGlyphWidth ? width / kGlyphWidth * kGlyphWidth : width;
-  const int glyph_height = height >= kGlyphHeight ? height / kGlyphHeight * kGlyphHeight : height;
+int picture_columns(int pixel_width) {
+  const int cell = std::clamp(pixel_width, 1, kLargest);
+  return (std::max(cell, kGlyphWidth) + cell - 1) / cell;
+}
+
+int picture_rows(int pixel_height) {
+  const int cell = std::clamp(pixel_height, 1, kLargest);
+  return (std::max(cell, kGlyphHeight) + cell - 1) / cell;
+}
+
+SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_height, Rgb lit) {
+  const int across = std::clamp(pixel_width, 1, kLargest);
+  const int down = std::clamp(pixel_height, 1, kLargest);
+  // Whole factors keep every pixel the same size, and at least one host pixel each keeps every
+  // pixel there: a cell smaller than the glyph gets a picture larger than itself.
+  const int glyph_width = std::max(1, across / kGlyphWidth) * kGlyphWidth;
+  const int glyph_height = std::max(1, down / kGlyphHeight) * kGlyphHeight;
+  const int width = std::max(across, glyph_width);
+  const int height = std::max(down, glyph_height);
   const int left = (width - glyph_width) / 2;
   const int top = (height - glyph_height) / 2;
 
@@ -232,9 +245,11 @@ SixelImage cell_image(const CellPlanes& planes, int pixel_width, int pixel_heigh
       if (bits == 0) continue;
       if (register_of[bits] == 0) {
         register_of[bits] = static_cast<std::uint8_t>(image.palette.size());
-        image.palette.push_back({(bits & 4U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
-                                 (bits & 2U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
-                                 (bits & 1U) != 0 ? std::uint8_t{255} : std::uint8_t{0}});
+        image.palette.push_back(bits == 7U
+                                    ? lit
+                                    : Rgb{(bits & 4U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
+                                          (bits & 2U) != 0 ? std::uint8_t{255} : std::uint8_t{0},
+                                          (bits & 1U) != 0 ? std::uint8_t{255} : std::uint8_t{0}});
       }
       image.pixels[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
                    static_cast<std::size_t>(left + x)] = register_of[bits];

@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "platform/terminal/glyph_text.h"
 #include "platform/terminal/host_text.h"
 #include "platform/terminal/paint_pass.h"
 #include "platform/terminal/ram_font.h"
@@ -46,7 +45,8 @@ TerminalPainter::TerminalPainter(OutputSink& host, const TerminfoCaps& caps, Dis
       strings_(caps),
       display_(display),
       terminal_(&display),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      glyph_texts_(options_.utf8) {
   options_.rows = std::clamp(options_.rows, kSmallestWindow, kLargestWindow);
   options_.columns = std::clamp(options_.columns, kSmallestWindow, kLargestWindow);
   for (std::size_t ch = 0; ch < graphics_cells_.size(); ++ch) {
@@ -125,9 +125,19 @@ void TerminalPainter::enable_sixel(int cell_width_px, int cell_height_px) {
   options_.sixel = true;
   options_.cell_width = width;
   options_.cell_height = height;
-  // Pictures of the old size must all be drawn again; characters become pictures.
+  // Characters become pictures, and pictures of the old size are drawn again.
+  redraw_pictures();
+}
+
+void TerminalPainter::set_glyph_colour(Rgb colour) {
+  if (options_.glyph_colour == colour) return;
+  options_.glyph_colour = colour;
+  redraw_pictures();
+}
+
+void TerminalPainter::redraw_pictures() {
   for (HostCell& cell : shown_.cells) {
-    if (cell.image) cell.code = 0;
+    if (cell.image || cell.covered) cell.code = 0;
   }
   all_rows_ = true;
   if (!inside_) return;
@@ -247,7 +257,7 @@ TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) {
         cell.image = true;
         cell.picture = pictures_.intern(planes);
       } else {
-        cell.code = glyph_text(lit, options_.utf8);
+        cell.code = glyph_texts_.text(lit);
       }
       return cell;
     }
@@ -264,12 +274,38 @@ TerminalPainter::HostCell TerminalPainter::h19_cell(int row, int column) {
   return cell;
 }
 
+// A picture larger than its cell reaches over the cells to its right; where they are not blank,
+// or the cell is too low for the glyph's rows, the glyph's character stands there instead, so
+// that no pixel is lost and no text is drawn over.
+void TerminalPainter::make_room_for_pictures(HostCell* cells) {
+  const int reach = picture_columns(options_.cell_width);
+  const bool tall_enough = picture_rows(options_.cell_height) == 1;
+  if (reach == 1 && tall_enough) return;
+  const int columns = shown_.columns;
+  for (int c = 0; c < columns; ++c) {
+    if (!cells[c].image) continue;
+    bool room = tall_enough && c + reach <= columns;
+    for (int k = 1; room && k < reach; ++k) room = cells[c + k] == kBlank;
+    if (!room) {
+      Glyph lit{};
+      for (const Glyph& plane : pictures_.at(cells[c].picture)) {
+        for (std::size_t scan = 0; scan < lit.size(); ++scan) lit[scan] |= plane[scan];
+      }
+      cells[c] = HostCell{glyph_texts_.text(lit)};
+      continue;
+    }
+    for (int k = 1; k < reach; ++k) cells[c + k].covered = true;
+    c += reach - 1;
+  }
+}
+
 void TerminalPainter::compute_row(int row) {
   HostCell* cells = &wanted_[row_start(row, shown_.columns)];
   if (row <= kStatusRow) {
     const auto line = static_cast<std::size_t>(row - 1);
     if (display_.video_enabled() && display_.line_may_have_pixels(line)) {
       for (int c = 1; c <= shown_.columns; ++c) cells[c - 1] = h19_cell(row, c);
+      make_room_for_pictures(cells);
       return;
     }
     // Text alone: each cell as its character's host form, worked out once for all.
@@ -315,8 +351,16 @@ void TerminalPainter::paint() {
   std::vector<int> rows;
   for (int row = 1; row <= shown_.rows; ++row) {
     const bool h19_row = row <= kStatusRow;
+    // Only the rows whose own display line changed: a flipped pixel is one row, not all.
+    bool row_pixels = false;
+    if (pixels && h19_row) {
+      const auto line = static_cast<std::size_t>(row - 1);
+      const std::uint64_t now = display_.line_generation(line);
+      row_pixels = now != seen_line_generations_[line];
+      seen_line_generations_[line] = now;
+    }
     if (full_ ||
-        (h19_row && (all_rows_ || pixels || changed.test(static_cast<std::size_t>(row - 1))))) {
+        (h19_row && (all_rows_ || row_pixels || changed.test(static_cast<std::size_t>(row - 1))))) {
       rows.push_back(row);
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/device/output_sink.h"
 #include "platform/terminal/cursor_strings.h"
 #include "platform/terminal/display_memory.h"
+#include "platform/terminal/glyph_text_cache.h"
 #include "platform/terminal/host_screen.h"
 #include "platform/terminal/painter_options.h"
 #include "platform/terminal/sixel.h"
@@ -34,7 +35,9 @@ namespace qv {
 // Display-memory pixels (the font editor's glyphs) appear at their cells as sixel pictures when
 // the host has sixel, else as a character standing for the glyph (glyph_text.h). Pictures are
 // never put on the host's last row, where drawing one may scroll the screen; that row gets the
-// character.
+// character. A picture for a cell narrower than the glyph is the glyph's own size and reaches
+// over the blank cell to its right (the font editor leaves one beside every glyph); where that
+// cell is not blank the glyph's character stands in its place.
 class TerminalPainter final : public OutputSink {
  public:
   static constexpr int legend_top = 26;
@@ -65,6 +68,8 @@ class TerminalPainter final : public OutputSink {
   // in with the keys), with character cells of this many pixels; glyph cells already shown as
   // characters become pictures at once.
   void enable_sixel(int cell_width_px, int cell_height_px);
+  // The host's foreground colour, for the pictures' lit pixels; pictures shown are drawn again.
+  void set_glyph_colour(Rgb colour);
 
   // What gives the host terminal back from the painted screen (attributes, character set,
   // cursor, keypad, alternate screen); empty while no session is shown. The hook hears every
@@ -89,6 +94,8 @@ class TerminalPainter final : public OutputSink {
   void paint_overlay();
   void shape_screen();
   void compute_row(int row);
+  void make_room_for_pictures(HostCell* cells);
+  void redraw_pictures();
   HostCell h19_cell(int row, int column);
   HostCell graphics_cell(std::uint8_t ch) const;
   std::string final_text() const;
@@ -101,6 +108,7 @@ class TerminalPainter final : public OutputSink {
   DisplayMemory& display_;
   VirtualTerminal terminal_;
   PainterOptions options_;
+  GlyphTextCache glyph_texts_;
   PictureTable pictures_;
   std::array<HostCell, 128> graphics_cells_{};  // the host form of each graphics character
   HostScreen shown_;
@@ -119,6 +127,7 @@ class TerminalPainter final : public OutputSink {
   int seen_ends_ = 0;
   int seen_bells_ = 0;
   std::uint64_t seen_generation_ = 0;
+  std::array<std::uint64_t, 25> seen_line_generations_{};  // the H19 rows' display lines
   std::uint64_t program_bytes_ = 0;
   std::uint64_t host_bytes_ = 0;
 };

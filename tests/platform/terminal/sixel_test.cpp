@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -137,10 +138,21 @@ TEST(Sixel, CellImageScalesByWholeFactorsAndCentres) {
   EXPECT_EQ(wide.at(1, 3), 0);
   EXPECT_EQ(wide.palette[wide.at(8, 18)], red);
 
-  // A cell smaller than the glyph samples it rather than spilling over.
+  // A cell smaller than the glyph keeps every pixel: the picture is the glyph's own size, from
+  // the cell's corner, and reaches over into the cells beside and below.
   const SixelImage small = cell_image(planes, 4, 5);
-  EXPECT_EQ(small.width, 4);
+  EXPECT_EQ(small.width, 8);
+  EXPECT_EQ(small.height, 9);
   EXPECT_EQ(small.palette[small.at(0, 0)], white);
+  EXPECT_EQ(small.palette[small.at(7, 8)], red);
+  EXPECT_EQ(std::make_pair(picture_columns(4), picture_rows(5)), std::make_pair(2, 2));
+  // xterm's 6 x 13: one host pixel a glyph pixel, eight columns over two cells, rows centred.
+  const SixelImage narrow = cell_image(planes, 6, 13);
+  EXPECT_EQ(std::make_pair(narrow.width, narrow.height), std::make_pair(8, 13));
+  EXPECT_EQ(narrow.palette[narrow.at(0, 2)], white);
+  EXPECT_EQ(narrow.palette[narrow.at(7, 10)], red);
+  EXPECT_EQ(std::make_pair(picture_columns(6), picture_rows(13)), std::make_pair(2, 1));
+  EXPECT_EQ(std::make_pair(picture_columns(8), picture_rows(9)), std::make_pair(1, 1));
 
   const auto decoded = decode_sixel(encode_sixel(exact));
   ASSERT_TRUE(decoded.has_value());

@@ -402,6 +402,69 @@ TEST(TerminalPainter, GlyphPixelsAsSixelPicturesThatVanish) {
   EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
 }
 
+TEST(TerminalPainter, NarrowCellsGetPicturesThatReachOverTheBlankCellBeside) {
+  PainterOptions options = utf8_options();
+  options.sixel = true;
+  options.cell_width = 6;
+  options.cell_height = 13;
+  Rig rig(options);
+  rig.host.set_cell_pixels(6, 13);
+  rig.program(kStart);
+  rig.program(
+      "\x1b"
+      "E" +
+      go(3, 10) + "x" + go(5, 20) + "hello");
+  rig.draw(ram_font_glyph('A'), 3, 5);   // a blank cell beside it
+  rig.draw(ram_font_glyph('B'), 3, 9);   // text beside it
+  rig.draw(ram_font_glyph('C'), 3, 80);  // the last column: no cell beside it
+  rig.program(go(17, 1));
+  rig.flush();
+  const int a = rig.host.at(3, 5).image;
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(rig.host.at(3, 6).image, a);
+  EXPECT_EQ(rig.host.images()[static_cast<std::size_t>(a)].width, 8);
+  EXPECT_EQ(rig.host.text(3, 9, 10), "Bx");
+  EXPECT_EQ(rig.host.at(3, 9).image, -1);
+  EXPECT_EQ(rig.host.text(3, 80, 80), "C");
+  EXPECT_TRUE(rig.host.unknown().empty());
+
+  // Text beside the picture turns it into its character and erases both cells.
+  rig.program(go(3, 6) + "y" + go(17, 1));
+  rig.flush();
+  EXPECT_EQ(rig.host.text(3, 5, 6), "Ay");
+  EXPECT_EQ(rig.host.at(3, 5).image, -1);
+  EXPECT_EQ(rig.host.at(3, 6).image, -1);
+  // And back: the picture again, over the erased cell.
+  rig.program(go(3, 6) + " " + go(17, 1));
+  rig.draw(ram_font_glyph('A'), 3, 5);
+  rig.flush();
+  EXPECT_GE(rig.host.at(3, 6).image, 0);
+  EXPECT_TRUE(rig.host.unknown().empty());
+  rig.program(
+      "\x1b"
+      "E");
+  rig.flush();
+  EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
+}
+
+TEST(TerminalPainter, TheHostsTextColourRedrawsThePicturesInIt) {
+  PainterOptions options = utf8_options();
+  options.sixel = true;
+  Rig rig(options);
+  rig.program(kStart);
+  rig.draw(ram_font_glyph('G'), 2, 2);
+  rig.flush();
+  const Rgb dark{0, 51, 102};
+  rig.painter.set_glyph_colour(dark);
+  rig.deliver();
+  CellPlanes planes{};
+  planes.fill(ram_font_glyph('G'));
+  ASSERT_EQ(rig.host.images().size(), 2U);
+  EXPECT_EQ(rig.host.images().back(), cell_image(planes, 10, 20, dark));
+  EXPECT_EQ(rig.host.images().back().palette.at(1), dark);
+  EXPECT_TRUE(rig.host.unknown().empty());
+}
+
 TEST(TerminalPainter, SixelLearnedLaterTurnsGlyphCharactersIntoPictures) {
   Rig rig(utf8_options());
   rig.program(kStart);
