@@ -133,6 +133,10 @@ int run_app(const CommandLine& line) {
   Pauser& pauser = ::isatty(screen_fd) != 0 ? static_cast<Pauser&>(sleep) : no_pause;
   Console console(backend->device(), display, pauser);
   Session session(console, files);
+  if (line.screenshot) {
+    backend->before_signal_end(
+        [&] { screenshot_written(*backend, *line.screenshot, files, session.target); });
+  }
   if (line.backup) session.target.backup = BackupState::pending;
   session.target.numbered_backup = line.numbered_backup;
   int status = run_program(session, editor_list());

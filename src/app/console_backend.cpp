@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/screenshot_target.h"
 #include "console/key_name_table.h"
 #include "platform/device/host_console.h"
+#include "platform/os/ending_signal_watch.h"
 #include "platform/os/stdin_feed.h"
 #include "platform/os/terminal_mode.h"
 #include "platform/terminal/colour_reply.h"
@@ -74,6 +76,8 @@ bool has_window_title(const std::string& term) {
   return false;
 }
 
+constexpr int max_numbered_screenshots = 999;
+
 class Backend final : public ConsoleBackend {
  public:
   // `caps` is there when, and only when, `kind` translates.
@@ -137,6 +141,7 @@ class Backend final : public ConsoleBackend {
           }
           fd_output_.flush();
         };
+        host_keys_ = feed.get();
         keys_ = std::move(feed);
         // Asks for the text colour, which glyph pictures take, and whether the terminal draws
         // sixel; the answers come with the keys.
@@ -151,9 +156,15 @@ class Backend final : public ConsoleBackend {
       for (const char c : std::string_view("\x1by8\x1by9\x1bw")) {
         fd_output_.put_byte(static_cast<std::uint8_t>(c));
       }
-      if (!keys_) keys_ = std::make_unique<HostKeyFeed>(STDIN_FILENO, h19_key_map());
+      if (!keys_) {
+        auto feed = std::make_unique<HostKeyFeed>(STDIN_FILENO, h19_key_map());
+        host_keys_ = feed.get();
+        keys_ = std::move(feed);
+      }
     } else if (!keys_) {
-      keys_ = std::make_unique<StdinFeed>(STDIN_FILENO);
+      auto feed = std::make_unique<StdinFeed>(STDIN_FILENO);
+      stdin_keys_ = feed.get();
+      keys_ = std::move(feed);
     }
     KeyFeed* keys = keys_.get();
     if (screenshot_) {
@@ -161,6 +172,17 @@ class Backend final : public ConsoleBackend {
       out = recorder_.get();
       recording_keys_ = std::make_unique<RecordingKeyFeed>(*keys_, *recorder_);
       keys = recording_keys_.get();
+      // After the terminal's own handlers, which it replaces for these two signals.
+      ending_ = std::make_unique<EndingSignalWatch>([this] {
+        finish();
+        if (shoot_) shoot_();
+      });
+      recording_keys_->watch(*ending_);
+      if (host_keys_ != nullptr) {
+        host_keys_->watch(*ending_);
+        host_keys_->on_screenshot = [this] { take_numbered_screenshot(); };
+      }
+      if (stdin_keys_ != nullptr) stdin_keys_->watch(*ending_);
     }
     device_ = std::make_unique<HostConsole>(*out, *keys);
   }
@@ -177,6 +199,25 @@ class Backend final : public ConsoleBackend {
     return screenshot_ && write_screenshot_png(recorder_->last_screen(), recorder_->last_display(),
                                                screenshot_->string());
   }
+  // The screenshot key: the screen as it is now, under the first numbered name not taken, so that
+  // no file is ever replaced by one (the executable, its backup, an earlier picture). A bell says
+  // that none could be written.
+  void take_numbered_screenshot() {
+    for (int number = 1; number <= max_numbered_screenshots; ++number) {
+      const auto name = numbered_screenshot(*screenshot_, number);
+      std::error_code error;
+      if (std::filesystem::symlink_status(name, error).type() !=
+          std::filesystem::file_type::not_found) {
+        continue;
+      }
+      if (!write_screenshot_png(recorder_->screen(), recorder_->display(), name.string())) break;
+      return;
+    }
+    fd_output_.put_byte(0x07);
+    fd_output_.flush();
+  }
+
+  void before_signal_end(std::function<void()> shoot) override { shoot_ = std::move(shoot); }
   int output_error() const override { return fd_output_.error(); }
 
  private:
@@ -189,6 +230,10 @@ class Backend final : public ConsoleBackend {
   std::unique_ptr<ScreenRecorder> recorder_;
   std::unique_ptr<KeyFeed> keys_;
   std::unique_ptr<RecordingKeyFeed> recording_keys_;
+  HostKeyFeed* host_keys_ = nullptr;
+  StdinFeed* stdin_keys_ = nullptr;
+  std::unique_ptr<EndingSignalWatch> ending_;
+  std::function<void()> shoot_;
   std::unique_ptr<HostConsole> device_;
 };
 

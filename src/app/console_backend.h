@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class ConsoleBackend {
   // Writes the last screen to the screenshot the command line asked for; false when it was not
   // written. Only after finish.
   virtual bool write_screenshot() = 0;
+  // With a screenshot asked for, what a SIGTERM or SIGHUP does before it ends the run, once the
+  // terminal is given back: write the screenshot of the screen that was up.
+  virtual void before_signal_end(std::function<void()> shoot) = 0;
   // The errno value of the first write of the screen to standard output that failed, or 0.
   virtual int output_error() const = 0;
 };

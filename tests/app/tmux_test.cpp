@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "support/png_reader.h"
 #include "support/process.h"
 
 namespace qv {
@@ -331,6 +332,63 @@ TEST_F(Tmux, ASaveAfterAnotherProgramsSaveAsksBeforeReplacingIt) {
       EXPECT_EQ(read("QV.EXE"), others);
     }
   }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Terminals that keep Shift-Page Up and Down for their scroll-back never send S-HELP: Alt-v and
+// Alt-Shift-v are HELP and S-HELP, as the user-key prompt names the key it got.
+TEST_F(Tmux, AltVIsHelpAndAltShiftVIsShiftHelp) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  for (const auto& [alt, name] : {std::pair{"M-v", "HELP    Is"}, std::pair{"M-V", "S-HELP  Is"}}) {
+    tmux({"kill-server"});
+    socket += "v";
+    start(80, 24);
+    ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+    keys("Enter");
+    ASSERT_TRUE(shows("F0     Change Flags"));
+    keys("F3");
+    ASSERT_TRUE(shows("F9    Change User Key"));
+    keys("F9");
+    ASSERT_TRUE(shows("Push The User Key You Wish To Display Or Modify:")) << screen();
+    keys(alt);
+    EXPECT_TRUE(shows(name)) << alt << "\n" << screen();
+  }
+}
+
+// The screenshot key takes the screen as it is into numbered files beside the name given, and
+// the name itself still gets the last screen at the end.
+TEST_F(Tmux, TheScreenshotKeyTakesNumberedPictures) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  start(80, 24, " --screenshot=shot.png");
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  keys("M-w");
+  ASSERT_TRUE(wait_for_file("shot-1.png"));
+  keys("F3");
+  ASSERT_TRUE(shows("F9    Change User Key"));
+  keys("M-w");
+  ASSERT_TRUE(wait_for_file("shot-2.png"));
+  EXPECT_TRUE(shows("F9    Change User Key")) << "the key changed the screen";
+  const auto menu = test::read_png(folder / "shot-1.png");
+  const auto keyboard = test::read_png(folder / "shot-2.png");
+  ASSERT_TRUE(menu && keyboard);
+  EXPECT_EQ(menu->width, 640);
+  EXPECT_NE(menu->rgb, keyboard->rgb);
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  keys("Enter");
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=0\n");
+  const auto last = test::read_png(folder / "shot.png");
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->rgb, menu->rgb);
+  EXPECT_FALSE(fs::exists(folder / "shot-3.png"));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ std::string key_table(HostKeyboard keyboard) {
     while (name_at < line.size() && line[name_at] == ' ') ++name_at;
     table += "\\&" + roff_text(rows[i].host_key) + "\t\\&" + roff_text(line.substr(name_at)) + "\n";
   }
+  for (const HostOwnKeyRow& row : host_own_key_rows(keyboard)) {
+    table += "\\&" + roff_text(row.host_key) + "\t\\&" + roff_text(row.does) + "\n";
+  }
   return table + ".TE";
 }
 
