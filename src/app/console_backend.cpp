@@ -107,6 +107,8 @@ class Backend final : public ConsoleBackend {
       options.utf8 = locale_is_utf8();
       if (has_window_title(term)) options.title = window_title;
       options.meta_sends_escape = term.rfind("xterm", 0) == 0;
+      // Someone at the keyboard is told how to reach the keys a PC keyboard has not got.
+      if (!keys_) options.hint = default_key_hint();
       painter_ = std::make_unique<TerminalPainter>(fd_output_, *caps_, display_, options);
       painter_->set_leave_hook(
           [](const std::string& s) { ProcessTerminal::set_leave_sequence(s); });
@@ -119,6 +121,7 @@ class Backend final : public ConsoleBackend {
           painter_->resize(now.rows, now.columns);
           fd_output_.flush();
         };
+        feed->on_typed = [this] { painter_->drop_hint(); };
         feed->on_reply = [this](const std::string& reply) {
           if (const auto foreground = foreground_reply(reply)) {
             painter_->set_glyph_colour(*foreground);

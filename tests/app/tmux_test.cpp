@@ -340,6 +340,33 @@ TEST_F(Tmux, ASaveAfterAnotherProgramsSaveAsksBeforeReplacingIt) {
 namespace qv {
 namespace {
 
+// At 80 x 24 no row is left for the legend: the drive prompt's screen leaves its lower rows
+// blank, and the lowest of them tells how to reach F0 and the key map until the first key.
+TEST_F(Tmux, TheKeyHintOnABlankRowUntilTheFirstKey) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  const std::string hint = "PC keys: Page Up or Alt-g = F0";
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  ASSERT_TRUE(shows(hint)) << screen();
+  const std::string first = screen();
+  const std::size_t last_row = first.rfind('\n', first.size() - 2);
+  EXPECT_EQ(first.substr(last_row + 1, hint.size()), hint) << first;
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  EXPECT_TRUE(shows(hint, false)) << screen();
+  keys("F4");  // a screen that leaves rows blank again: the hint stays gone
+  ASSERT_TRUE(shows("F0   Show Standard Font Table"));
+  EXPECT_EQ(screen().find(hint), std::string::npos) << screen();
+
+  // A window with rows below the screen has the legend there, and no hint.
+  tmux({"kill-server"});
+  socket += "-tall";
+  start(80, 30);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  ASSERT_TRUE(shows("PgUp F0   PgDn HELP"));
+  EXPECT_EQ(screen().find(hint), std::string::npos) << screen();
+}
+
 // Terminals that keep Shift-Page Up and Down for their scroll-back never send S-HELP: Alt-v and
 // Alt-Shift-v are HELP and S-HELP, as the user-key prompt names the key it got.
 TEST_F(Tmux, AltVIsHelpAndAltShiftVIsShiftHelp) {

@@ -35,6 +35,7 @@ HostKeyFeed::HostKeyFeed(int fd, KeyMap map)
 
 void HostKeyFeed::drain_decoder() {
   while (auto decoded = decoder_.next()) {
+    if (on_typed && decoded->kind != DecodedKind::Ignored) on_typed();
     if (key_map_shown_ && decoded->kind != DecodedKind::Ignored) {
       key_map_shown_ = false;
       on_key_map(false);

@@ -24,6 +24,8 @@ class HostKeyFeed final : public KeyFeed {
   // The key map is to be shown (true) over the screen, or taken away (false) by the next key,
   // which does nothing else. Without this the map key is no key at all.
   std::function<void(bool shown)> on_key_map;
+  // Something was typed (a key, a break, a host key), before it is handled.
+  std::function<void()> on_typed;
   // The screenshot key was pressed; without this it is no key at all.
   std::function<void()> on_screenshot;
 
