@@ -284,6 +284,14 @@ std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
               "; --terminal=h19 sends the program's own stream and needs no library";
       return nullptr;
     }
+    // xterm's strings stand in for an unknown name; a known entry without cursor addressing
+    // (TERM=dumb) says the terminal has none, and the screens cannot be painted there.
+    if (found->known() && !found->own("cup")) {
+      error = "cannot paint the program's screens on the terminal (TERM=" + term +
+              "): it has no cursor addressing; --terminal=h19 sends the program's own stream, "
+              "for a pipe or an H19";
+      return nullptr;
+    }
     caps = std::make_unique<TerminfoCaps>(std::move(*found));
   }
   return std::make_unique<Backend>(line, display, std::move(script), term, kind, std::move(caps),
