@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -242,15 +243,13 @@ class Backend final : public ConsoleBackend {
 
 }  // namespace
 
-bool names_an_h19(const std::string& term) {
-  for (const char* prefix : {"h19", "heath", "zenith", "z19", "z29"}) {
-    if (term.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
+bool names_an_h19(const std::vector<std::string>& names) {
+  return std::ranges::any_of(names,
+                             [](const std::string& name) { return name.starts_with("h19"); });
 }
 
 BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
-                           const std::string& term) {
+                           const std::vector<std::string>& names) {
   switch (choice) {
     case TerminalChoice::h19:
       return BackendKind::raw;
@@ -260,7 +259,7 @@ BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
       break;
   }
   if (!output_is_terminal) return BackendKind::raw;
-  return names_an_h19(term) ? BackendKind::h19_terminal : BackendKind::translating;
+  return names_an_h19(names) ? BackendKind::h19_terminal : BackendKind::translating;
 }
 
 std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
@@ -269,15 +268,22 @@ std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
                                                      std::string& error) {
   const char* term_env = std::getenv("TERM");
   const std::string term = term_env != nullptr ? term_env : "";
-  // TERM and standard output tell of the terminal the program was started from, not the line's.
-  const BackendKind kind = line_fd >= 0
-                               ? BackendKind::raw
-                               : choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
+  const bool output_is_terminal = ::isatty(STDOUT_FILENO) != 0;
+  // Read before the terminal is touched, so that a failure leaves it as it was; the entry's names
+  // tell an H19, and without the library only TERM itself can. TERM and standard output tell of
+  // the terminal the program was started from, not the line's.
+  std::string reason;
+  std::optional<TerminfoCaps> found;
+  if (line_fd < 0 && (line.terminal == TerminalChoice::xterm ||
+                      (line.terminal == TerminalChoice::automatic && output_is_terminal))) {
+    found = TerminfoCaps::from_terminfo(term.empty() ? "xterm" : term, reason);
+  }
+  const std::vector<std::string> names =
+      found && found->known() ? found->names() : std::vector<std::string>{term};
+  const BackendKind kind =
+      line_fd >= 0 ? BackendKind::raw : choose_backend(line.terminal, output_is_terminal, names);
   std::unique_ptr<TerminfoCaps> caps;
   if (kind == BackendKind::translating) {
-    // Before the terminal is touched, so that a failure leaves it as it was.
-    std::string reason;
-    auto found = TerminfoCaps::from_terminfo(term.empty() ? "xterm" : term, reason);
     if (!found) {
       error = "cannot translate for the terminal (TERM=" + term +
               ") without the terminal library: " + reason +

@@ -18,10 +18,14 @@ namespace qv {
 enum class BackendKind { raw, h19_terminal, translating };
 
 // Which backend the command line and the host ask for: --terminal=auto translates when standard
-// output is a terminal (passing through unchanged when TERM names an H19), and passes the raw
-// stream when it is not.
-BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal, const std::string& term);
-bool names_an_h19(const std::string& term);
+// output is a terminal (passing through unchanged when the terminal is an H19), and passes the
+// raw stream when it is not. `names` are the names of TERM's terminfo entry, or TERM itself
+// when the database has none.
+BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
+                           const std::vector<std::string>& names);
+// An H19, or one of its modes, by one of the names of its terminfo entry: the entry lists all
+// the names it is known by, so none needs listing here.
+bool names_an_h19(const std::vector<std::string>& names);
 
 // The console of one run: its device, and everything that must be given back at the end.
 class ConsoleBackend {

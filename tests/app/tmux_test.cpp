@@ -44,11 +44,12 @@ class Tmux : public ::testing::Test {
   }
   // Starts the program in a window of the given size; the shell around it notes the terminal
   // settings before and after, and the exit status.
-  void start(int columns, int rows, const std::string& arguments = "") {
+  void start(int columns, int rows, const std::string& arguments = "",
+             const std::string& environment = "") {
     // The shell catches Ctrl-C for itself, so that it stays to note what the program left.
     const std::string command =
-        "trap true INT; stty -g > before.stty; TERM=xterm-256color LANG=C.UTF-8 " +
-        std::string(QVCONFIG_BINARY) + arguments +
+        "trap true INT; stty -g > before.stty; TERM=xterm-256color LANG=C.UTF-8 " + environment +
+        " " + std::string(QVCONFIG_BINARY) + arguments +
         "; echo EXIT=$? > status; stty -g > after.stty; sleep 60";
     tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
           "qv", "sh", "-c", command});
@@ -365,6 +366,29 @@ TEST_F(Tmux, TheKeyHintOnABlankRowUntilTheFirstKey) {
   ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
   ASSERT_TRUE(shows("PgUp F0   PgDn HELP"));
   EXPECT_EQ(screen().find(hint), std::string::npos) << screen();
+}
+
+// An H19 is told by the names its terminfo entry lists for it, whatever TERM calls it: the
+// entry known as "qvtwin" is also "h19-twin", and gets the program's own stream (no alternate
+// screen); the same entry under other names is translated (on the alternate screen).
+TEST_F(Tmux, AnH19IsKnownByTheNamesOfItsTerminfoEntry) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  std::ofstream(folder / "entries.ti")
+      << "qvtwin|h19-twin|a terminal known by an alias of the H19,\n\tuse=xterm,\n"
+         "qvplain|an xterm by another name,\n\tuse=xterm,\n";
+  ASSERT_EQ(
+      run_process({"/usr/bin/tic", "-o", (folder / "terminfo").string(), "entries.ti"}, "", folder)
+          .status,
+      0);
+  const std::string terminfo = "TERMINFO=" + (folder / "terminfo").string();
+  for (const auto& [term, alternate] : {std::pair{"qvtwin", "0\n"}, std::pair{"qvplain", "1\n"}}) {
+    tmux({"kill-server"});
+    socket += term;
+    start(80, 24, "", terminfo + " TERM=" + term);
+    ASSERT_TRUE(shows("Enter Drive Containing QV.EXE")) << term << "\n" << screen();
+    EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, alternate)
+        << term;
+  }
 }
 
 // Terminals that keep Shift-Page Up and Down for their scroll-back never send S-HELP: Alt-v and
