@@ -79,6 +79,21 @@ bool has_window_title(const std::string& term) {
 
 constexpr int max_numbered_screenshots = 999;
 
+// The run's keys, with a look at the session each time before the program waits for one.
+class HookedKeyFeed final : public KeyFeed {
+ public:
+  explicit HookedKeyFeed(KeyFeed& inner) : inner_(inner) {}
+  std::optional<InputEvent> poll() override { return inner_.poll(); }
+  InputEvent wait() override {
+    if (before_wait) before_wait();
+    return inner_.wait();
+  }
+  std::function<void()> before_wait;
+
+ private:
+  KeyFeed& inner_;
+};
+
 class Backend final : public ConsoleBackend {
  public:
   // `caps` is there when, and only when, `kind` translates.
@@ -188,7 +203,8 @@ class Backend final : public ConsoleBackend {
       }
       if (stdin_keys_ != nullptr) stdin_keys_->watch(*ending_);
     }
-    device_ = std::make_unique<HostConsole>(*out, *keys);
+    hooked_keys_ = std::make_unique<HookedKeyFeed>(*keys);
+    device_ = std::make_unique<HostConsole>(*out, *hooked_keys_);
   }
 
   ConsoleDevice& device() override { return *device_; }
@@ -221,6 +237,13 @@ class Backend final : public ConsoleBackend {
     fd_output_.flush();
   }
 
+  void before_each_wait(std::function<void()> hook) override {
+    hooked_keys_->before_wait = std::move(hook);
+  }
+  void set_title(const std::string& title) override {
+    if (painter_) painter_->set_title(title.empty() ? std::string(window_title) : title);
+  }
+
   void before_signal_end(std::function<void()> shoot) override { shoot_ = std::move(shoot); }
   int output_error() const override { return fd_output_.error(); }
 
@@ -234,6 +257,7 @@ class Backend final : public ConsoleBackend {
   std::unique_ptr<ScreenRecorder> recorder_;
   std::unique_ptr<KeyFeed> keys_;
   std::unique_ptr<RecordingKeyFeed> recording_keys_;
+  std::unique_ptr<HookedKeyFeed> hooked_keys_;
   HostKeyFeed* host_keys_ = nullptr;
   StdinFeed* stdin_keys_ = nullptr;
   std::unique_ptr<EndingSignalWatch> ending_;

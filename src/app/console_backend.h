@@ -40,6 +40,11 @@ class ConsoleBackend {
   // With a screenshot asked for, what a SIGTERM or SIGHUP does before it ends the run, once the
   // terminal is given back: write the screenshot of the screen that was up.
   virtual void before_signal_end(std::function<void()> shoot) = 0;
+  // Runs each time the program is about to wait for a key, before it waits.
+  virtual void before_each_wait(std::function<void()> hook) = 0;
+  // The window title from now on, on terminals that take titles; nothing elsewhere. Empty gives
+  // the program's usual title back.
+  virtual void set_title(const std::string& title) = 0;
   // The errno value of the first write of the screen to standard output that failed, or 0.
   virtual int output_error() const = 0;
 };

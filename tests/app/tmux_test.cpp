@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -389,6 +390,43 @@ TEST_F(Tmux, AnH19IsKnownByTheNamesOfItsTerminfoEntry) {
     EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, alternate)
         << term;
   }
+}
+
+// After a save the window title says so, until the configuration changes again; the screen is
+// the program's as before.
+TEST_F(Tmux, TheTitleTellsOfTheLastSave) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  const auto title = [&] {
+    return tmux({"display-message", "-p", "-t", "qv", "#{pane_title}"}).out;
+  };
+  const auto title_becomes = [&](const std::function<bool(const std::string&)>& wanted) {
+    for (int i = 0; i < 300 && !wanted(title()); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return wanted(title());
+  };
+  const std::string usual = "qvconfig - Alt-? keys\n";
+  const auto toggle_tab_flag = [&] {
+    keys("PPage");
+    ASSERT_TRUE(shows("F2    Restore Flags From Disk File"));
+    keys("PPage F3 Enter Enter Enter Enter Enter Enter");
+    ASSERT_TRUE(shows("F0     Change Flags"));
+  };
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  toggle_tab_flag();
+  EXPECT_EQ(title(), usual);
+  keys("F12");
+  EXPECT_TRUE(title_becomes([](const std::string& t) {
+    return t.size() == 30 && t.starts_with("qvconfig - QV.EXE saved ") && t[26] == ':';
+  })) << title();
+  EXPECT_NE(read("QV.EXE"), original);
+  EXPECT_TRUE(shows("F0     Change Flags")) << screen();
+  EXPECT_EQ(screen().find("saved"), std::string::npos) << screen();
+  toggle_tab_flag();
+  EXPECT_TRUE(title_becomes([&](const std::string& t) { return t == usual; })) << title();
 }
 
 // Terminals that keep Shift-Page Up and Down for their scroll-back never send S-HELP: Alt-v and

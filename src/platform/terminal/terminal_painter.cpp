@@ -98,6 +98,14 @@ void TerminalPainter::repaint() {
   send();
 }
 
+void TerminalPainter::set_title(const std::string& title) {
+  if (options_.title.empty() || title.empty() || title == options_.title) return;
+  options_.title = title;
+  if (!inside_) return;
+  out_ += "\033]2;" + title + "\007";
+  send();
+}
+
 void TerminalPainter::set_legend(std::vector<std::string> legend) {
   options_.legend = std::move(legend);
   shape_screen();

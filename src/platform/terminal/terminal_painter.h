@@ -58,6 +58,9 @@ class TerminalPainter final : public OutputSink {
   // Paints the whole screen again at once (after the host screen was disturbed).
   void repaint();
   void set_legend(std::vector<std::string> legend);
+  // A new window title, sent at once; nothing where the host takes no title (options.title
+  // empty). The screen is not touched.
+  void set_title(const std::string& title);
   // The hint goes for good (the first key); the next paint shows the row as the program left it.
   void drop_hint() { options_.hint.clear(); }
   // Shows these lines over the screen at once (the key map), until hide_overlay(); what the
