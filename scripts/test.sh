@@ -80,6 +80,10 @@ if [[ -e build-demo/qv_benchmarks ]] || compgen -G 'build-demo/tests/*_tests' >/
   echo "scripts/demo.sh built more than the demonstration needs"
   exit 1
 fi
+if [[ ! -s build-demo/qvconfig.1 || ! -s build-demo/qvconfig.1.gz ]]; then
+  echo "scripts/demo.sh built no manual page, which man -l and cmake --install need"
+  exit 1
+fi
 echo "user builds: fine"
 exit 0
 }

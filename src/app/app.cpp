@@ -8,6 +8,7 @@
 #include "app/backup_notice.h"
 #include "app/console_backend.h"
 #include "app/key_script.h"
+#include "app/saved_title.h"
 #include "app/screenshot_target.h"
 #include "app/script_file.h"
 #include "app/standard_output.h"
@@ -133,6 +134,14 @@ int run_app(const CommandLine& line) {
   Pauser& pauser = ::isatty(screen_fd) != 0 ? static_cast<Pauser&>(sleep) : no_pause;
   Console console(backend->device(), display, pauser);
   Session session(console, files);
+  if (line.screenshot) {
+    backend->before_signal_end(
+        [&] { screenshot_written(*backend, *line.screenshot, files, session.target); });
+  }
+  // The window title tells of the last save while the configuration stays as saved.
+  SavedTitle saved_title;
+  backend->before_each_wait(
+      [&] { backend->set_title(saved_title.title(session, std::time(nullptr))); });
   if (line.backup) session.target.backup = BackupState::pending;
   session.target.numbered_backup = line.numbered_backup;
   int status = run_program(session, editor_list());

@@ -318,20 +318,37 @@ std::string usage_text() {
          "  -h, --help, -V, --version  show this text, or the version\n"
          "      --help-keys            show the keys of both keyboards and of scripts\n"
          "\n"
-         "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK, and Alt-g to Alt-u\n"
-         "are F0 to F12 too. Alt-? shows the whole key map while the program runs.\n"
+         "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK; Alt-g h i j k l m n\n"
+         "q r s t u are F0 to F12, Alt-v HELP. Alt-? shows every key while it runs.\n"
          "Exit status: 0 normal; 1 QV.EXE not loaded or refused; 2 bad command line; 3\n"
          "unsaved changes thrown away; 4 out of memory or no terminal library; 5 output\n"
          "or screenshot not written; 6 --apply wrote some files, not all; 130 Ctrl-C.\n";
 }
 
+namespace {
+
+// In the column of the key map's lines.
+std::string own_key_lines(HostKeyboard keyboard) {
+  std::string text;
+  for (const HostOwnKeyRow& row : host_own_key_rows(keyboard)) {
+    std::string line = "  " + row.host_key;
+    line.resize(std::max<std::size_t>(line.size() + 1, 18), ' ');
+    text += line + row.does + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string key_help_text() {
   const auto name_of = [](std::uint8_t code) { return std::string(key_name(code)); };
   std::string text = "Keys on a PC keyboard (xterm-like terminals), and what the program gets:\n";
   for (const std::string& row : key_map_help_lines(HostKeyboard::Pc, name_of)) text += row + "\n";
+  text += own_key_lines(HostKeyboard::Pc);
   text += "  Alt-? or Alt-/    shows this map over the screen until the next key\n";
   text += "\nKeys on an H19 keyboard (TERM names an H19):\n";
   for (const std::string& row : key_map_help_lines(HostKeyboard::H19, name_of)) text += row + "\n";
+  text += own_key_lines(HostKeyboard::H19);
   text += "\n";
   text += key_script_help();
   return text;

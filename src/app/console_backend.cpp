@@ -4,12 +4,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 
+#include "app/screenshot_target.h"
 #include "console/key_name_table.h"
 #include "platform/device/host_console.h"
+#include "platform/os/ending_signal_watch.h"
 #include "platform/os/stdin_feed.h"
 #include "platform/os/terminal_mode.h"
 #include "platform/terminal/colour_reply.h"
@@ -74,6 +77,23 @@ bool has_window_title(const std::string& term) {
   return false;
 }
 
+constexpr int max_numbered_screenshots = 999;
+
+// The run's keys, with a look at the session each time before the program waits for one.
+class HookedKeyFeed final : public KeyFeed {
+ public:
+  explicit HookedKeyFeed(KeyFeed& inner) : inner_(inner) {}
+  std::optional<InputEvent> poll() override { return inner_.poll(); }
+  InputEvent wait() override {
+    if (before_wait) before_wait();
+    return inner_.wait();
+  }
+  std::function<void()> before_wait;
+
+ private:
+  KeyFeed& inner_;
+};
+
 class Backend final : public ConsoleBackend {
  public:
   // `caps` is there when, and only when, `kind` translates.
@@ -103,6 +123,8 @@ class Backend final : public ConsoleBackend {
       options.utf8 = locale_is_utf8();
       if (has_window_title(term)) options.title = window_title;
       options.meta_sends_escape = term.rfind("xterm", 0) == 0;
+      // Someone at the keyboard is told how to reach the keys a PC keyboard has not got.
+      if (!keys_) options.hint = default_key_hint();
       painter_ = std::make_unique<TerminalPainter>(fd_output_, *caps_, display_, options);
       painter_->set_leave_hook(
           [](const std::string& s) { ProcessTerminal::set_leave_sequence(s); });
@@ -115,6 +137,7 @@ class Backend final : public ConsoleBackend {
           painter_->resize(now.rows, now.columns);
           fd_output_.flush();
         };
+        feed->on_typed = [this] { painter_->drop_hint(); };
         feed->on_reply = [this](const std::string& reply) {
           if (const auto foreground = foreground_reply(reply)) {
             painter_->set_glyph_colour(*foreground);
@@ -137,6 +160,7 @@ class Backend final : public ConsoleBackend {
           }
           fd_output_.flush();
         };
+        host_keys_ = feed.get();
         keys_ = std::move(feed);
         // Asks for the text colour, which glyph pictures take, and whether the terminal draws
         // sixel; the answers come with the keys.
@@ -151,9 +175,15 @@ class Backend final : public ConsoleBackend {
       for (const char c : std::string_view("\x1by8\x1by9\x1bw")) {
         fd_output_.put_byte(static_cast<std::uint8_t>(c));
       }
-      if (!keys_) keys_ = std::make_unique<HostKeyFeed>(STDIN_FILENO, h19_key_map());
+      if (!keys_) {
+        auto feed = std::make_unique<HostKeyFeed>(STDIN_FILENO, h19_key_map());
+        host_keys_ = feed.get();
+        keys_ = std::move(feed);
+      }
     } else if (!keys_) {
-      keys_ = std::make_unique<StdinFeed>(STDIN_FILENO);
+      auto feed = std::make_unique<StdinFeed>(STDIN_FILENO);
+      stdin_keys_ = feed.get();
+      keys_ = std::move(feed);
     }
     KeyFeed* keys = keys_.get();
     if (screenshot_) {
@@ -161,8 +191,20 @@ class Backend final : public ConsoleBackend {
       out = recorder_.get();
       recording_keys_ = std::make_unique<RecordingKeyFeed>(*keys_, *recorder_);
       keys = recording_keys_.get();
+      // After the terminal's own handlers, which it replaces for these two signals.
+      ending_ = std::make_unique<EndingSignalWatch>([this] {
+        finish();
+        if (shoot_) shoot_();
+      });
+      recording_keys_->watch(*ending_);
+      if (host_keys_ != nullptr) {
+        host_keys_->watch(*ending_);
+        host_keys_->on_screenshot = [this] { take_numbered_screenshot(); };
+      }
+      if (stdin_keys_ != nullptr) stdin_keys_->watch(*ending_);
     }
-    device_ = std::make_unique<HostConsole>(*out, *keys);
+    hooked_keys_ = std::make_unique<HookedKeyFeed>(*keys);
+    device_ = std::make_unique<HostConsole>(*out, *hooked_keys_);
   }
 
   ConsoleDevice& device() override { return *device_; }
@@ -177,6 +219,32 @@ class Backend final : public ConsoleBackend {
     return screenshot_ && write_screenshot_png(recorder_->last_screen(), recorder_->last_display(),
                                                screenshot_->string());
   }
+  // The screenshot key: the screen as it is now, under the first numbered name not taken, so that
+  // no file is ever replaced by one (the executable, its backup, an earlier picture). A bell says
+  // that none could be written.
+  void take_numbered_screenshot() {
+    for (int number = 1; number <= max_numbered_screenshots; ++number) {
+      const auto name = numbered_screenshot(*screenshot_, number);
+      std::error_code error;
+      if (std::filesystem::symlink_status(name, error).type() !=
+          std::filesystem::file_type::not_found) {
+        continue;
+      }
+      if (!write_screenshot_png(recorder_->screen(), recorder_->display(), name.string())) break;
+      return;
+    }
+    fd_output_.put_byte(0x07);
+    fd_output_.flush();
+  }
+
+  void before_each_wait(std::function<void()> hook) override {
+    hooked_keys_->before_wait = std::move(hook);
+  }
+  void set_title(const std::string& title) override {
+    if (painter_) painter_->set_title(title.empty() ? std::string(window_title) : title);
+  }
+
+  void before_signal_end(std::function<void()> shoot) override { shoot_ = std::move(shoot); }
   int output_error() const override { return fd_output_.error(); }
 
  private:
@@ -189,20 +257,23 @@ class Backend final : public ConsoleBackend {
   std::unique_ptr<ScreenRecorder> recorder_;
   std::unique_ptr<KeyFeed> keys_;
   std::unique_ptr<RecordingKeyFeed> recording_keys_;
+  std::unique_ptr<HookedKeyFeed> hooked_keys_;
+  HostKeyFeed* host_keys_ = nullptr;
+  StdinFeed* stdin_keys_ = nullptr;
+  std::unique_ptr<EndingSignalWatch> ending_;
+  std::function<void()> shoot_;
   std::unique_ptr<HostConsole> device_;
 };
 
 }  // namespace
 
-bool names_an_h19(const std::string& term) {
-  for (const char* prefix : {"h19", "heath", "zenith", "z19", "z29"}) {
-    if (term.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
+bool names_an_h19(const std::vector<std::string>& names) {
+  return std::ranges::any_of(names,
+                             [](const std::string& name) { return name.starts_with("h19"); });
 }
 
 BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
-                           const std::string& term) {
+                           const std::vector<std::string>& names) {
   switch (choice) {
     case TerminalChoice::h19:
       return BackendKind::raw;
@@ -212,7 +283,7 @@ BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
       break;
   }
   if (!output_is_terminal) return BackendKind::raw;
-  return names_an_h19(term) ? BackendKind::h19_terminal : BackendKind::translating;
+  return names_an_h19(names) ? BackendKind::h19_terminal : BackendKind::translating;
 }
 
 std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
@@ -221,19 +292,34 @@ std::unique_ptr<ConsoleBackend> make_console_backend(const CommandLine& line,
                                                      std::string& error) {
   const char* term_env = std::getenv("TERM");
   const std::string term = term_env != nullptr ? term_env : "";
-  // TERM and standard output tell of the terminal the program was started from, not the line's.
-  const BackendKind kind = line_fd >= 0
-                               ? BackendKind::raw
-                               : choose_backend(line.terminal, ::isatty(STDOUT_FILENO) != 0, term);
+  const bool output_is_terminal = ::isatty(STDOUT_FILENO) != 0;
+  // Read before the terminal is touched, so that a failure leaves it as it was; the entry's names
+  // tell an H19, and without the library only TERM itself can. TERM and standard output tell of
+  // the terminal the program was started from, not the line's.
+  std::string reason;
+  std::optional<TerminfoCaps> found;
+  if (line_fd < 0 && (line.terminal == TerminalChoice::xterm ||
+                      (line.terminal == TerminalChoice::automatic && output_is_terminal))) {
+    found = TerminfoCaps::from_terminfo(term.empty() ? "xterm" : term, reason);
+  }
+  const std::vector<std::string> names =
+      found && found->known() ? found->names() : std::vector<std::string>{term};
+  const BackendKind kind =
+      line_fd >= 0 ? BackendKind::raw : choose_backend(line.terminal, output_is_terminal, names);
   std::unique_ptr<TerminfoCaps> caps;
   if (kind == BackendKind::translating) {
-    // Before the terminal is touched, so that a failure leaves it as it was.
-    std::string reason;
-    auto found = TerminfoCaps::from_terminfo(term.empty() ? "xterm" : term, reason);
     if (!found) {
       error = "cannot translate for the terminal (TERM=" + term +
               ") without the terminal library: " + reason +
               "; --terminal=h19 sends the program's own stream and needs no library";
+      return nullptr;
+    }
+    // xterm's strings stand in for an unknown name; a known entry without cursor addressing
+    // (TERM=dumb) says the terminal has none, and the screens cannot be painted there.
+    if (found->known() && !found->own("cup")) {
+      error = "cannot paint the program's screens on the terminal (TERM=" + term +
+              "): it has no cursor addressing; --terminal=h19 sends the program's own stream, "
+              "for a pipe or an H19";
       return nullptr;
     }
     caps = std::make_unique<TerminfoCaps>(std::move(*found));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@ namespace qv {
 enum class BackendKind { raw, h19_terminal, translating };
 
 // Which backend the command line and the host ask for: --terminal=auto translates when standard
-// output is a terminal (passing through unchanged when TERM names an H19), and passes the raw
-// stream when it is not.
-BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal, const std::string& term);
-bool names_an_h19(const std::string& term);
+// output is a terminal (passing through unchanged when the terminal is an H19), and passes the
+// raw stream when it is not. `names` are the names of TERM's terminfo entry, or TERM itself
+// when the database has none.
+BackendKind choose_backend(TerminalChoice choice, bool output_is_terminal,
+                           const std::vector<std::string>& names);
+// An H19, or one of its modes, by one of the names of its terminfo entry: the entry lists all
+// the names it is known by, so none needs listing here.
+bool names_an_h19(const std::vector<std::string>& names);
 
 // The console of one run: its device, and everything that must be given back at the end.
 class ConsoleBackend {
@@ -32,6 +37,14 @@ class ConsoleBackend {
   // Writes the last screen to the screenshot the command line asked for; false when it was not
   // written. Only after finish.
   virtual bool write_screenshot() = 0;
+  // With a screenshot asked for, what a SIGTERM or SIGHUP does before it ends the run, once the
+  // terminal is given back: write the screenshot of the screen that was up.
+  virtual void before_signal_end(std::function<void()> shoot) = 0;
+  // Runs each time the program is about to wait for a key, before it waits.
+  virtual void before_each_wait(std::function<void()> hook) = 0;
+  // The window title from now on, on terminals that take titles; nothing elsewhere. Empty gives
+  // the program's usual title back.
+  virtual void set_title(const std::string& title) = 0;
   // The errno value of the first write of the screen to standard output that failed, or 0.
   virtual int output_error() const = 0;
 };

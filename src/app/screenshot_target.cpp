@@ -59,6 +59,13 @@ std::optional<std::string> screenshot_refused_before_run(const fs::path& screens
   return std::nullopt;
 }
 
+fs::path numbered_screenshot(const fs::path& screenshot, int number) {
+  fs::path name = screenshot;
+  name.replace_filename(screenshot.stem().string() + "-" + std::to_string(number) +
+                        screenshot.extension().string());
+  return name;
+}
+
 std::optional<std::string> screenshot_refused_after_run(const fs::path& screenshot,
                                                         HostFileSystem& files,
                                                         const TargetFile& target) {

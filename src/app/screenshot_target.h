@@ -22,4 +22,8 @@ std::optional<std::string> screenshot_refused_after_run(const std::filesystem::p
                                                         HostFileSystem& files,
                                                         const TargetFile& target);
 
+// The name of the picture the screenshot key takes the n-th time (from 1): the number after a
+// dash before the extension, "shot.png" giving "shot-1.png", so that they sort beside the name.
+std::filesystem::path numbered_screenshot(const std::filesystem::path& screenshot, int number);
+
 }  // namespace qv

@@ -200,6 +200,7 @@ SaveResult save_target(Session& session) {
     return change_found(session.files, *target.file).value_or(SaveResult::failed);
   }
   session.config.config_modified = false;
+  ++session.target.saves;
   return SaveResult::saved;
 }
 

@@ -29,6 +29,7 @@ struct TargetFile {
   std::unique_ptr<OpenFile> file;
   BackupState backup = BackupState::not_wanted;
   bool numbered_backup = false;  // --backup=numbered: QV.BK1, QV.BK2, ... in place of QV.BAK
+  int saves = 0;                 // how often the run has written the configuration
 
   Fcb& current_fcb() { return demo ? demo_fcb : target_fcb; }
 };

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/device/key_codes.h"
+#include "platform/terminal/host_key_tables.h"
 #include "platform/terminal/ram_font.h"
 #include "program_folder.h"
 #include "support/png_reader.h"
@@ -270,12 +272,30 @@ TEST_F(CommandLine, HelpAndVersion) {
   EXPECT_NE(help.out.find("--help-keys"), std::string::npos);
   EXPECT_NE(help.out.find("Alt-?"), std::string::npos);
   EXPECT_EQ(qvconfig({"-h"}).out, help.out);
+  // The Alt letters it lists are the key map's, in order: "Alt-g h ... u are F0 to F12".
+  const std::size_t from = help.out.find("Alt-g");
+  const std::size_t to = help.out.find(" are F0 to F12");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << help.out;
+  std::string listed;
+  for (const char c : help.out.substr(from + 4, to - from - 4)) {
+    if (c >= 'a' && c <= 'z') listed += c;
+  }
+  std::string mapped;
+  for (const KeyHelpRow& row : key_map_help_rows(HostKeyboard::Pc)) {
+    if (row.host_key.size() == 5 && row.host_key.starts_with("Alt-") && row.code >= key::f(0) &&
+        row.code <= key::f(12)) {
+      mapped += row.host_key[4];
+    }
+  }
+  EXPECT_EQ(listed, mapped);
 
   const auto keys = qvconfig({"--help-keys"});
   EXPECT_EQ(keys.status, 0);
   EXPECT_NE(keys.out.find("^C"), std::string::npos);
   EXPECT_NE(keys.out.find("Page Up         F0"), std::string::npos);
   EXPECT_NE(keys.out.find("ESC v           HELP"), std::string::npos);
+  EXPECT_NE(keys.out.find("Alt-v           HELP"), std::string::npos);
+  EXPECT_NE(keys.out.find("Alt-Shift-v     S-HELP"), std::string::npos);
   EXPECT_NE(keys.out.find("Alt-?"), std::string::npos);
 
   const auto version = qvconfig({"--version"});

@@ -105,5 +105,30 @@ TEST_F(TerminalLibrary, OnlyATranslatingRunNeedsItAndWithoutItStopsWithTheReason
 }
 #endif
 
+// A terminal whose entry says it has no cursor addressing cannot show the screens: the run stops
+// before it starts and names the raw stream. A name the database does not know still gets xterm's
+// strings.
+TEST_F(TerminalLibrary, ATerminalWithoutCursorAddressingIsRefused) {
+  write("keys.txt", "CR F0 F0 F3 RETURN RETURN RETURN RETURN RETURN RETURN F12 RETURN\n");
+  const auto with_term = [&](const std::string& term) {
+    return test::run_process(
+        {"/usr/bin/env", "TERM=" + term, QVCONFIG_BINARY, "--terminal=xterm", "--keys", "keys.txt"},
+        "", folder);
+  };
+  const auto dumb = with_term("dumb");
+  EXPECT_EQ(dumb.status, 4) << dumb.err;
+  EXPECT_EQ(dumb.out, "");
+  EXPECT_EQ(dumb.err,
+            "qvconfig: cannot paint the program's screens on the terminal (TERM=dumb): it has no "
+            "cursor addressing; --terminal=h19 sends the program's own stream, for a pipe or an "
+            "H19\n");
+  EXPECT_EQ(read("QV.EXE"), original);
+
+  const auto unknown = with_term("no-such-terminal");
+  EXPECT_EQ(unknown.status, 0) << unknown.err;
+  EXPECT_NE(unknown.out.find("\x1b["), std::string::npos);
+  EXPECT_NE(read("QV.EXE"), original);
+}
+
 }  // namespace
 }  // namespace qv

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 
+#include "support/png_reader.h"
 #include "support/process.h"
 
 namespace qv {
@@ -43,11 +45,12 @@ class Tmux : public ::testing::Test {
   }
   // Starts the program in a window of the given size; the shell around it notes the terminal
   // settings before and after, and the exit status.
-  void start(int columns, int rows, const std::string& arguments = "") {
+  void start(int columns, int rows, const std::string& arguments = "",
+             const std::string& environment = "") {
     // The shell catches Ctrl-C for itself, so that it stays to note what the program left.
     const std::string command =
-        "trap true INT; stty -g > before.stty; TERM=xterm-256color LANG=C.UTF-8 " +
-        std::string(QVCONFIG_BINARY) + arguments +
+        "trap true INT; stty -g > before.stty; TERM=xterm-256color LANG=C.UTF-8 " + environment +
+        " " + std::string(QVCONFIG_BINARY) + arguments +
         "; echo EXIT=$? > status; stty -g > after.stty; sleep 60";
     tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-s",
           "qv", "sh", "-c", command});
@@ -331,6 +334,150 @@ TEST_F(Tmux, ASaveAfterAnotherProgramsSaveAsksBeforeReplacingIt) {
       EXPECT_EQ(read("QV.EXE"), others);
     }
   }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// At 80 x 24 no row is left for the legend: the drive prompt's screen leaves its lower rows
+// blank, and the lowest of them tells how to reach F0 and the key map until the first key.
+TEST_F(Tmux, TheKeyHintOnABlankRowUntilTheFirstKey) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  const std::string hint = "PC keys: Page Up or Alt-g = F0";
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  ASSERT_TRUE(shows(hint)) << screen();
+  const std::string first = screen();
+  const std::size_t last_row = first.rfind('\n', first.size() - 2);
+  EXPECT_EQ(first.substr(last_row + 1, hint.size()), hint) << first;
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  EXPECT_TRUE(shows(hint, false)) << screen();
+  keys("F4");  // a screen that leaves rows blank again: the hint stays gone
+  ASSERT_TRUE(shows("F0   Show Standard Font Table"));
+  EXPECT_EQ(screen().find(hint), std::string::npos) << screen();
+
+  // A window with rows below the screen has the legend there, and no hint.
+  tmux({"kill-server"});
+  socket += "-tall";
+  start(80, 30);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  ASSERT_TRUE(shows("PgUp F0   PgDn HELP"));
+  EXPECT_EQ(screen().find(hint), std::string::npos) << screen();
+}
+
+// An H19 is told by the names its terminfo entry lists for it, whatever TERM calls it: the
+// entry known as "qvtwin" is also "h19-twin", and gets the program's own stream (no alternate
+// screen); the same entry under other names is translated (on the alternate screen).
+TEST_F(Tmux, AnH19IsKnownByTheNamesOfItsTerminfoEntry) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  std::ofstream(folder / "entries.ti")
+      << "qvtwin|h19-twin|a terminal known by an alias of the H19,\n\tuse=xterm,\n"
+         "qvplain|an xterm by another name,\n\tuse=xterm,\n";
+  ASSERT_EQ(
+      run_process({"/usr/bin/tic", "-o", (folder / "terminfo").string(), "entries.ti"}, "", folder)
+          .status,
+      0);
+  const std::string terminfo = "TERMINFO=" + (folder / "terminfo").string();
+  for (const auto& [term, alternate] : {std::pair{"qvtwin", "0\n"}, std::pair{"qvplain", "1\n"}}) {
+    tmux({"kill-server"});
+    socket += term;
+    start(80, 24, "", terminfo + " TERM=" + term);
+    ASSERT_TRUE(shows("Enter Drive Containing QV.EXE")) << term << "\n" << screen();
+    EXPECT_EQ(tmux({"display-message", "-p", "-t", "qv", "#{alternate_on}"}).out, alternate)
+        << term;
+  }
+}
+
+// After a save the window title says so, until the configuration changes again; the screen is
+// the program's as before.
+TEST_F(Tmux, TheTitleTellsOfTheLastSave) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  const auto title = [&] {
+    return tmux({"display-message", "-p", "-t", "qv", "#{pane_title}"}).out;
+  };
+  const auto title_becomes = [&](const std::function<bool(const std::string&)>& wanted) {
+    for (int i = 0; i < 300 && !wanted(title()); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return wanted(title());
+  };
+  const std::string usual = "qvconfig - Alt-? keys\n";
+  const auto toggle_tab_flag = [&] {
+    keys("PPage");
+    ASSERT_TRUE(shows("F2    Restore Flags From Disk File"));
+    keys("PPage F3 Enter Enter Enter Enter Enter Enter");
+    ASSERT_TRUE(shows("F0     Change Flags"));
+  };
+  start(80, 24);
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  toggle_tab_flag();
+  EXPECT_EQ(title(), usual);
+  keys("F12");
+  EXPECT_TRUE(title_becomes([](const std::string& t) {
+    return t.size() == 30 && t.starts_with("qvconfig - QV.EXE saved ") && t[26] == ':';
+  })) << title();
+  EXPECT_NE(read("QV.EXE"), original);
+  EXPECT_TRUE(shows("F0     Change Flags")) << screen();
+  EXPECT_EQ(screen().find("saved"), std::string::npos) << screen();
+  toggle_tab_flag();
+  EXPECT_TRUE(title_becomes([&](const std::string& t) { return t == usual; })) << title();
+}
+
+// Terminals that keep Shift-Page Up and Down for their scroll-back never send S-HELP: Alt-v and
+// Alt-Shift-v are HELP and S-HELP, as the user-key prompt names the key it got.
+TEST_F(Tmux, AltVIsHelpAndAltShiftVIsShiftHelp) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  for (const auto& [alt, name] : {std::pair{"M-v", "HELP    Is"}, std::pair{"M-V", "S-HELP  Is"}}) {
+    tmux({"kill-server"});
+    socket += "v";
+    start(80, 24);
+    ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+    keys("Enter");
+    ASSERT_TRUE(shows("F0     Change Flags"));
+    keys("F3");
+    ASSERT_TRUE(shows("F9    Change User Key"));
+    keys("F9");
+    ASSERT_TRUE(shows("Push The User Key You Wish To Display Or Modify:")) << screen();
+    keys(alt);
+    EXPECT_TRUE(shows(name)) << alt << "\n" << screen();
+  }
+}
+
+// The screenshot key takes the screen as it is into numbered files beside the name given, and
+// the name itself still gets the last screen at the end.
+TEST_F(Tmux, TheScreenshotKeyTakesNumberedPictures) {
+  if (!have_tmux()) GTEST_SKIP() << "no tmux";
+  start(80, 24, " --screenshot=shot.png");
+  ASSERT_TRUE(shows("Enter Drive Containing QV.EXE <A> :"));
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  keys("M-w");
+  ASSERT_TRUE(wait_for_file("shot-1.png"));
+  keys("F3");
+  ASSERT_TRUE(shows("F9    Change User Key"));
+  keys("M-w");
+  ASSERT_TRUE(wait_for_file("shot-2.png"));
+  EXPECT_TRUE(shows("F9    Change User Key")) << "the key changed the screen";
+  const auto menu = test::read_png(folder / "shot-1.png");
+  const auto keyboard = test::read_png(folder / "shot-2.png");
+  ASSERT_TRUE(menu && keyboard);
+  EXPECT_EQ(menu->width, 640);
+  EXPECT_NE(menu->rgb, keyboard->rgb);
+  keys("Enter");
+  ASSERT_TRUE(shows("F0     Change Flags"));
+  keys("Enter");
+  ASSERT_TRUE(wait_for_file("status"));
+  EXPECT_EQ(read("status"), "EXIT=0\n");
+  const auto last = test::read_png(folder / "shot.png");
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->rgb, menu->rgb);
+  EXPECT_FALSE(fs::exists(folder / "shot-3.png"));
 }
 
 }  // namespace

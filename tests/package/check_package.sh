@@ -20,8 +20,8 @@ warnings=$(groff -man -t -ww -z "$page" 2>&1)
 [[ -z $warnings ]] || fail "groff warns about the manual page: $warnings"
 if command -v man >/dev/null; then
   rendered=$(MANWIDTH=80 man -l "$page" 2>&1 | col -b)
-  for heading in NAME SYNOPSIS OPTIONS KEYS "KEY SCRIPTS" "EXIT STATUS" FILES DEMONSTRATION \
-                 COPYRIGHT; do
+  for heading in NAME SYNOPSIS OPTIONS KEYS "KEY SCRIPTS" "EXIT STATUS" FILES ENVIRONMENT \
+                 EXAMPLES DEMONSTRATION COPYRIGHT "SEE ALSO"; do
     grep -qx "$heading" <<<"$rendered" || fail "man -l shows no $heading section"
   done
   # The key map is the program's own: every row --help-keys shows is a row of the page.
@@ -34,6 +34,12 @@ if command -v man >/dev/null; then
   done < <("$build/qvconfig" --help-keys | sed -n '/^Keys on/,/^$/p' | grep '^  [^ ]' |
            grep -v '^  Alt-? or' | squeeze)
   ((rows > 100)) || fail "only $rows key rows read from --help-keys"
+  # At 80 columns each key map is one block under its heading: no blank line breaks it up.
+  block_rows=$(awk '/^[[:space:]]*Key[[:space:]]+Program key$/ { inside = 1; next }
+                    inside && /^[[:space:]]*$/ { inside = 0 }
+                    inside { n++ } END { print n + 0 }' <<<"$rendered")
+  ((block_rows == rows)) ||
+    fail "the key maps show $block_rows of their $rows rows before a blank line at 80 columns"
 fi
 
 # Every long option of --help is in the page and in the completion.

@@ -18,20 +18,26 @@ void replace_all(std::string& text, std::string_view marker, const std::string& 
   }
 }
 
-// The map as a two-column table; the program's name of each key is the one --help-keys shows.
+// The map as two columns of filled-off lines at a tab stop; the program's name of each key is
+// the one --help-keys shows. Not a tbl table: at the terminal, man breaks a long table where a
+// printed page would end, leaving blank lines in the middle of the map.
 std::string key_table(HostKeyboard keyboard) {
   const std::vector<KeyHelpRow> rows = key_map_help_rows(keyboard);
   const std::vector<std::string> lines =
       key_map_help_lines(keyboard, [](std::uint8_t code) { return std::string(key_name(code)); });
-  std::string table = ".TS\nl lB.\n";
+  std::string table = ".PP\n.nf\n.ta 20n\n";
   table += "\\fIKey\\fP\t\\fIProgram key\\fP\n";
+  const auto row = [&table](const std::string& key, const std::string& code) {
+    table += "\\&" + roff_text(key) + "\t\\fB" + roff_text(code) + "\\fR\n";
+  };
   for (std::size_t i = 0; i < rows.size() && i < lines.size(); ++i) {
     const std::string& line = lines[i];
     std::size_t name_at = 2 + rows[i].host_key.size();
     while (name_at < line.size() && line[name_at] == ' ') ++name_at;
-    table += "\\&" + roff_text(rows[i].host_key) + "\t\\&" + roff_text(line.substr(name_at)) + "\n";
+    row(rows[i].host_key, line.substr(name_at));
   }
-  return table + ".TE";
+  for (const HostOwnKeyRow& own : host_own_key_rows(keyboard)) row(own.host_key, own.does);
+  return table + ".fi\n.DT";
 }
 
 // The notation's text has paragraphs at the margin, items indented by two and their

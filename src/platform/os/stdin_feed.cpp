@@ -19,17 +19,18 @@ StdinFeed::StdinFeed(int fd) : fd_(fd), break_fd_(SignalPipe::install(SIGINT)) {
 
 void StdinFeed::fill(bool block) {
   for (;;) {
-    std::array<pollfd, 2> fds{};
-    fds[0] = {fd_, POLLIN, 0};
-    fds[1] = {break_fd_, POLLIN, 0};
-    const nfds_t count = break_fd_ >= 0 ? 2 : 1;
-    const int ready = ::poll(fds.data(), count, block ? -1 : 0);
+    // poll() passes over the descriptors that are -1.
+    const std::array<int, 2> ending = ending_ ? ending_->fds() : std::array<int, 2>{-1, -1};
+    std::array<pollfd, 4> fds{
+        {{fd_, POLLIN, 0}, {break_fd_, POLLIN, 0}, {ending[0], POLLIN, 0}, {ending[1], POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), block ? -1 : 0);
     if (ready < 0) {
       if (errno == EINTR) continue;
       ended_ = true;
       return;
     }
-    if (count == 2 && (fds[1].revents & POLLIN) != 0) {
+    if (ending_) ending_->check();
+    if ((fds[1].revents & POLLIN) != 0) {
       while (SignalPipe::take(SIGINT)) ++breaks_;
     }
     if (!ended_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {

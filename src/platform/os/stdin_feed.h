@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/device/key_feed.h"
+#include "platform/os/ending_signal_watch.h"
 
 namespace qv {
 
@@ -12,6 +13,8 @@ namespace qv {
 class StdinFeed final : public KeyFeed {
  public:
   explicit StdinFeed(int fd);
+  // A wait is woken by the watch's signals too, which it hands to the watch.
+  void watch(const EndingSignalWatch& ending) { ending_ = &ending; }
   std::optional<InputEvent> poll() override;
   InputEvent wait() override;
 
@@ -22,6 +25,7 @@ class StdinFeed final : public KeyFeed {
 
   int fd_;
   int break_fd_;
+  const EndingSignalWatch* ending_ = nullptr;
   bool ended_ = false;
   std::deque<std::uint8_t> bytes_;
   int breaks_ = 0;

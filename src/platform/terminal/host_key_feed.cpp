@@ -35,6 +35,7 @@ HostKeyFeed::HostKeyFeed(int fd, KeyMap map)
 
 void HostKeyFeed::drain_decoder() {
   while (auto decoded = decoder_.next()) {
+    if (on_typed && decoded->kind != DecodedKind::Ignored) on_typed();
     if (key_map_shown_ && decoded->kind != DecodedKind::Ignored) {
       key_map_shown_ = false;
       on_key_map(false);
@@ -49,6 +50,9 @@ void HostKeyFeed::drain_decoder() {
         break;
       case DecodedKind::Ignored:
         if (on_reply) on_reply(decoded->bytes);
+        break;
+      case DecodedKind::Screenshot:
+        if (on_screenshot) on_screenshot();
         break;
       case DecodedKind::KeyMap:
         if (on_key_map) {
@@ -67,13 +71,18 @@ void HostKeyFeed::fill(bool block) {
       const auto left = (*deadline - now()).count();
       timeout = left <= 0 ? 0 : (block ? static_cast<int>(left) : 0);
     }
-    std::array<pollfd, 3> fds{
-        {{ended_ ? -1 : fd_, POLLIN, 0}, {break_fd_, POLLIN, 0}, {resize_fd_, POLLIN, 0}}};
+    const std::array<int, 2> ending = ending_ ? ending_->fds() : std::array<int, 2>{-1, -1};
+    std::array<pollfd, 5> fds{{{ended_ ? -1 : fd_, POLLIN, 0},
+                               {break_fd_, POLLIN, 0},
+                               {resize_fd_, POLLIN, 0},
+                               {ending[0], POLLIN, 0},
+                               {ending[1], POLLIN, 0}}};
     const int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno != EINTR) {
       ended_ = true;
       return;
     }
+    if (ending_) ending_->check();
     if ((fds[1].revents & POLLIN) != 0) {
       while (SignalPipe::take(SIGINT)) events_.push_back(InputEvent::brk());
     }

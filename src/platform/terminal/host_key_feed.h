@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/device/key_feed.h"
+#include "platform/os/ending_signal_watch.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace qv {
@@ -23,6 +24,13 @@ class HostKeyFeed final : public KeyFeed {
   // The key map is to be shown (true) over the screen, or taken away (false) by the next key,
   // which does nothing else. Without this the map key is no key at all.
   std::function<void(bool shown)> on_key_map;
+  // Something was typed (a key, a break, a host key), before it is handled.
+  std::function<void()> on_typed;
+  // The screenshot key was pressed; without this it is no key at all.
+  std::function<void()> on_screenshot;
+
+  // A wait is woken by the watch's signals too, which it hands to the watch.
+  void watch(const EndingSignalWatch& ending) { ending_ = &ending; }
 
   std::optional<InputEvent> poll() override;
   InputEvent wait() override;
@@ -36,6 +44,7 @@ class HostKeyFeed final : public KeyFeed {
   int fd_;
   int break_fd_;
   int resize_fd_;
+  const EndingSignalWatch* ending_ = nullptr;
   KeyDecoder decoder_;
   bool ended_ = false;
   bool key_map_shown_ = false;

@@ -122,6 +122,12 @@ constexpr HostKeySpec pc_keys[] = {
 // still enter a byte in hexadecimal; and "o" and "p", whose capitals introduce SS3 and DCS.
 constexpr std::string_view alt_letters = "ghijklmnqrstu";
 
+// HELP and S-HELP have Alt letters of their own, after the H19's ESC v: the terminals that keep
+// Shift-Page Up and Down for their scroll-back never send S-HELP otherwise.
+constexpr char help_letter = 'v';
+// The host's own key for a screenshot while the program runs; no key of the program.
+constexpr char screenshot_letter = 'w';
+
 // A real H19 keyboard. Its three colour keys follow F5 as terminfo numbers them; the keypad sends
 // its own codes only in alternate keypad mode. A break arrives as a NUL byte on a raw tty.
 constexpr HostKeySpec h19_keys[] = {
@@ -196,6 +202,9 @@ KeyMap pc_key_map(const CapabilityLookup& lookup) {
     map.add(std::string{static_cast<char>(esc), letter}, f(static_cast<int>(n)));
     map.add(std::string{static_cast<char>(esc), upper(letter)}, s_f(static_cast<int>(n)));
   }
+  map.add(std::string{static_cast<char>(esc), help_letter}, help);
+  map.add(std::string{static_cast<char>(esc), upper(help_letter)}, shifted(help));
+  map.add_screenshot_key(std::string{static_cast<char>(esc), screenshot_letter});
   // Alt-? for the map, and Alt-/ for whoever leaves out the Shift.
   map.add_map_key("\033?");
   map.add_map_key("\033/");
@@ -204,8 +213,7 @@ KeyMap pc_key_map(const CapabilityLookup& lookup) {
 
 // An H19 keyboard has no keys for F0, F6 to F12 beyond its colour keys, or HELP: ESC and a
 // lower-case letter reach them, as Alt and the letter does on a PC. Its own keys send ESC and
-// capitals, so none is taken.
-constexpr char h19_help_letter = 'v';
+// capitals, so none is taken (and S-HELP has no letter there: ESC V is its F4).
 
 KeyMap h19_key_map() {
   KeyMap map(HostKeyboard::H19);
@@ -214,7 +222,8 @@ KeyMap h19_key_map() {
   for (std::size_t n = 0; n < alt_letters.size(); ++n) {
     map.add(std::string{static_cast<char>(esc), alt_letters[n]}, f(static_cast<int>(n)));
   }
-  map.add(std::string{static_cast<char>(esc), h19_help_letter}, help);
+  map.add(std::string{static_cast<char>(esc), help_letter}, help);
+  map.add_screenshot_key(std::string{static_cast<char>(esc), screenshot_letter});
   return map;
 }
 
@@ -226,7 +235,7 @@ std::vector<KeyHelpRow> key_map_help_rows(HostKeyboard keyboard) {
     for (std::size_t n = 0; n < alt_letters.size(); ++n) {
       rows.push_back({std::string("ESC ") + alt_letters[n], f(static_cast<int>(n)), false});
     }
-    rows.push_back({std::string("ESC ") + h19_help_letter, help, false});
+    rows.push_back({std::string("ESC ") + help_letter, help, false});
     rows.push_back({"RETURN", 0x0D, false});
     rows.push_back({"ESC (alone)", esc, false});
     rows.push_back({"Ctrl-C", 0, true});
@@ -243,6 +252,8 @@ std::vector<KeyHelpRow> key_map_help_rows(HostKeyboard keyboard) {
   for (std::size_t n = 0; n < alt_letters.size(); ++n) {
     rows.push_back({std::string("Alt-Shift-") + alt_letters[n], s_f(static_cast<int>(n)), false});
   }
+  rows.push_back({std::string("Alt-") + help_letter, help, false});
+  rows.push_back({std::string("Alt-Shift-") + help_letter, shifted(help), false});
   return rows;
 }
 
@@ -295,9 +306,12 @@ std::vector<std::string> pc_key_map_screen(
       line("Esc alone", name(esc), "Ctrl-C", "break (cancel)"),
       line("Keypad Enter", name(enter), "Keypad - and .",
            name(key::keypad_minus) + ", " + name(key::keypad_point)),
-      line("Keypad 0 to 9", span(key::keypad(0), key::keypad(9)), "", ""),
+      line("Keypad 0 to 9", span(key::keypad(0), key::keypad(9)),
+           std::string("Alt-") + screenshot_letter, "screenshot file"),
       line(alt_first, span(f(0), f(6)), alt_second, span(f(7), f(12))),
-      line("Alt-Shift-g to u", span(s_f(0), s_f(12)), "", ""),
+      line("Alt-Shift-g to u", span(s_f(0), s_f(12)),
+           std::string("Alt-") + help_letter + ", Alt-Shift-" + help_letter,
+           name(help) + ", " + name(shifted(help))),
       "",
       " The keypad keys need the application keypad (NumLock off on some terminals).",
       " The Alt letters are a second way to the function keys; qvconfig --help-keys",
@@ -305,6 +319,11 @@ std::vector<std::string> pc_key_map_screen(
       "",
       "                       Any key goes back to the screen.",
   };
+}
+
+std::vector<HostOwnKeyRow> host_own_key_rows(HostKeyboard keyboard) {
+  const std::string prefix = keyboard == HostKeyboard::H19 ? "ESC " : "Alt-";
+  return {{prefix + screenshot_letter, "a screenshot now (with --screenshot)"}};
 }
 
 std::vector<std::string> key_map_help_lines(

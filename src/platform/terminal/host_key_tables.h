@@ -35,6 +35,14 @@ struct KeyHelpRow {
   bool is_break = false;
 };
 std::vector<KeyHelpRow> key_map_help_rows(HostKeyboard keyboard);
+// The host's own keys beyond the map of the program's keys (the screenshot key), as --help-keys
+// and the manual list them after it.
+struct HostOwnKeyRow {
+  std::string host_key;
+  std::string does;
+};
+std::vector<HostOwnKeyRow> host_own_key_rows(HostKeyboard keyboard);
+
 // The rows as text lines, the host key in a column of its own; `name_of` gives the program's
 // name of a code (the key-name table of the console toolkit).
 std::vector<std::string> key_map_help_lines(

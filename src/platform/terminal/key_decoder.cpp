@@ -54,12 +54,18 @@ bool KeyMap::add(std::string_view sequence, std::uint8_t code) {
   return entries_.emplace(std::string(sequence), code).second;
 }
 
-bool KeyMap::add_map_key(std::string_view sequence) {
+bool KeyMap::add_host_key(std::string_view sequence, DecodedKind kind) {
   if (sequence.size() != 2 || sequence[0] != static_cast<char>(esc) || sequence[1] < 0x21 ||
       sequence[1] > 0x7E || entries_.contains(sequence) || has_longer(sequence)) {
     return false;
   }
-  return map_keys_.emplace(sequence).second;
+  return map_keys_.emplace(sequence, kind).second;
+}
+
+std::optional<DecodedKind> KeyMap::host_key(std::string_view sequence) const {
+  const auto found = map_keys_.find(sequence);
+  if (found == map_keys_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<std::uint8_t> KeyMap::find(std::string_view sequence) const {
@@ -183,10 +189,10 @@ void KeyDecoder::escape(std::uint8_t byte) {
     emit(DecodedKey::key(*code));
     return;
   }
-  if (map_.is_map_key(seq_)) {
+  if (const auto host = map_.host_key(seq_)) {
     state_ = State::Ground;
     seq_.clear();
-    emit(DecodedKey::key_map());
+    emit(*host == DecodedKind::KeyMap ? DecodedKey::key_map() : DecodedKey::screenshot());
     return;
   }
   if (map_.keyboard() == HostKeyboard::Pc) {

@@ -22,6 +22,7 @@ enum class DecodedKind : std::uint8_t {
   Break,    // Ctrl-C: never a key
   Ignored,  // host input that means no key: a reply to a query, an unknown sequence, non-ASCII text
   KeyMap,   // the host's own key that shows the key map; no key of the program
+  Screenshot,  // the host's own key that takes a picture of the screen; no key of the program
 };
 
 struct DecodedKey {
@@ -33,6 +34,7 @@ struct DecodedKey {
   static DecodedKey brk() { return {DecodedKind::Break, 0, {}}; }
   static DecodedKey ignored(std::string b) { return {DecodedKind::Ignored, 0, std::move(b)}; }
   static DecodedKey key_map() { return {DecodedKind::KeyMap, 0, {}}; }
+  static DecodedKey screenshot() { return {DecodedKind::Screenshot, 0, {}}; }
   bool operator==(const DecodedKey&) const = default;
 };
 
@@ -58,10 +60,20 @@ class KeyMap {
 
   // The host's key for the key map: ESC and one printable character (Alt and the character),
   // which no key of the map may send. Refused (false) otherwise.
-  bool add_map_key(std::string_view sequence);
+  bool add_map_key(std::string_view sequence) {
+    return add_host_key(sequence, DecodedKind::KeyMap);
+  }
+  // The host's key for a screenshot, on the same terms.
+  bool add_screenshot_key(std::string_view sequence) {
+    return add_host_key(sequence, DecodedKind::Screenshot);
+  }
 
   std::optional<std::uint8_t> find(std::string_view sequence) const;
-  bool is_map_key(std::string_view sequence) const { return map_keys_.contains(sequence); }
+  bool is_map_key(std::string_view sequence) const {
+    return host_key(sequence) == DecodedKind::KeyMap;
+  }
+  // What a host key of the map's own means; nothing for any other sequence.
+  std::optional<DecodedKind> host_key(std::string_view sequence) const;
   // Whether some sequence of the map is longer than `prefix` and begins with it.
   bool has_longer(std::string_view prefix) const;
   std::size_t size() const { return entries_.size(); }
@@ -69,7 +81,9 @@ class KeyMap {
  private:
   HostKeyboard keyboard_;
   std::map<std::string, std::uint8_t, std::less<>> entries_;
-  std::set<std::string, std::less<>> map_keys_;
+  bool add_host_key(std::string_view sequence, DecodedKind kind);
+
+  std::map<std::string, DecodedKind, std::less<>> map_keys_;
 };
 
 // Turns the bytes a host terminal sends for key presses into the program's key codes. It does no

@@ -9,6 +9,8 @@ namespace qv {
 
 // The keys a PC keyboard does not label, for the rows below the H19 screen.
 std::vector<std::string> default_key_legend();
+// The same in one line, for a window with no rows below the screen.
+std::string default_key_hint();
 
 struct PainterOptions {
   int rows = 24;  // the host window, in character cells
@@ -22,6 +24,9 @@ struct PainterOptions {
   Rgb glyph_colour{255, 255, 255};
   // Shown from host row legend_top on, as many lines as fit, each cut at 80 columns.
   std::vector<std::string> legend = default_key_legend();
+  // Shown, where the window has no row for the legend, on the lowest row of the page that the
+  // program's screen leaves blank, only while it does, until drop_hint(); empty for none.
+  std::string hint;
   // The window title while the screen is shown (the old one comes back after), where the host
   // has titles; empty for none.
   std::string title;

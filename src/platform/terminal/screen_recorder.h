@@ -4,6 +4,7 @@
 
 #include "platform/device/key_feed.h"
 #include "platform/device/output_sink.h"
+#include "platform/os/ending_signal_watch.h"
 #include "platform/terminal/display_memory.h"
 #include "platform/terminal/virtual_terminal.h"
 
@@ -33,6 +34,9 @@ class ScreenRecorder final : public OutputSink {
     last_display_ = display_;
   }
 
+  // The screen as drawn so far, for a picture taken while the program runs.
+  const VirtualTerminal& screen() const { return terminal_; }
+  const DisplayMemory& display() const { return display_; }
   const VirtualTerminal& last_screen() const { return last_; }
   const DisplayMemory& last_display() const { return last_display_; }
 
@@ -45,18 +49,31 @@ class ScreenRecorder final : public OutputSink {
 };
 
 // The keys of a console whose screens are recorded: each wait for a key keeps the screen first.
+// Once the input has ended, every prompt still open unwinds through a wait of its own down to the
+// main menu; the screen kept is the one the input ended on, not the ones passed on the way out.
 class RecordingKeyFeed final : public KeyFeed {
  public:
   RecordingKeyFeed(KeyFeed& inner, ScreenRecorder& recorder) : inner_(inner), recorder_(recorder) {}
-  std::optional<InputEvent> poll() override { return inner_.poll(); }
+  // A signal that came while the program was busy (a key script never blocks) is taken at the
+  // next look at the keys; a blocked read is woken by the inner feed's own watch.
+  void watch(const EndingSignalWatch& ending) { ending_ = &ending; }
+  std::optional<InputEvent> poll() override {
+    if (ending_) ending_->check();
+    return inner_.poll();
+  }
   InputEvent wait() override {
-    recorder_.keep_screen();
-    return inner_.wait();
+    if (!ended_) recorder_.keep_screen();
+    if (ending_) ending_->check();
+    const InputEvent event = inner_.wait();
+    if (event.kind == InputKind::End) ended_ = true;
+    return event;
   }
 
  private:
   KeyFeed& inner_;
   ScreenRecorder& recorder_;
+  const EndingSignalWatch* ending_ = nullptr;
+  bool ended_ = false;
 };
 
 }  // namespace qv

@@ -38,6 +38,10 @@ std::vector<std::string> default_key_legend() {
   };
 }
 
+std::string default_key_hint() {
+  return "PC keys: Page Up or Alt-g = F0, Page Down = HELP, End = BREAK, Alt-? = all keys";
+}
+
 TerminalPainter::TerminalPainter(OutputSink& host, const TerminfoCaps& caps, DisplayMemory& display,
                                  PainterOptions options)
     : host_(host),
@@ -91,6 +95,14 @@ void TerminalPainter::repaint() {
   notice_.clear();
   if (!inside_) return;
   paint();
+  send();
+}
+
+void TerminalPainter::set_title(const std::string& title) {
+  if (options_.title.empty() || title.empty() || title == options_.title) return;
+  options_.title = title;
+  if (!inside_) return;
+  out_ += "\033]2;" + title + "\007";
   send();
 }
 
@@ -299,8 +311,34 @@ void TerminalPainter::make_room_for_pictures(HostCell* cells) {
   }
 }
 
+// The lowest row of the page with nothing of the program's on it: no character, no reverse
+// video, no pixels, not the cursor's. None while the window has a row for the legend.
+int TerminalPainter::hint_row() const {
+  if (options_.hint.empty() || options_.rows >= legend_top) return 0;
+  for (int row = std::min(options_.rows, kPageRows); row >= 1; --row) {
+    if (row == terminal_.cursor_row()) continue;
+    if (display_.video_enabled() &&
+        display_.line_may_have_pixels(static_cast<std::size_t>(row - 1))) {
+      continue;
+    }
+    const auto& cells = terminal_.row_cells(row);
+    if (std::all_of(cells.begin(), cells.end(),
+                    [](const Cell& cell) { return cell.ch == ' ' && !cell.reverse; })) {
+      return row;
+    }
+  }
+  return 0;
+}
+
 void TerminalPainter::compute_row(int row) {
   HostCell* cells = &wanted_[row_start(row, shown_.columns)];
+  if (row == hint_row_) {
+    std::fill(cells, cells + shown_.columns, kBlank);
+    const std::vector<char32_t> codes = legend_codes(options_.hint, options_.utf8);
+    const auto room = static_cast<std::size_t>(shown_.columns - 1);
+    for (std::size_t c = 0; c < codes.size() && c < room; ++c) cells[c].code = codes[c];
+    return;
+  }
   if (row <= kStatusRow) {
     const auto line = static_cast<std::size_t>(row - 1);
     if (display_.video_enabled() && display_.line_may_have_pixels(line)) {
@@ -347,6 +385,12 @@ void TerminalPainter::paint() {
   const std::bitset<VirtualTerminal::rows> changed = terminal_.take_changed_rows();
   const bool pixels = display_.generation() != seen_generation_;
   seen_generation_ = display_.generation();
+  // The row the hint leaves and the row it goes to are worked out again like changed rows.
+  const int hint_was = hint_row_;
+  hint_row_ = hint_row();
+  const auto hint_moved = [&](int row) {
+    return hint_was != hint_row_ && (row == hint_was || row == hint_row_);
+  };
 
   std::vector<int> rows;
   for (int row = 1; row <= shown_.rows; ++row) {
@@ -359,7 +403,7 @@ void TerminalPainter::paint() {
       row_pixels = now != seen_line_generations_[line];
       seen_line_generations_[line] = now;
     }
-    if (full_ ||
+    if (full_ || hint_moved(row) ||
         (h19_row && (all_rows_ || row_pixels || changed.test(static_cast<std::size_t>(row - 1))))) {
       rows.push_back(row);
     }

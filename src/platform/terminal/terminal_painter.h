@@ -58,6 +58,11 @@ class TerminalPainter final : public OutputSink {
   // Paints the whole screen again at once (after the host screen was disturbed).
   void repaint();
   void set_legend(std::vector<std::string> legend);
+  // A new window title, sent at once; nothing where the host takes no title (options.title
+  // empty). The screen is not touched.
+  void set_title(const std::string& title);
+  // The hint goes for good (the first key); the next paint shows the row as the program left it.
+  void drop_hint() { options_.hint.clear(); }
   // Shows these lines over the screen at once (the key map), until hide_overlay(); what the
   // program draws meanwhile appears when it goes. A window too small for the screen shows its
   // notice instead.
@@ -96,6 +101,7 @@ class TerminalPainter final : public OutputSink {
   void compute_row(int row);
   void make_room_for_pictures(HostCell* cells);
   void redraw_pictures();
+  int hint_row() const;
   HostCell h19_cell(int row, int column);
   HostCell graphics_cell(std::uint8_t ch) const;
   std::string final_text() const;
@@ -124,6 +130,7 @@ class TerminalPainter final : public OutputSink {
   bool inside_ = false;
   bool full_ = true;
   bool all_rows_ = false;  // look at every row, as after a change of how cells are drawn
+  int hint_row_ = 0;       // the row showing the hint, 0 for none
   int seen_ends_ = 0;
   int seen_bells_ = 0;
   std::uint64_t seen_generation_ = 0;

@@ -79,6 +79,19 @@ void read_string(const TerminfoLibrary& library, CapabilityTable& table, const c
   table.strings.emplace(name, value);
 }
 
+// "h19|heath|...|the description": every name but the description, the last of several.
+std::vector<std::string> entry_names(std::string_view names) {
+  std::vector<std::string> all;
+  for (std::size_t at = 0; at <= names.size();) {
+    std::size_t end = names.find('|', at);
+    if (end == std::string_view::npos) end = names.size();
+    all.emplace_back(names.substr(at, end - at));
+    at = end + 1;
+  }
+  if (all.size() > 1) all.pop_back();
+  return all;
+}
+
 }  // namespace
 
 std::string strip_padding(std::string_view text) {
@@ -114,6 +127,7 @@ std::optional<TerminfoCaps> TerminfoCaps::from_terminfo(const std::string& term_
   int status = 0;
   if (library->setup(term_name.c_str(), STDOUT_FILENO, &status) == 0) {
     table.known = true;
+    table.names = entry_names(library->names);
     for (std::size_t i = 0; library->string_names[i] != nullptr; ++i) {
       read_string(*library, table, library->string_names[i]);
     }

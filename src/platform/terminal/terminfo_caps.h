@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -19,6 +20,9 @@ struct CapabilityTable {
   // painting cannot do without (a known terminal without smcup has no alternate screen, and
   // sending xterm's would put garbage on it).
   bool known = true;
+  // The entry's names, its aliases, as the database lists them (without the description that
+  // ends the list); empty for a terminal the database does not know.
+  std::vector<std::string> names;
 };
 
 // The strings the translating backend sends, resolved once.
@@ -62,6 +66,7 @@ class TerminfoCaps {
   explicit TerminfoCaps(CapabilityTable table);
 
   bool known() const { return table_.known; }
+  const std::vector<std::string>& names() const { return table_.names; }
   bool wraps_at_margin() const { return table_.wraps_at_margin; }
   bool delays_wrap() const { return table_.delays_wrap; }
 

@@ -7,8 +7,8 @@ const char* const terminfo_soname = QV_TINFO_SONAME;
 #ifdef QV_LINKED_LIBRARIES
 // A program linked whole has the library inside.
 const TerminfoLibrary* terminfo_library(std::string& /*error*/) {
-  static const TerminfoLibrary linked{&setupterm,   &tigetstr,    &tigetflag, &tiparm,
-                                      &set_curterm, &del_curterm, &cur_term,  strnames};
+  static const TerminfoLibrary linked{&setupterm,   &tigetstr, &tigetflag, &tiparm, &set_curterm,
+                                      &del_curterm, &cur_term, strnames,   ttytype};
   return &linked;
 }
 #else

@@ -18,6 +18,7 @@ struct TerminfoLibrary {
   int (*free_terminal)(TERMINAL* terminal) = nullptr;            // del_curterm
   TERMINAL** current = nullptr;                                  // cur_term
   const char* const* string_names = nullptr;                     // strnames
+  const char* names = nullptr;  // ttytype: the names of the entry setup found, '|' between them
 };
 
 // The soname of the terminal library the program was built against.

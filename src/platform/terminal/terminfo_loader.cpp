@@ -32,7 +32,8 @@ std::optional<TerminfoLibrary> load_terminfo_library(const char* soname, std::st
                      find(handle, "set_curterm", library.set_current, missing) &&
                      find(handle, "del_curterm", library.free_terminal, missing) &&
                      find(handle, "cur_term", library.current, missing) &&
-                     find(handle, "strnames", library.string_names, missing);
+                     find(handle, "strnames", library.string_names, missing) &&
+                     find(handle, "ttytype", library.names, missing);
   if (!found) {
     error = std::string(soname) + " has no " + missing;
     ::dlclose(handle);

@@ -52,6 +52,9 @@ std::vector<std::string> run(KeyDecoder& decoder, const std::vector<Step>& steps
       case DecodedKind::KeyMap:
         out.emplace_back("M");
         break;
+      case DecodedKind::Screenshot:
+        out.emplace_back("S");
+        break;
     }
   }
   return out;
@@ -162,6 +165,7 @@ TEST(KeyDecoder, AltLettersAreTheSecondWayToFunctionKeys) {
                       {"K:96", "K:97", "K:9D", "K:9E", "K:A2"}},
                      {"with Shift", {in("\033G\033Q\033U")}, {"K:D6", "K:DE", "K:E2"}},
                      {"Alt-o is no function key", {in("\033o")}, {"K:1B", "K:6F"}},
+                     {"HELP and S-HELP", {in("\033v\033V")}, {"K:95", "K:D5"}},
                  });
   // No hexadecimal digit may be an Alt key: ESC and a digit run together must stay two keys.
   for (const char c : std::string_view("0123456789abcdefABCDEF")) {
@@ -175,10 +179,11 @@ TEST(KeyDecoder, TheKeyMapKeyIsTheHostsOwn) {
   run_cases(pc_key_map({}),
             {
                 {"Alt-? and Alt-/", {in("\033?\033/")}, {"M", "M"}},
+                {"Alt-w takes a screenshot", {in("\033w")}, {"S"}},
                 {"ESC, then ? later", {in("\033"), wait(timeout), in("?")}, {"K:1B", "K:3F"}},
                 {"? alone", {in("?/")}, {"K:3F", "K:2F"}},
             });
-  run_cases(h19_key_map(), {{"keypad", {in("\033?p")}, {"K:B0"}}});
+  run_cases(h19_key_map(), {{"keypad", {in("\033?p")}, {"K:B0"}}, {"ESC w", {in("\033w")}, {"S"}}});
   KeyMap map(HostKeyboard::Pc);
   EXPECT_TRUE(map.add("\033a", 0x96));
   EXPECT_FALSE(map.add_map_key("\033a"));  // a key's sequence stays the key
@@ -341,7 +346,7 @@ TEST(KeyDecoder, HelpListsTheHostKeys) {
     decoder.feed(static_cast<std::uint8_t>(shift ? letter - 32 : letter), Millis{0});
     EXPECT_EQ(decoder.next(), DecodedKey::key(row.code)) << row.host_key;
   }
-  EXPECT_EQ(alt_rows, 26);
+  EXPECT_EQ(alt_rows, 28);
 }
 
 // The map of the key-map key fits the smallest window with its 24 rows and 80 columns, and says

@@ -179,6 +179,31 @@ TEST(TerminalPainter, ANewScreenCostsNoMoreThanTheProgramSent) {
   EXPECT_LE(sent.size(), next.size()) << sent;
 }
 
+// The hint takes the lowest row the program leaves blank, moves off a row the program writes to,
+// and is gone for good once dropped; it never covers the program's text.
+TEST(TerminalPainter, TheHintKeepsToABlankRow) {
+  PainterOptions options = utf8_options();
+  options.hint = "hint";
+  Rig rig(options);
+  rig.program(kStart);
+  rig.program(
+      "\x1b"
+      "E"
+      "Prompt: ");
+  rig.flush();
+  EXPECT_EQ(rig.host.trimmed(24), "hint");
+  EXPECT_EQ(rig.host.trimmed(1), "Prompt:");
+  rig.program(go(24, 1) + "bottom" + go(23, 5) + "\x1bp \x1bq" + go(1, 9));
+  rig.flush();
+  EXPECT_EQ(rig.host.trimmed(24), "bottom");
+  EXPECT_EQ(rig.host.trimmed(23), "");  // a reverse-video blank is the program's
+  EXPECT_EQ(rig.host.trimmed(22), "hint");
+  rig.painter.drop_hint();
+  rig.flush();
+  EXPECT_EQ(rig.host.trimmed(22), "");
+  EXPECT_TRUE(same_screen(rig.painter.screen(), rig.host));
+}
+
 TEST(TerminalPainter, ResizeRepaintsAndShowsTheLegendWhereThereIsRoom) {
   PainterOptions options = utf8_options();
   options.legend = {"PgUp F0   PgDn HELP", "End BREAK"};
