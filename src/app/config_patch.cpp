@@ -280,7 +280,11 @@ std::optional<std::variant<std::vector<FieldAssignment>, ConfigTextError>> carri
     if (!a.change) continue;
     const ConfigSection& section = sections[a.section];
     const ConfigField& field = section.fields[a.field];
-    const std::string name = "[" + std::string(section.name) + "] " + field.name;
+    // Built by appending: g++ 12 at -O3 misreads a literal in front of a string (-Wrestrict).
+    std::string name(1, '[');
+    name += section.name;
+    name += "] ";
+    name += field.name;
     auto value = changed_value(*a.change, field.show(image), name, a.line);
     if (const auto* refused = std::get_if<ChangeRefusal>(&value)) {
       return ConfigTextError{refused->line, refused->expected};
