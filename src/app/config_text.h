@@ -19,6 +19,11 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 // The sections' names, ", " between two, for a message that lists them.
 std::string section_names(std::span<const ConfigSection> sections);
 
+// " (did you mean \"NAME\"?)" after a refusal of a name, the nearest of `names` between
+// `before` and `after`; nothing when no name is near.
+std::string did_you_mean(std::string_view name, std::span<const std::string_view> names,
+                         std::string_view before, std::string_view after);
+
 // The section a name names, in any case of its letters or by another spelling of it ("colors").
 std::optional<std::size_t> named_section(std::string_view name,
                                          std::span<const ConfigSection> sections);
