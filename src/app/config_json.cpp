@@ -141,8 +141,8 @@ class NamePlaces {
   bool number_float(double /*unused*/, const std::string& /*unused*/) { return value(); }
   bool string(std::string& /*unused*/) { return value(); }
   bool binary(Json::binary_t& /*unused*/) { return value(); }
-  bool start_object(std::size_t /*unused*/) { return open(true); }
-  bool start_array(std::size_t /*unused*/) { return open(false); }
+  bool start_object(std::size_t /*unused*/) { return open(); }
+  bool start_array(std::size_t /*unused*/) { return open(); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
 
@@ -179,20 +179,19 @@ class NamePlaces {
 
  private:
   struct Container {
-    bool object = false;
     std::map<std::string, int> names;
     std::string name;  // the member being read
   };
 
   bool value() const { return true; }
-  bool open(bool object) {
+  bool open() {
     if (open_.size() >= deepest_nesting) {
       error = ConfigTextError{
           static_cast<int>(*line_ends_) + 1,
           "JSON nested at most " + std::to_string(deepest_nesting) + " deep, as a dump is"};
       return false;
     }
-    open_.push_back({object, {}, {}});
+    open_.emplace_back();
     return true;
   }
   bool close() {
@@ -203,6 +202,14 @@ class NamePlaces {
   const std::size_t* line_ends_;
   std::vector<Container> open_;
 };
+
+// The line a name was read on; the reader saw every name the document holds, so that the first
+// line only stands in for one it could not have missed.
+template <typename Key>
+int line_of(const std::map<Key, int>& lines, const Key& name) {
+  const auto found = lines.find(name);
+  return found != lines.end() ? found->second : 1;
+}
 
 // What a JSON value is, for a refusal: a scalar as it is written, a container by its kind.
 std::string json_words(const Json& value) {
@@ -312,7 +319,8 @@ ValueText array_lines(const ConfigField& field, const Json& array, const std::st
                      json_words(element)};
     }
   }
-  return joined_lines(lines);
+  // Lines that come to one line are one line of the text, read without the blanks at its ends.
+  return one_line(joined_lines(lines));
 }
 
 // What a JSON form takes, for a refusal.
@@ -373,14 +381,14 @@ std::optional<ConfigTextError> read_section(
     std::span<const ConfigSection> sections,
     std::map<std::pair<std::size_t, std::size_t>, int>& named_on,
     std::vector<FieldAssignment>& assignments) {
-  const int section_line = places.sections.at(given);
+  const int section_line = line_of(places.sections, given);
   if (!fields.is_object()) {
     return refused(section_line,
                    {"sections." + given, "an object of the section's fields", json_words(fields)});
   }
   const ConfigSection& known = sections[section];
   for (const auto& [name, value] : fields.items()) {
-    const int line = places.fields.at({given, name});
+    const int line = line_of(places.fields, std::pair<std::string, std::string>(given, name));
     const std::optional<std::size_t> index = field_named(name, known);
     if (!index) {
       std::vector<std::string_view> names;
@@ -448,7 +456,7 @@ ParsedConfigText parse_config_json(std::string_view text, std::span<const Config
   std::map<std::pair<std::size_t, std::size_t>, int> named_on;
   const std::vector<std::string_view> names = section_name_list(sections);
   for (const auto& [member, value] : document.items()) {
-    const int line = places.top.at(member);
+    const int line = line_of(places.top, member);
     // What the dump says of the file it was made of describes that file alone.
     if (same_letters(member, "file") || same_letters(member, "kept_bytes")) continue;
     if (!same_letters(member, "sections")) {
@@ -464,7 +472,7 @@ ParsedConfigText parse_config_json(std::string_view text, std::span<const Config
       const std::optional<std::size_t> section = named_section(given, sections);
       if (!section) {
         return ConfigTextError{
-            places.sections.at(given),
+            line_of(places.sections, given),
             "the name of a section in sections, one of " + section_names(sections) + ", not " +
                 shown_text(given, quoted_limit) + did_you_mean(given, names, "\"", "\"")};
       }
