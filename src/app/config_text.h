@@ -49,7 +49,8 @@ std::string section_text(const ConfigSection& section, const ConfigImage& image)
 void append_dump_text(std::string& text, std::span<const ConfigSection> sections,
                       const ConfigImage& image);
 void append_section_text(std::string& text, const ConfigSection& section, const ConfigImage& image);
-// The same as one JSON object, which names the file as well; with only_section, of that section
+// The same as one JSON object, which names the file as well, each value of its field's JSON
+// type (ConfigField::json; parse_config_json reads it back); with only_section, of that section
 // alone, and with one_line on a single line, as one of a stream of them.
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name, std::string_view only_section = {},
