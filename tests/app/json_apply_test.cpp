@@ -87,7 +87,8 @@ TEST_F(JsonApply, AnEditOfTheParsedDumpChangesWhatTheSameTextEditChanges) {
             "--- QV.EXE\n+++ JSON.EXE\n"
             "[flags]\n-IC = Off\n+IC = On\n"
             "[display]\n-Main Screen First Line Number = 17\n+Main Screen First Line Number = 16\n"
-            "[keyboard]\n Command Keys =\n-  |CTRL-A   1283\n+  |CTRL-A   1284\n");
+            "[keyboard]\n Command Keys =\n@@ -1,3 +1,3 @@\n   |Null     1290\n-  |CTRL-A   1283\n"
+            "+  |CTRL-A   1284\n   |CTRL-B   1420\n");
 }
 
 // A part of a dump is read as forgivingly as a text: names in any case, "colors", a byte-order
