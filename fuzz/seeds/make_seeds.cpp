@@ -111,6 +111,25 @@ void config_text_seeds(const fs::path& folder) {
   }
 }
 
+// The delivered areas and fixed part for the dump kind of the JSON target, as for the text's,
+// and the delivered JSON dump, whole, a section at a time and on one line, for its JSON kind.
+void config_json_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "config_json");
+  const Configuration config = test::load_image();
+  for (std::size_t area = 0; area < edat::areas; ++area) {
+    Bytes input = {0, static_cast<std::uint8_t>(area)};
+    const auto contents = area_bytes(config.image, static_cast<edat::Area>(area));
+    input.insert(input.end(), contents.begin(), contents.end());
+    corpus.add(input);
+  }
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  corpus.add("\x01" + dump_json(sections, config.image, "QV.EXE"));
+  corpus.add("\x01" + dump_json(sections, config.image, "QV.EXE", {}, true));
+  for (const ConfigSection& section : sections) {
+    corpus.add("\x01" + dump_json(sections, config.image, "QV.EXE", section.name));
+  }
+}
+
 // Every prompt that saves a file when FUZZ.SAV is typed there gives a seed: the path to it and
 // the file, so that the fuzzer starts from real files of every kind at the prompt next to it.
 void restore_seeds(const fs::path& folder) {
@@ -205,6 +224,7 @@ int main(int argc, char** argv) {
   load_seeds(folder);
   area_seeds(folder);
   config_text_seeds(folder);
+  config_json_seeds(folder);
   restore_seeds(folder);
   key_script_seeds(folder);
   h19_seeds(folder);

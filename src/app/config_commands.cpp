@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/backup_notice.h"
+#include "app/config_json.h"
 #include "app/config_text.h"
 #include "app/field_reference.h"
 #include "app/script_file.h"
@@ -313,7 +314,8 @@ struct TextSource {
 int apply_text(const TextSource& source, std::string_view text,
                std::span<const std::filesystem::path> files, bool backup, bool numbered) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
-  const ParsedConfigText parsed = parse_config_text(text, sections);
+  const ParsedConfigText parsed =
+      is_json_text(text) ? parse_config_json(text, sections) : parse_config_text(text, sections);
   if (const auto* error = std::get_if<ConfigTextError>(&parsed)) {
     std::fprintf(stderr, "qvconfig: %s: expected %s; nothing was written\n",
                  source.at(error->line).c_str(), error->expected.c_str());

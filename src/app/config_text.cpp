@@ -6,8 +6,6 @@
 #include <optional>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "app/config_patch.h"
 #include "app/shown_text.h"
 #include "image/area_table.h"
@@ -169,19 +167,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 1> section_a
     {"colors", "colours"},
 }};
 
-// " (did you mean \"NAME\"?)" after a refusal of a name, or nothing when no name is near.
-std::string did_you_mean(std::string_view name, std::span<const std::string_view> names,
-                         std::string_view before, std::string_view after) {
-  const auto closest = closest_name(name, names);
-  if (!closest) return {};
-  std::string text = " (did you mean ";
-  text += before;
-  text += names[*closest];
-  text += after;
-  text += "?)";
-  return text;
-}
-
 // Puts one value in place by its field's rule: true when it changed the field, false when the
 // field shows that value already.
 // A backup's values go back by the field's restore, where it has one; an edit's by its apply.
@@ -284,6 +269,18 @@ std::string section_names(std::span<const ConfigSection> sections) {
   return names;
 }
 
+std::string did_you_mean(std::string_view name, std::span<const std::string_view> names,
+                         std::string_view before, std::string_view after) {
+  const auto closest = closest_name(name, names);
+  if (!closest) return {};
+  std::string text = " (did you mean ";
+  text += before;
+  text += names[*closest];
+  text += after;
+  text += "?)";
+  return text;
+}
+
 std::optional<std::size_t> named_section(std::string_view name,
                                          std::span<const ConfigSection> sections) {
   for (const auto& [alias, meant] : section_aliases) {
@@ -360,31 +357,6 @@ void append_section_text(std::string& text, const ConfigSection& section,
   for (const ConfigField& field : section.fields) {
     append_field_lines(text, "", field.name, field.show(image));
   }
-}
-
-std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
-                      std::string_view file_name, std::string_view only_section, bool one_line) {
-  using Json = nlohmann::ordered_json;
-  Json document = Json::object();
-  document["file"] = file_name;
-  document["kept_bytes"] = unowned_bytes(sections, image);
-  Json& by_section = document["sections"] = Json::object();
-  for (const ConfigSection& section : sections) {
-    if (!only_section.empty() && section.name != only_section) continue;
-    Json& fields = by_section[std::string(section.name)] = Json::object();
-    for (const ConfigField& field : section.fields) {
-      const std::string value = field.show(image);
-      // A value of several lines is an array of its lines.
-      if (value.find('\n') == std::string::npos) {
-        fields[field.name] = value;
-      } else {
-        fields[field.name] = value_lines(value);
-      }
-    }
-  }
-  // The values are printable ASCII, but the file's name may be any bytes: a byte of it that is
-  // no part of UTF-8 is written as U+FFFD, so that the document stays JSON.
-  return document.dump(one_line ? -1 : 2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 ParsedConfigText parse_config_text(std::string_view text, std::span<const ConfigSection> sections) {

@@ -19,6 +19,11 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 // The sections' names, ", " between two, for a message that lists them.
 std::string section_names(std::span<const ConfigSection> sections);
 
+// " (did you mean \"NAME\"?)" after a refusal of a name, the nearest of `names` between
+// `before` and `after`; nothing when no name is near.
+std::string did_you_mean(std::string_view name, std::span<const std::string_view> names,
+                         std::string_view before, std::string_view after);
+
 // The section a name names, in any case of its letters or by another spelling of it ("colors").
 std::optional<std::size_t> named_section(std::string_view name,
                                          std::span<const ConfigSection> sections);
@@ -44,7 +49,8 @@ std::string section_text(const ConfigSection& section, const ConfigImage& image)
 void append_dump_text(std::string& text, std::span<const ConfigSection> sections,
                       const ConfigImage& image);
 void append_section_text(std::string& text, const ConfigSection& section, const ConfigImage& image);
-// The same as one JSON object, which names the file as well; with only_section, of that section
+// The same as one JSON object, which names the file as well, each value of its field's JSON
+// type (ConfigField::json; parse_config_json reads it back); with only_section, of that section
 // alone, and with one_line on a single line, as one of a stream of them.
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name, std::string_view only_section = {},

@@ -20,7 +20,9 @@ ConfigField on_off_field(std::string name, std::uint16_t offset) {
     if (text != "On") return std::string("On or Off");
     return rules == ValueRules::edit && now != 0 ? now : std::uint8_t{1};
   };
-  return byte_field(std::move(name), offset, words);
+  ConfigField field = byte_field(std::move(name), offset, words);
+  field.json.form = JsonForm::on_off;
+  return field;
 }
 
 ConfigField area_field(

@@ -9,6 +9,7 @@
 
 #include "image/config_image.h"
 #include "image/edat_map.h"
+#include "text/json_form.h"
 
 namespace qv {
 
@@ -51,6 +52,8 @@ struct ConfigField {
   // apply that would change it without the text naming it is refused, since what it held would
   // be lost without a word.
   bool changes_only_when_named = false;
+  // How the JSON of a dump types the value, and what JSON value an apply takes for it.
+  FieldJson json{};
 };
 
 // Whose rules a value of a field is held to: a person's edit is held to the editor's rules,

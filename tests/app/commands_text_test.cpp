@@ -111,8 +111,10 @@ TEST_F(CommandsText, TheDeliveredTableIsListedInItsOwnOrder) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '|'), 239);
 
   const auto json = qvconfig({"--dump=json", "QV.EXE"});
-  EXPECT_TRUE(
-      test::contains(json.out, "\"commands\": {\n      \"Commands\": [\n        \" 1300 #\","))
+  EXPECT_TRUE(test::contains(
+      json.out,
+      "\"commands\": {\n      \"Commands\": [\n        {\n          \"number\": 1300,\n"
+      "          \"name\": \"#\"\n        },"))
       << json.out.substr(0, 200);
 }
 

@@ -39,7 +39,7 @@ TEST_F(ConfigText, TheUnchangedDumpAppliedChangesNoByte) {
 
   const auto json = qvconfig({"--dump=json", "QV.EXE"});
   EXPECT_EQ(json.status, 0);
-  EXPECT_TRUE(test::contains(json.out, "\"flags\": {\n      \"IC\": \"Off\","));
+  EXPECT_TRUE(test::contains(json.out, "\"flags\": {\n      \"IC\": false,"));
   EXPECT_TRUE(test::contains(json.out, "\"Display Color\": \"White on Blue\""));
 }
 

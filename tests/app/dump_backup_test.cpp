@@ -1,6 +1,7 @@
 // A dump is a backup: whatever the dump of a file that loads writes, --apply puts back onto any
 // other copy, of any shape the generator makes and whatever restores left in it, so that the
 // copy then has exactly that configuration. Only room stops it, and then nothing is written.
+// The JSON of the dump does the same, byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,17 +29,31 @@ namespace {
 
 class DumpBackup : public test::ProgramFolder {
  protected:
-  // A file of the folder and its dump.
+  // A file of the folder and its dump, as text and as JSON.
   struct Copy {
     std::string name;
     std::string dump;
+    std::string json;
   };
 
   Copy made(const std::string& name, const std::string& bytes) {
     write(name, bytes);
     const auto dump = qvconfig({"--dump", name});
     EXPECT_EQ(dump.status, 0) << name << ": " << dump.err;
-    return {name, dump.out};
+    const auto json = qvconfig({"--dump=json", name});
+    EXPECT_EQ(json.status, 0) << name << ": " << json.err;
+    return {name, dump.out, json.out};
+  }
+
+  // The JSON of A's dump onto another fresh copy of B ends as its text did: the same status,
+  // the same bytes.
+  void expect_json_restores_as_text(const Copy& a, const std::string& b_bytes, int text_status,
+                                    const std::string& text_result) {
+    write("JSON.EXE", b_bytes);
+    write("dump.json", a.json);
+    const auto applied = qvconfig({"--apply", "dump.json", "JSON.EXE"});
+    EXPECT_EQ(applied.status, text_status) << applied.err;
+    EXPECT_TRUE(read("JSON.EXE") == text_result) << "the JSON gives other bytes than the text";
   }
 
   // The dump of A applied onto a fresh copy of B: taken, and B's dump is then A's, byte for byte
@@ -48,6 +63,7 @@ class DumpBackup : public test::ProgramFolder {
     write("TARGET.EXE", b_bytes);
     write("dump.txt", a.dump);
     const auto applied = qvconfig({"--apply", "dump.txt", "TARGET.EXE"});
+    expect_json_restores_as_text(a, b_bytes, applied.status, read("TARGET.EXE"));
     if (applied.status != 0 && test::contains(applied.err, "Not Enough Room In QV.EXE")) {
       EXPECT_EQ(read("TARGET.EXE"), b_bytes) << "a refusal writes nothing";
       ++refused_for_room;

@@ -301,7 +301,7 @@ TEST_F(FontsTextRoundTrip, TheDeliveredFontsAsTheDumpShowsThem) {
                        "\"Font Replacements\": [\n        \"09 ........\",\n"
                        "        \"09 ...#...#\","))
       << json.out.substr(0, 2000);
-  EXPECT_TRUE(contains(json.out, "\"Font Buffer 1\": \"none\""));
+  EXPECT_TRUE(contains(json.out, "\"Font Buffer 1\": [\n        \"none\"\n      ]"));
 }
 
 // A buffer list that runs past its area (only a hand-made file holds one) is shown to its end

@@ -192,7 +192,7 @@ TEST_F(PrinterText, TheDeliveredTables) {
   EXPECT_TRUE(test::contains(json.out,
                              "\"printer\": {\n      \"Standard Sequence 0 (Start "
                              "Superscript)\": \"empty\","));
-  EXPECT_TRUE(test::contains(json.out, "\"Printer Map Buffers\": \"End\"\n"));
+  EXPECT_TRUE(test::contains(json.out, "\"Printer Map Buffers\": [\n        \"End\"\n      ]\n"));
 }
 
 // A hand edit in the forms a person types: lower-case hexadecimal digits, blanks of any

@@ -70,6 +70,7 @@ ConfigField macro_field() {
         return put_area(config, edat::Area::autoexec, contents);
       });
   field.area_from = prefix_length;
+  field.json.form = JsonForm::lines;
   return field;
 }
 

@@ -181,6 +181,7 @@ std::optional<std::string> put_commands(Configuration& config, std::string_view 
 ConfigSection command_fields() {
   ConfigSection section{"commands", {}};
   section.fields.push_back(area_field("Commands", area_id, show_commands, put_commands));
+  section.fields.back().json = records_json({{"number", true, -5}, {"name"}}, 1);
   section.fields.push_back(bytes_after_table_field(area_id, end_mark, command_table_end));
   return section;
 }

@@ -64,8 +64,11 @@ ConfigField value_field(int layout, std::size_t k) {
     return std::string(entry.kind == ValueKind::single_line ? "a line 1 to 25, or Off (0)"
                                                             : "a number 1 to 25");
   };
-  return byte_field(layout_name(layout) + " " + value_name(k),
-                    static_cast<std::uint16_t>(record_offset(layout) + entry.at), words);
+  ConfigField field =
+      byte_field(layout_name(layout) + " " + value_name(k),
+                 static_cast<std::uint16_t>(record_offset(layout) + entry.at), words);
+  field.json.form = JsonForm::number;
+  return field;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ ConfigField special_font_field(std::size_t index) {
   field.name = special_font_name(index);
   field.offset = offset;
   field.length = glyph_rows;
+  field.json.form = JsonForm::lines;
   field.show = [offset](const ConfigImage& image) {
     return joined_lines(glyph_lines(image.edat_span(offset, glyph_rows), row_columns));
   };
@@ -64,6 +65,7 @@ ConfigField small_font_field(std::size_t digit) {
   field.name = small_font_name() + " " + hex_byte(static_cast<std::uint8_t>(digit)).substr(1);
   field.offset = offset;
   field.length = small_glyph_rows;
+  field.json.form = JsonForm::lines;
   field.show = [offset](const ConfigImage& image) {
     const auto stored = image.edat_span(offset, small_glyph_rows);
     Bytes drawn;
@@ -115,6 +117,7 @@ ConfigField attribute_field() {
   field.name = attribute_table_name();
   field.offset = attribute_table_offset;
   field.length = attribute_entries;
+  field.json.form = JsonForm::lines;
   // Right-aligned in three places, and a blank in front of a number of three digits, which only
   // a restored file can bring.
   const auto cell = [](unsigned value) {

@@ -206,16 +206,21 @@ std::optional<std::string> put_buffer_order(Configuration& config, std::string_v
 }  // namespace
 
 ConfigField font_buffer_field(std::uint8_t number) {
-  return area_field(
+  ConfigField field = area_field(
       buffer_name() + " " + std::to_string(number), buffer_area,
       [number](const ConfigImage& image) { return show_buffer(image, number); },
       [number](Configuration& config, std::string_view text, ValueRules rules) {
         return put_buffer(config, number, text, rules);
       });
+  field.json.form = JsonForm::lines;
+  return field;
 }
 
 ConfigField buffer_order_field() {
-  return area_field(buffer_name() + " Order", buffer_area, show_buffer_order, put_buffer_order);
+  ConfigField field =
+      area_field(buffer_name() + " Order", buffer_area, show_buffer_order, put_buffer_order);
+  field.json.form = JsonForm::lines;
+  return field;
 }
 
 }  // namespace qv::fonts

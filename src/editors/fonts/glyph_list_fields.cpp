@@ -88,12 +88,14 @@ std::optional<std::string> apply_list(Configuration& config, const GlyphList& li
 }
 
 ConfigField list_field(std::string name, const GlyphList& list) {
-  return area_field(
+  ConfigField field = area_field(
       std::move(name), list.area,
       [&list](const ConfigImage& image) { return show_list(image, list); },
       [&list](Configuration& config, std::string_view text) {
         return apply_list(config, list, text);
       });
+  field.json.form = JsonForm::lines;
+  return field;
 }
 
 }  // namespace

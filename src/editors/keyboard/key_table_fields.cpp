@@ -148,12 +148,15 @@ std::optional<std::string> put_table(Configuration& config, edat::Area area, std
 
 ConfigField key_table_field(std::string name, const KeyTableInfo& table) {
   const edat::Area area = table.area;
-  return area_field(
+  ConfigField field = area_field(
       std::move(name), area,
       [area](const ConfigImage& image) { return table_text(area_bytes(image, area)); },
       [area](Configuration& config, std::string_view value, ValueRules rules) {
         return put_table(config, area, value, rules);
       });
+  field.json = records_json(
+      {{"key", false, static_cast<int>(key_name_width)}, {"command", true, -5}}, 0, {after_label});
+  return field;
 }
 
 }  // namespace qv::keyboard

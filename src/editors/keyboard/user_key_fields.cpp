@@ -315,6 +315,7 @@ ConfigField user_key_list_field(std::string name) {
   field.offset = user_key_list_offset;
   field.length = user_key_list_length;
   field.show = list_text;
+  field.json.form = JsonForm::lines;
   field.apply = [](Configuration& config, std::string_view value) {
     return put_list(config, value, ValueRules::edit);
   };
@@ -325,7 +326,9 @@ ConfigField user_key_list_field(std::string name) {
 }
 
 ConfigField user_key_values_field(std::string name) {
-  return area_field(std::move(name), values_area, values_text, put_values);
+  ConfigField field = area_field(std::move(name), values_area, values_text, put_values);
+  field.json.form = JsonForm::lines;
+  return field;
 }
 
 }  // namespace qv::keyboard

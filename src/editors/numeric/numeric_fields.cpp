@@ -41,6 +41,7 @@ ConfigField parameter_field(std::string name, const ParameterPage& page, std::si
   field.name = std::move(name);
   field.offset = field_offset_of(page, k);
   field.length = page.kind == FieldKind::word ? 2 : 1;
+  if (page.kind != FieldKind::character) field.json.form = JsonForm::number;
   field.show = [&page, k](const ConfigImage& image) {
     const std::uint16_t value = field_value(image, page, k);
     if (page.kind == FieldKind::character) return key_text(static_cast<std::uint8_t>(value));

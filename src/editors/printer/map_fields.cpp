@@ -373,10 +373,12 @@ std::optional<std::string> apply_maps(Configuration& config, std::string_view te
 }  // namespace
 
 ConfigField map_field(std::string name) {
-  return area_field(
+  ConfigField field = area_field(
       std::move(name), edat::Area::printer_maps,
       [](const ConfigImage& image) { return lines_text(area_lines(map_area(image))); },
       [](Configuration& config, std::string_view text) { return apply_maps(config, text); });
+  field.json.form = JsonForm::lines;
+  return field;
 }
 
 }  // namespace qv::printer

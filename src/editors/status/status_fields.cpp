@@ -350,6 +350,7 @@ std::optional<std::string> put_status(Configuration& config, std::string_view te
 ConfigSection status_fields() {
   ConfigSection section{"status", {}};
   section.fields.push_back(area_field("Status Commands", area_id, show_status, put_status));
+  section.fields.back().json.form = JsonForm::lines;
   section.fields.push_back(bytes_after_table_field(area_id, closing_number, table_end));
   return section;
 }
