@@ -20,6 +20,8 @@ namespace {
 enum Option : int {
   help = 'h',
   version = 'V',
+  verbose = 'v',
+  quiet = 'q',
   terminal = 1000,
   drive,
   keys,
@@ -34,7 +36,8 @@ enum Option : int {
   section,
   serial_line,
   baud,
-  flow
+  flow,
+  dry_run
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -55,6 +58,11 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
   if (line.section && line.command != FileCommand::dump && line.command != FileCommand::dump_json &&
       line.command != FileCommand::diff) {
     error.message = "--section goes with --dump or --diff";
+    return false;
+  }
+  if ((line.dry_run || line.verbose || line.quiet) && line.command != FileCommand::apply &&
+      line.command != FileCommand::set) {
+    error.message = "--dry-run, -v and -q go with --apply or --set";
     return false;
   }
   switch (line.command) {
@@ -177,7 +185,7 @@ bool check_line_options(const CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 18> options = {{
+  static const std::array<option, 22> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
@@ -192,6 +200,10 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       {"line", required_argument, nullptr, Option::serial_line},
       {"baud", required_argument, nullptr, Option::baud},
       {"flow", required_argument, nullptr, Option::flow},
+      {"dry-run", no_argument, nullptr, Option::dry_run},
+      {"check", no_argument, nullptr, Option::dry_run},
+      {"verbose", no_argument, nullptr, Option::verbose},
+      {"quiet", no_argument, nullptr, Option::quiet},
       {"help", no_argument, nullptr, Option::help},
       {"help-keys", no_argument, nullptr, Option::help_keys},
       {"version", no_argument, nullptr, Option::version},
@@ -201,7 +213,7 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
   optind = 1;
   opterr = 0;
   for (;;) {
-    const int c = ::getopt_long(argc, argv, ":hV", options.data(), nullptr);
+    const int c = ::getopt_long(argc, argv, ":hVvq", options.data(), nullptr);
     if (c == -1) break;
     switch (c) {
       case Option::terminal:
@@ -277,6 +289,15 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         line.numbered_backup = equals != std::string_view::npos;
         break;
       }
+      case Option::dry_run:
+        line.dry_run = true;
+        break;
+      case Option::verbose:
+        line.verbose = true;
+        break;
+      case Option::quiet:
+        line.quiet = true;
+        break;
       case Option::help:
         line.help = true;
         break;

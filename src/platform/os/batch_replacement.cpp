@@ -1,0 +1,87 @@
+#include "platform/os/batch_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "platform/os/replacement_steps.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+BatchReplacement::~BatchReplacement() {
+  for (const Staged& file : files_) {
+    if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  }
+}
+
+int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
+                            const ContentWriter& write) {
+  fs::path path = followed(named);
+  struct stat old {};
+  if (::stat(path.c_str(), &old) != 0) return errno;
+  if (const int refused = refusal(path, old)) return refused;
+  std::string temporary = temporary_pattern(path);
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  // Kept before the first byte, so that the batch's end removes it whatever fails.
+  files_.push_back({std::move(path), temporary, expected, false});
+  DescriptorWriter writer(fd);
+  // A content writer that stops without a failed write stopped on a read of the old file.
+  int error = write(writer) ? 0 : (writer.error() != 0 ? writer.error() : EIO);
+  if (error == 0 && !take_over(fd, old)) error = errno;
+  // Unsynced: sync() makes every staged file durable at once. A failed close is a failed write
+  // on some file systems.
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+int BatchReplacement::sync() {
+  std::set<dev_t> synced;
+  for (const Staged& file : files_) {
+    if (!synced.insert(file.expected.device).second) continue;
+    const int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0) return error;
+  }
+  return 0;
+}
+
+BatchRename BatchReplacement::rename(std::size_t index) {
+  Staged& file = files_.at(index);
+  BatchRename result;
+  if (file.temporary.empty()) return result;
+  {
+    const RenameLock lock(file.path);
+    if (!still_holds(file.path, file.expected)) {
+      result.changed = true;
+    } else if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+      result.error = errno;
+    } else {
+      result.renamed = true;
+    }
+  }
+  if (!result.renamed) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
+  file.renamed = result.renamed;
+  return result;
+}
+
+void BatchReplacement::sync_folders() {
+  std::set<fs::path> synced;
+  for (const Staged& file : files_) {
+    if (!file.renamed) continue;
+    const fs::path folder = file.path.parent_path();
+    if (synced.insert(folder).second) sync_folder(folder);
+  }
+}
+
+}  // namespace qv
