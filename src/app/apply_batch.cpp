@@ -166,7 +166,14 @@ bool check_all(const TextSource& source, std::span<const ConfigSection> sections
   checked.reserve(files.size());
   std::map<std::string, std::vector<std::size_t>> by_backup;
   std::map<std::pair<dev_t, ino_t>, std::size_t> by_file;
-  const auto before = std::make_unique<ConfigImage>();
+  auto before = std::make_unique<ConfigImage>();
+  // The last file the text was applied to, as it was read, and what it changed.
+  struct {
+    std::unique_ptr<ConfigImage> before = std::make_unique<ConfigImage>();
+    std::uint64_t fingerprint = 0;
+    std::shared_ptr<const ImageEdit> edit;
+    std::string differences;
+  } last;
   for (const fs::path& path : files) {
     const auto loaded = load_file(path);
     const auto read = loaded ? HostFileSystem::identity_read(*loaded->file) : std::nullopt;
@@ -183,29 +190,34 @@ bool check_all(const TextSource& source, std::span<const ConfigSection> sections
       return false;
     }
     *before = loaded->config.image;
-    file.fingerprint = image_fingerprint(*before);
-    const auto applied = apply_assignments(sections, assignments, loaded->config);
-    if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
-      std::fprintf(stderr, "qvconfig: %s: expected %s (in %s); nothing was written\n",
-                   source.at(error->line).c_str(), error->expected.c_str(), path.c_str());
-      return false;
+    // A copy that holds the same bytes as the file before it takes the same change: the fields'
+    // rules see nothing but the bytes.
+    if (!last.edit || !(*before == *last.before)) {
+      last.fingerprint = image_fingerprint(*before);
+      const auto applied = apply_assignments(sections, assignments, loaded->config);
+      if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
+        std::fprintf(stderr, "qvconfig: %s: expected %s (in %s); nothing was written\n",
+                     source.at(error->line).c_str(), error->expected.c_str(), path.c_str());
+        return false;
+      }
+      // Whether the file changes is the bytes' to say: a value written as the file holds it
+      // changes nothing, and the file is not even rewritten.
+      last.edit =
+          std::make_shared<const ImageEdit>(ImageEdit::between(*before, loaded->config.image));
+      last.differences = options.dry_run && !options.quiet && !last.edit->empty()
+                             ? config_differences(sections, *before, loaded->config.image)
+                             : std::string();
+      std::swap(before, last.before);
     }
-    // Whether the file changes is the bytes' to say: a value written as the file holds it
-    // changes nothing, and the file is not even rewritten.
-    ImageEdit edit = ImageEdit::between(*before, loaded->config.image);
-    if (edit.empty()) continue;
-    // Copies of one file take one change, kept once.
-    const BatchFile* last = checked.size() > 1 ? &checked[checked.size() - 2] : nullptr;
-    file.edit = last != nullptr && last->edit && *last->edit == edit
-                    ? last->edit
-                    : std::make_shared<const ImageEdit>(std::move(edit));
+    file.fingerprint = last.fingerprint;
+    if (last.edit->empty()) continue;
+    file.edit = last.edit;
     // A file named twice (by two names, or through a link) is one file, written once.
     const auto [at, first] =
         by_file.try_emplace({file.read.device, file.read.inode}, checked.size() - 1);
     if (!first) file.same_as = at->second;
     if (options.dry_run && !options.quiet && !file.same_as) {
-      plan += "--- " + path.string() + "\n+++ " + path.string() + "\n" +
-              config_differences(sections, *before, loaded->config.image);
+      plan += "--- " + path.string() + "\n+++ " + path.string() + "\n" + last.differences;
     }
   }
   return true;
@@ -218,9 +230,10 @@ bool to_write(const BatchFile& file) {
 // Why files cannot be written, found before any is: each told, and none written.
 bool all_writable(std::span<const BatchFile> files) {
   bool refused = false;
+  ReplacementObstacles obstacles;
   for (const BatchFile& file : files) {
     if (!to_write(file)) continue;
-    if (const auto cause = replacement_obstacle(file.path)) {
+    if (const auto cause = obstacles.of(file.path)) {
       std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file.path.c_str(), cause->c_str());
       refused = true;
     }

@@ -267,6 +267,13 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       case Option::apply:
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
+        // "--apply --dry-run TEXT", as one says it: the plan's option in the text's place, and
+        // the text after it. A text of that name is ./--dry-run.
+        if ((std::strcmp(optarg, "--dry-run") == 0 || std::strcmp(optarg, "--check") == 0) &&
+            optind < argc) {
+          line.dry_run = true;
+          line.apply_text = argv[optind++];
+        }
         break;
       case Option::section:
         line.section = optarg;

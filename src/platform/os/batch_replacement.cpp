@@ -15,6 +15,35 @@ namespace qv {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Gathers a file's pieces into one write, or a few for a large file: a batch writes many.
+class GatheringWriter final : public FileWriter {
+ public:
+  GatheringWriter(DescriptorWriter& out, std::vector<std::uint8_t>& buffer)
+      : out_(out), buffer_(buffer) {
+    buffer_.clear();
+  }
+  bool write(std::span<const std::uint8_t> bytes) override {
+    if (buffer_.size() + bytes.size() > capacity && !flush()) return false;
+    if (bytes.size() >= capacity) return out_.write(bytes);
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  bool flush() {
+    const bool written = out_.write(buffer_);
+    buffer_.clear();
+    return written;
+  }
+
+ private:
+  static constexpr std::size_t capacity = 256 * 1024;
+  DescriptorWriter& out_;
+  std::vector<std::uint8_t>& buffer_;
+};
+
+}  // namespace
+
 BatchReplacement::~BatchReplacement() {
   for (const Staged& file : files_) {
     if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
@@ -33,8 +62,10 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   // Kept before the first byte, so that the batch's end removes it whatever fails.
   files_.push_back({std::move(path), temporary, expected, false});
   DescriptorWriter writer(fd);
+  GatheringWriter gathered(writer, buffer_);
   // A content writer that stops without a failed write stopped on a read of the old file.
-  int error = write(writer) ? 0 : (writer.error() != 0 ? writer.error() : EIO);
+  const bool whole = write(gathered) && gathered.flush();
+  int error = whole ? 0 : (writer.error() != 0 ? writer.error() : EIO);
   if (error == 0 && !take_over(fd, old)) error = errno;
   // Unsynced: sync() makes every staged file durable at once. A failed close is a failed write
   // on some file systems.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class BatchReplacement {
     bool renamed = false;
   };
   std::vector<Staged> files_;
+  std::vector<std::uint8_t> buffer_;  // one file's content on its way out
   SizeLimitFailsWrites size_limit_;
 };
 

@@ -103,7 +103,11 @@ ReplacedFile replace_file_if(const fs::path& path, const ExpectedFile& expected,
   return replace(path, &expected, write);
 }
 
-std::optional<std::string> replacement_obstacle(const fs::path& named) {
+std::optional<std::string> replacement_obstacle(const fs::path& path) {
+  return ReplacementObstacles().of(path);
+}
+
+std::optional<std::string> ReplacementObstacles::of(const fs::path& named) {
   const fs::path path = followed(named);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -112,6 +116,7 @@ std::optional<std::string> replacement_obstacle(const fs::path& named) {
   } else if (errno != ENOENT) {
     return std::string(std::strerror(errno));
   }
+  if (folders_tried_.contains(path.parent_path())) return std::nullopt;
   // The folder must take the temporary file: one is made and removed at once.
   const SignalsHeld held;
   std::string temp = temporary_pattern(path);
@@ -119,6 +124,7 @@ std::optional<std::string> replacement_obstacle(const fs::path& named) {
   if (fd < 0) return std::string(std::strerror(errno));
   ::close(fd);
   ::unlink(temp.c_str());
+  folders_tried_.insert(path.parent_path());
   return std::nullopt;
 }
 
