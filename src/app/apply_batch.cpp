@@ -279,9 +279,9 @@ bool stage(BatchReplacement& batch, const BatchFile& file, bool backup, Configur
   const int error = batch.stage(file.path, file.read, [&](FileWriter& out) {
     return write_executable(*open, config.image, out);
   });
-  // The change may have come while the new file was written.
-  HostFileSystem host;
-  if (host.change_since_read(*open) != FileChange::none) {
+  // A change that came while the new file was written is found by the rename's check; a write
+  // that failed may have failed on it.
+  if (error != 0 && HostFileSystem().change_since_read(*open) != FileChange::none) {
     tell_changed(file);
     return false;
   }
