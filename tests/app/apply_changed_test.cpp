@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 using ApplyChanged = test::ProgramFolder;
 
 // Whether the folder holds a temporary file of a replacement of QV.EXE (or of the file the
-// prefix names); with contents, when
-// asked: the run has checked the file and is writing its new contents, or goes on to the check
-// and the rename. (The empty one of a check whether the folder takes one comes earlier.)
+// prefix names); with contents, when asked: the run has checked the file and is writing its new
+// contents, or goes on to the check and the rename. (The empty one of a check whether the folder takes one comes earlier.)
 bool replacement_begun(const fs::path& folder, bool with_contents = false,
                        const std::string& prefix = ".QV.EXE.") {
   for (const auto& entry : fs::directory_iterator(folder)) {
