@@ -189,10 +189,10 @@ bool check_all(const TextSource& source, std::span<const ConfigSection> sections
         !backup_possible(file, checked.size() - 1, checked, by_backup, options.numbered)) {
       return false;
     }
-    *before = loaded->config.image;
     // A copy that holds the same bytes as the file before it takes the same change: the fields'
     // rules see nothing but the bytes.
-    if (!last.edit || !(*before == *last.before)) {
+    if (!last.edit || !(loaded->config.image == *last.before)) {
+      *before = loaded->config.image;
       last.fingerprint = image_fingerprint(*before);
       const auto applied = apply_assignments(sections, assignments, loaded->config);
       if (const auto* error = std::get_if<ConfigTextError>(&applied)) {

@@ -52,9 +52,11 @@ BatchReplacement::~BatchReplacement() {
 
 int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
                             const ContentWriter& write) {
-  fs::path path = followed(named);
+  // One lstat for a name that is no link: its stat is the file's.
   struct stat old {};
-  if (::stat(path.c_str(), &old) != 0) return errno;
+  if (::lstat(named.c_str(), &old) != 0) return errno;
+  fs::path path = S_ISLNK(old.st_mode) ? followed(named) : named;
+  if (S_ISLNK(old.st_mode) && ::stat(path.c_str(), &old) != 0) return errno;
   if (const int refused = refusal(path, old)) return refused;
   std::string temporary = temporary_pattern(path);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
