@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ using ApplyChanged = test::ProgramFolder;
 
 // Whether the folder holds a temporary file of a replacement of QV.EXE (or of the file the
 // prefix names); with contents, when asked: the run has checked the file and is writing its new
-// contents, or goes on to the check and the rename. (The empty one of a check whether the folder takes one comes earlier.)
+// contents, or goes on to the check and the rename. (The empty one of a check whether the folder
+// takes one comes earlier.)
 bool replacement_begun(const fs::path& folder, bool with_contents = false,
                        const std::string& prefix = ".QV.EXE.") {
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -116,27 +118,33 @@ TEST_F(ApplyChanged, AFileSavedOverAmongOthersStopsTheRenamesWithTheList) {
 // the first of many new files, with the saved-over file last in the list.
 TEST_F(ApplyChanged, AFileSavedOverBeforeItsWriteBeginsStopsAllBeforeAnyRename) {
   write("quiet.txt", "[flags]\nQuiet = On\n");
-  std::vector<std::string> args{"--apply", "quiet.txt"};
+  // Started from this thread, before it polls: a fork while another thread allocates may leave
+  // the child waiting on the allocator's lock.
+  std::vector<std::string> argv{
+      "/bin/sh", "-c", "exec " QVCONFIG_BINARY " --apply quiet.txt \"$@\" 2>err.txt", "sh"};
   for (int i = 1; i <= 1000; ++i) {
-    args.push_back("F" + std::to_string(i) + ".EXE");
-    write(args.back(), original);
+    argv.push_back("F" + std::to_string(i) + ".EXE");
+    write(argv.back(), original);
   }
-  args.emplace_back("QV.EXE");
+  argv.emplace_back("QV.EXE");
   write("OTHER.TMP", original + "saved by another");
-  test::ProcessResult r;
-  std::thread run([&] { r = qvconfig(args); });
+  const int child = test::start_quietly(argv, folder);
+  ASSERT_GT(child, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!replacement_begun(folder, true, ".F1.EXE.") &&
          std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
-  run.join();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
 
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_EQ(r.err,
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read("err.txt"),
             "qvconfig: QV.EXE: changed by another program since it was read; not written\n"
             "qvconfig: nothing was written\n");
-  for (std::size_t i = 2; i + 1 < args.size(); ++i) ASSERT_TRUE(read(args[i]) == original) << i;
+  for (std::size_t i = 4; i + 1 < argv.size(); ++i) ASSERT_TRUE(read(argv[i]) == original) << i;
   EXPECT_TRUE(read("QV.EXE") == original + "saved by another");
   EXPECT_FALSE(replacement_begun(folder, false, ".F1.EXE."));
 }
