@@ -1,5 +1,6 @@
 #include "app/apply_batch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -266,7 +267,9 @@ void tell_outcomes(std::span<const WriteOutcome> outcomes) {
 // was checked: the same file in the same state, with the same bytes. False, told, when not.
 bool stage(BatchReplacement& batch, const BatchFile& file, bool backup, Configuration& config) {
   std::string failure;
-  config = Configuration{};
+  // read_image gives the header and the tail's first tail_length bytes; what lies behind them
+  // is the last file's, and a save may write some of it.
+  std::fill(config.image.tail_image.begin() + tail_length, config.image.tail_image.end(), 0);
   const auto open = HostFileSystem::open_path(file.path, failure);
   const auto now = open ? HostFileSystem::identity_read(*open) : std::nullopt;
   if (!now || !same_state(*now, file.read) || read_image(*open, config.image) ||
