@@ -89,9 +89,12 @@ int BatchReplacement::sync() {
 }
 
 BatchRename BatchReplacement::rename(std::size_t index) {
-  Staged& file = files_.at(index);
   BatchRename result;
-  if (file.temporary.empty()) return result;
+  if (index >= files_.size() || files_[index].temporary.empty()) {
+    result.error = EINVAL;
+    return result;
+  }
+  Staged& file = files_[index];
   {
     const RenameLock lock(file.path);
     if (!still_holds(file.path, file.expected)) {
