@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
 # bench/apply_vs_rewrite.sh [BUILD_DIR]: one dump with one changed field (a flag turned on)
-# applied by one `qvconfig --apply` to 1000 executables of 64 KiB, side by side in one hyperfine
-# run with a careful rewrite of the same 1000 files by a small program of the benchmark's own
-# (each read, written to a new name, synced, renamed, its folder synced). Every run starts from
-# the unchanged files. ROUNDS rounds (5) of one hyperfine run each, RUNS runs (5) of both
-# commands a round; COUNT files (1000). Prints both and their ratio (bench/side_by_side.py).
+# applied by one `qvconfig --apply` to COUNT executables of 64 KiB (1000), side by side in one
+# hyperfine run with the careful rewrite of the same files in C (bench/careful_rewrite.c, built
+# with cc -O2 as its header says): FLOOR=file (the default) its per-file floor (each read,
+# written to a new name, synced, renamed, its folder synced), FLOOR=batch its `-b` (every new
+# file written, the file system synced once, then each renamed and each folder synced once).
+# The files lie in a folder made by mktemp under DIR (TMPDIR or /tmp; /dev/shm for tmpfs, a
+# folder on a disk for the disk). Every run starts from the unchanged files, synced. ROUNDS
+# rounds (5) of one hyperfine run each, RUNS runs (5) of both commands a round. Prints both and
+# their ratio (bench/side_by_side.py), then the most memory each took (maximum resident set, by
+# /usr/bin/time).
 set -euo pipefail
 bench=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 count=${COUNT:-1000}
-work=$(mktemp -d)
+floor=${FLOOR:-file}
+case $floor in
+  file) floor_option= ;;
+  batch) floor_option=-b ;;
+  *) echo "FLOOR is file or batch, not $floor" >&2; exit 2 ;;
+esac
+# The yardstick is the shared one as it is: a copy that drifted would measure something else.
+shared=$(cd "$(git -C "$bench" rev-parse --git-common-dir)/../.." && pwd)/shared/bench
+if [[ -f $shared/careful_rewrite.c ]] && ! cmp -s "$shared/careful_rewrite.c" "$bench/careful_rewrite.c"; then
+  echo "bench/careful_rewrite.c differs from $shared/careful_rewrite.c" >&2
+  exit 1
+fi
+work=$(mktemp -d "${DIR:-${TMPDIR:-/tmp}}/apply-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+cc -O2 -o careful_rewrite "$bench/careful_rewrite.c"
 mkdir original files
 "$build/make_demo_exe" --size 65536 original/F0001.EXE
 for i in $(seq 2 "$count"); do cp original/F0001.EXE "original/$(printf 'F%04d.EXE' "$i")"; done
@@ -25,12 +43,21 @@ cmp -s files/F0001.EXE "files/$(printf 'F%04d.EXE' "$count")"
 
 cd files
 names=$(printf 'F%04d.EXE ' $(seq 1 "$count"))
+# Synced, so that neither command's sync pays for the copies of the one before.
+prepare="sh -c 'cp -f ../original/. . -rT && sync -f .'"
 for round in $(seq "${ROUNDS:-5}"); do
   hyperfine --warmup 1 --runs "${RUNS:-5}" -N --export-json "../round$round.json" \
-    --prepare "cp -f ../original/. . -rT" \
+    --prepare "$prepare" \
     -n apply "$build/qvconfig --apply ../change.txt $names" \
-    -n rewrite "$build/careful_rewrite $names" >/dev/null 2>&1
+    -n rewrite "../careful_rewrite $floor_option $names" >/dev/null 2>&1
 done
 cd ..
-echo "$count files of 64 KiB:"
+echo "$count files of 64 KiB in $(df --output=fstype "$work" | tail -1), floor: $floor"
 python3 "$bench/side_by_side.py" apply rewrite round*.json
+cp -f original/. files -rT
+# shellcheck disable=SC2086
+apply_kib=$(cd files && /usr/bin/time -f %M "$build/qvconfig" --apply ../change.txt $names 2>&1 >/dev/null | tail -1)
+cp -f original/. files -rT
+# shellcheck disable=SC2086
+rewrite_kib=$(cd files && /usr/bin/time -f %M ../careful_rewrite $floor_option $names 2>&1 >/dev/null | tail -1)
+echo "max resident set: apply ${apply_kib} KiB, rewrite ${rewrite_kib} KiB"

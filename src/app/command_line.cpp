@@ -20,6 +20,8 @@ namespace {
 enum Option : int {
   help = 'h',
   version = 'V',
+  verbose = 'v',
+  quiet = 'q',
   terminal = 1000,
   drive,
   keys,
@@ -34,7 +36,8 @@ enum Option : int {
   section,
   serial_line,
   baud,
-  flow
+  flow,
+  dry_run
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -55,6 +58,11 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
   if (line.section && line.command != FileCommand::dump && line.command != FileCommand::dump_json &&
       line.command != FileCommand::diff) {
     error.message = "--section goes with --dump or --diff";
+    return false;
+  }
+  if ((line.dry_run || line.verbose || line.quiet) && line.command != FileCommand::apply &&
+      line.command != FileCommand::set) {
+    error.message = "--dry-run, -v and -q go with --apply or --set";
     return false;
   }
   switch (line.command) {
@@ -177,7 +185,7 @@ bool check_line_options(const CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 18> options = {{
+  static const std::array<option, 22> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
@@ -192,6 +200,10 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       {"line", required_argument, nullptr, Option::serial_line},
       {"baud", required_argument, nullptr, Option::baud},
       {"flow", required_argument, nullptr, Option::flow},
+      {"dry-run", no_argument, nullptr, Option::dry_run},
+      {"check", no_argument, nullptr, Option::dry_run},
+      {"verbose", no_argument, nullptr, Option::verbose},
+      {"quiet", no_argument, nullptr, Option::quiet},
       {"help", no_argument, nullptr, Option::help},
       {"help-keys", no_argument, nullptr, Option::help_keys},
       {"version", no_argument, nullptr, Option::version},
@@ -201,7 +213,7 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
   optind = 1;
   opterr = 0;
   for (;;) {
-    const int c = ::getopt_long(argc, argv, ":hV", options.data(), nullptr);
+    const int c = ::getopt_long(argc, argv, ":hVvq", options.data(), nullptr);
     if (c == -1) break;
     switch (c) {
       case Option::terminal:
@@ -255,6 +267,13 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       case Option::apply:
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
+        // "--apply --dry-run TEXT", as one says it: the plan's option in the text's place, and
+        // the text after it. A text of that name is ./--dry-run.
+        if ((std::strcmp(optarg, "--dry-run") == 0 || std::strcmp(optarg, "--check") == 0) &&
+            optind < argc) {
+          line.dry_run = true;
+          line.apply_text = argv[optind++];
+        }
         break;
       case Option::section:
         line.section = optarg;
@@ -277,6 +296,15 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         line.numbered_backup = equals != std::string_view::npos;
         break;
       }
+      case Option::dry_run:
+        line.dry_run = true;
+        break;
+      case Option::verbose:
+        line.verbose = true;
+        break;
+      case Option::quiet:
+        line.quiet = true;
+        break;
       case Option::help:
         line.help = true;
         break;
@@ -315,8 +343,8 @@ std::string usage_text() {
          "  --line DEV [--baud N] [--flow=xon|rts|none]  the H19 stream on a serial line\n"
          "  --dump[=json] FILE..., --diff A B (--section=NAME), --apply TEXT|- FILE...\n"
          "  --get SECTION.FIELD FILE, --set SECTION.FIELD=VALUE FILE...  one setting\n"
-         "  -h, --help, -V, --version  show this text, or the version\n"
-         "      --help-keys            show the keys of both keyboards and of scripts\n"
+         "  --dry-run|--check, -v, -q  with --apply, --set: changes only; file list; quiet\n"
+         "  -h, --help, -V, --version, --help-keys  this text, the version, every key\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK; Alt-g h i j k l m n\n"
          "q r s t u are F0 to F12, Alt-v HELP. Alt-? shows every key while it runs.\n"

@@ -31,6 +31,9 @@ struct CommandLine {
   std::optional<std::string> section;        // --section: the one section --dump or --diff shows
   bool backup = false;
   bool numbered_backup = false;  // --backup=numbered
+  bool dry_run = false;          // --dry-run, --check: --apply's or --set's plan only
+  bool verbose = false;          // -v: a line per file
+  bool quiet = false;            // -q: no differences shown
   bool help = false;
   bool help_keys = false;
   bool version = false;

@@ -1,223 +1,24 @@
 #include "app/config_commands.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "app/backup_notice.h"
 #include "app/config_json.h"
 #include "app/config_text.h"
 #include "app/field_reference.h"
+#include "app/loaded_file.h"
 #include "app/script_file.h"
 #include "app/standard_output.h"
-#include "console/common_texts.h"
 #include "editors/editor_list.h"
-#include "image/area_table.h"
-#include "platform/os/ending_signals.h"
-#include "platform/os/host_file_system.h"
-#include "platform/os/numbered_backup.h"
-#include "platform/os/open_file_limit.h"
-#include "platform/os/replace_file.h"
 #include "shell/program.h"
-#include "shell/target_file.h"
 
 namespace qv {
 
 namespace {
-
-// The exit status of an --apply that wrote some of its files and not the others.
-constexpr int some_written_status = 6;
-
-struct LoadedFile {
-  std::filesystem::path path;
-  std::unique_ptr<OpenFile> file;
-  Configuration config;
-  FcbName backup;         // with --backup
-  bool numbered = false;  // --backup=numbered: backup names the numbers' stem
-};
-
-// The backup's name as the interactive save gives it: the file's own name, in upper case, with
-// the extension BAK (QV.EXE in QV.BAK). Nothing when the name has no such 8 + 3 form.
-std::optional<FcbName> backup_name_of(const std::filesystem::path& path) {
-  std::string stem = path.filename().string();
-  stem = stem.substr(0, stem.find('.'));
-  if (stem.empty() || stem.size() > FcbName::name_length) return std::nullopt;
-  for (char& c : stem) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-  }
-  stem.resize(FcbName::name_length, ' ');
-  const FcbName name = FcbName::from(stem + "BAK");
-  if (!HostFileSystem::is_valid_name(name)) return std::nullopt;
-  return name;
-}
-
-std::filesystem::path folder_of(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.parent_path();
-  return folder.empty() ? std::filesystem::path(".") : folder;
-}
-
-// Whether two files would be kept under one backup, the later finding the earlier's there and
-// being rewritten with none: one name in one folder. A file named twice is one file.
-bool share_backup(const LoadedFile& a, const LoadedFile& b) {
-  std::error_code error;
-  return a.backup == b.backup && !std::filesystem::equivalent(a.path, b.path, error) &&
-         std::filesystem::equivalent(folder_of(a.path), folder_of(b.path), error);
-}
-
-// Whether a numbered backup of the file can still be made beside it.
-bool next_numbered_backup_beside(const LoadedFile& file) {
-  HostFileSystem beside;
-  beside.map_drive('A', folder_of(file.path));
-  return next_numbered_backup(beside, 1, file.backup).has_value();
-}
-
-// Before the file is rewritten: its old contents in the backup beside it, unless one is there.
-bool keep_old_contents(LoadedFile& file) {
-  HostFileSystem beside;
-  const std::filesystem::path folder = file.path.parent_path();
-  beside.map_drive('A', folder_of(file.path));
-  FcbName made = file.backup;
-  const BackupResult result = file.numbered
-                                  ? keep_numbered_backup(beside, *file.file, 1, file.backup, made)
-                                  : keep_backup(beside, *file.file, 1, file.backup);
-  const std::filesystem::path backup = folder / made.host_name();
-  if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
-  if (result == BackupResult::made || result == BackupResult::existing_kept) return true;
-  if (result == BackupResult::none_free) {
-    std::fprintf(
-        stderr, "qvconfig: %s: %s is taken, the last numbered backup; not written\n",
-        file.path.c_str(),
-        (folder / numbered_backup_name(file.backup, last_backup_number).host_name()).c_str());
-    return false;
-  }
-  // No write failed when the loaded file could not be read whole for the copy.
-  if (const int cause = beside.write_error(); cause != 0) {
-    std::fprintf(stderr, "qvconfig: %s: cannot write: %s; %s was not written\n", backup.c_str(),
-                 std::strerror(cause), file.path.c_str());
-  } else {
-    std::fprintf(stderr,
-                 "qvconfig: %s: cannot be read whole for its backup %s; it was not written\n",
-                 file.path.c_str(), backup.c_str());
-  }
-  return false;
-}
-
-// A file another program saved, or wrote over, since it was read is not this run's to replace:
-// the other's changes would be lost without a word.
-constexpr const char* changed_cause = "changed by another program since it was read";
-
-bool changed_since_read(FileSystem& files, const LoadedFile& file) {
-  if (files.change_since_read(*file.file) == FileChange::none) return false;
-  std::fprintf(stderr, "qvconfig: %s: %s; not written\n", file.path.c_str(), changed_cause);
-  return true;
-}
-
-// Loads as the program does after the drive prompt, with the same checks; a refusal is told on
-// standard error in the program's own words. Kept where it was made: a configuration holds its
-// image inline, and --apply keeps one for every file.
-std::unique_ptr<LoadedFile> load(const std::filesystem::path& path) {
-  auto loaded = std::make_unique<LoadedFile>();
-  loaded->path = path;
-  // A file that cannot be opened is told in the host's words, or as what the name is instead.
-  std::string failure;
-  loaded->file = HostFileSystem::open_path(path, failure);
-  if (!loaded->file) {
-    if (failure.empty()) failure = "cannot be opened";
-  } else if (const auto read = read_image(*loaded->file, loaded->config.image)) {
-    failure = std::string(*read);
-  } else if (!image_version_matches(loaded->config.image)) {
-    failure = message_words(incorrect_version_message);
-  } else if (!area_table_is_sound(loaded->config.image, tail_length)) {
-    failure = message_words(damaged_area_table_message);
-  }
-  if (!failure.empty()) {
-    std::fprintf(stderr, "qvconfig: %s: %s\n", path.c_str(), failure.c_str());
-    return nullptr;
-  }
-  return loaded;
-}
-
-// Why a file cannot be written, found before any file is: what stops its replacement, where
-// its backup goes too. Nothing when it may be written.
-std::optional<std::string> write_obstacle(const LoadedFile& file) {
-  return replacement_obstacle(file.path);
-}
-
-// A file as the write step left it, for the list told when it stopped part way.
-struct WriteOutcome {
-  const LoadedFile* file = nullptr;
-  bool written = false;
-  std::string cause;  // why not, when not
-};
-
-// Tells which files were written and which not, each with its cause.
-void tell_outcomes(std::span<const WriteOutcome> outcomes) {
-  std::fputs("qvconfig: some files were written and some not:\n", stderr);
-  for (const WriteOutcome& outcome : outcomes) {
-    if (outcome.written) {
-      std::fprintf(stderr, "qvconfig: written: %s\n", outcome.file->path.c_str());
-    } else {
-      std::fprintf(stderr, "qvconfig: not written: %s: %s\n", outcome.file->path.c_str(),
-                   outcome.cause.c_str());
-    }
-  }
-}
-
-// Writes the files one after another, and stops at the first that fails, or at a signal that
-// asks the program to end, which is held back while a file is written: a rerun of the same
-// text finishes the rest, as the files written have nothing left to change. When some were
-// written and some not, the list says which.
-int write_all(std::span<LoadedFile* const> files, bool backup) {
-  HostFileSystem host;
-  EndingSignalsHeld held;
-  std::vector<WriteOutcome> outcomes;
-  std::string stopped;
-  std::size_t written = 0;
-  for (LoadedFile* file : files) {
-    WriteOutcome& outcome = outcomes.emplace_back(WriteOutcome{file, false, {}});
-    if (!stopped.empty()) {
-      outcome.cause = stopped;
-      continue;
-    }
-    if (changed_since_read(host, *file)) {
-      outcome.cause = changed_cause;
-    } else if (backup && !keep_old_contents(*file)) {
-      outcome.cause = "no backup could be made";
-    } else if (!write_image(host, *file->file, file->config.image)) {
-      // The change may have come while the new file was written.
-      if (changed_since_read(host, *file)) {
-        outcome.cause = changed_cause;
-      } else {
-        outcome.cause = std::strerror(host.write_error());
-        std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file->path.c_str(),
-                     outcome.cause.c_str());
-      }
-    } else {
-      outcome.written = true;
-      ++written;
-      if (const int signal = held.take_pending()) {
-        stopped = std::string("not tried, as ") + strsignal(signal) + " stopped the program";
-      }
-      continue;
-    }
-    stopped = "not tried after the failure above";
-  }
-  if (written == outcomes.size()) return 0;
-  if (written == 0) {
-    std::fputs("qvconfig: nothing was written\n", stderr);
-    return 1;
-  }
-  tell_outcomes(outcomes);
-  return some_written_status;
-}
 
 // The section --section names, by its place among the sections, or the number of sections when
 // none is named. An unknown name is a bad command line, told with the names there are.
@@ -251,7 +52,7 @@ int dump_command(std::span<const std::filesystem::path> files, bool json,
   bool printed = false;
   int status = 0;
   for (const std::filesystem::path& file : files) {
-    const auto loaded = load(file);
+    const auto loaded = load_file(file);
     if (!loaded) {
       status = 1;
       continue;
@@ -287,8 +88,8 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b,
   const std::vector<ConfigSection> sections = config_sections(editor_list());
   const auto only = chosen_section(sections, section);
   if (!only) return exit_status::bad_command_line;
-  const auto left = load(a);
-  const auto right = load(b);
+  const auto left = load_file(a);
+  const auto right = load_file(b);
   if (!left || !right) return 2;
   const ConfigImage& from = left->config.image;
   const ConfigImage& to = right->config.image;
@@ -301,18 +102,9 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b,
 
 namespace {
 
-// Where a refusal of a text to apply points: a text file by its name and line, --set's one
-// field by the argument alone, as its text is of the program's making.
-struct TextSource {
-  std::string name;
-  bool with_lines = true;
-
-  std::string at(int line) const { return with_lines ? name + ":" + std::to_string(line) : name; }
-};
-
 // --apply's work once the text is read: every file is given the text's values, or none is.
 int apply_text(const TextSource& source, std::string_view text,
-               std::span<const std::filesystem::path> files, bool backup, bool numbered) {
+               std::span<const std::filesystem::path> files, const ApplyOptions& options) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
   const ParsedConfigText parsed =
       is_json_text(text) ? parse_config_json(text, sections) : parse_config_text(text, sections);
@@ -329,83 +121,7 @@ int apply_text(const TextSource& source, std::string_view text,
     return 1;
   }
 
-  // Every file is loaded and changed in memory before the first is written, and each stays open
-  // until then, so that it is written from the file that was loaded.
-  if (!allow_open_files(files.size())) {
-    std::fprintf(stderr,
-                 "qvconfig: %zu files cannot be open at once here (see ulimit -n); "
-                 "nothing was written\n",
-                 files.size());
-    return 1;
-  }
-  std::vector<std::unique_ptr<LoadedFile>> loaded;
-  std::vector<int> changes;
-  for (const std::filesystem::path& path : files) {
-    auto file = load(path);
-    if (!file) {
-      std::fputs("qvconfig: nothing was written\n", stderr);
-      return 1;
-    }
-    if (backup) {
-      const auto name = backup_name_of(path);
-      if (!name) {
-        std::fprintf(stderr,
-                     "qvconfig: %s: --backup keeps a file as NAME.BAK, and this name has no "
-                     "such 8 + 3 form; nothing was written\n",
-                     path.c_str());
-        return 1;
-      }
-      file->backup = *name;
-      file->numbered = numbered;
-      const std::filesystem::path kept =
-          file->path.parent_path() /
-          (numbered ? numbered_backup_name(*name, 1).host_name() + "..." : name->host_name());
-      for (const auto& earlier : loaded) {
-        if (!share_backup(*earlier, *file)) continue;
-        std::fprintf(stderr, "qvconfig: %s and %s would both be kept as %s; nothing was written\n",
-                     earlier->path.c_str(), path.c_str(), kept.c_str());
-        return 1;
-      }
-      if (numbered && !next_numbered_backup_beside(*file)) {
-        std::fprintf(
-            stderr, "qvconfig: %s: %s is taken, the last numbered backup; nothing was written\n",
-            path.c_str(),
-            (file->path.parent_path() / numbered_backup_name(*name, last_backup_number).host_name())
-                .c_str());
-        return 1;
-      }
-    }
-    const auto applied = apply_assignments(sections, assignments, file->config);
-    if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
-      std::fprintf(stderr, "qvconfig: %s: expected %s (in %s); nothing was written\n",
-                   source.at(error->line).c_str(), error->expected.c_str(), path.c_str());
-      return 1;
-    }
-    changes.push_back(std::get<int>(applied));
-    loaded.push_back(std::move(file));
-  }
-
-  std::vector<LoadedFile*> to_write;
-  for (std::size_t i = 0; i < loaded.size(); ++i) {
-    if (changes[i] == 0) continue;  // nothing to change: the file is not even rewritten
-    // A file named twice (by two names, or through a link) is one file, written once.
-    const auto same = std::find_if(to_write.begin(), to_write.end(), [&](const LoadedFile* f) {
-      return HostFileSystem::is_same_path(*f->file, loaded[i]->path);
-    });
-    if (same == to_write.end()) to_write.push_back(loaded[i].get());
-  }
-  bool refused = false;
-  for (const LoadedFile* file : to_write) {
-    if (const auto cause = write_obstacle(*file)) {
-      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file->path.c_str(), cause->c_str());
-      refused = true;
-    }
-  }
-  if (refused) {
-    std::fputs("qvconfig: nothing was written\n", stderr);
-    return 1;
-  }
-  return write_all(to_write, backup);
+  return apply_to_files(source, sections, assignments, files, options);
 }
 
 // The field --get or --set names, told on standard error when there is none such.
@@ -423,28 +139,28 @@ std::optional<FieldReference> named_field(std::string_view option, std::string_v
 }  // namespace
 
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
-                  bool backup, bool numbered) {
+                  const ApplyOptions& options) {
   const std::string text_name = script_file_name(text);
   const ScriptFileText source = read_script_file(text);
   if (!source.ok) {
     std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text_name.c_str(), source.error.c_str());
     return 1;
   }
-  return apply_text({text_name, true}, source.text, files, backup, numbered);
+  return apply_text({text_name, true}, source.text, files, options);
 }
 
 int get_command(std::string_view name, const std::filesystem::path& file) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
   const auto reference = named_field("--get", name, sections, "");
   if (!reference) return 1;
-  const auto loaded = load(file);
+  const auto loaded = load_file(file);
   if (!loaded) return 1;
   const ConfigField& field = sections[reference->section].fields[reference->field];
   return print_output(field.show(loaded->config.image) + '\n') ? 0 : exit_status::output_failed;
 }
 
-int set_command(std::string_view setting, std::span<const std::filesystem::path> files, bool backup,
-                bool numbered) {
+int set_command(std::string_view setting, std::span<const std::filesystem::path> files,
+                const ApplyOptions& options) {
   const std::size_t equals = setting.find('=');
   const std::string_view name = setting.substr(0, equals);
   const std::vector<ConfigSection> sections = config_sections(editor_list());
@@ -455,7 +171,7 @@ int set_command(std::string_view setting, std::span<const std::filesystem::path>
   const std::string text = field_text(section, field, setting.substr(equals + 1));
   // The refusal names the field as the dump does, whatever blanks the argument held.
   const std::string where = "--set " + std::string(section.name) + "." + field.name;
-  return apply_text({where, false}, text, files, backup, numbered);
+  return apply_text({where, false}, text, files, options);
 }
 
 }  // namespace qv

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/apply_batch.h"
+
 namespace qv {
 
 // qvconfig --dump[=json] FILE...: prints the configuration of each file, of the one section
@@ -27,7 +29,7 @@ int diff_command(const std::filesystem::path& a, const std::filesystem::path& b,
 // leaves its file as it was. Numbered, each rewrite keeps a new backup, NAME.BK1, NAME.BK2, ...
 // (see numbered_backup.h). 0, or 1 on any failure.
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
-                  bool backup, bool numbered);
+                  const ApplyOptions& options);
 // qvconfig --get section.Field FILE: prints the field's value as the dump shows it, a value of
 // several lines as those lines, without the dump's "|"; 0, or 1 when there is no such field or
 // the file is not loaded, or exit_status::output_failed.
@@ -35,7 +37,7 @@ int get_command(std::string_view name, const std::filesystem::path& file);
 // qvconfig --set section.Field=Value FILE...: an --apply of a text that gives that one field
 // that value (a '\n' in it parts its lines), with the same refusals and saves; 1 also when there
 // is no such field.
-int set_command(std::string_view setting, std::span<const std::filesystem::path> files, bool backup,
-                bool numbered);
+int set_command(std::string_view setting, std::span<const std::filesystem::path> files,
+                const ApplyOptions& options);
 
 }  // namespace qv

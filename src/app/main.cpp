@@ -12,6 +12,10 @@
 
 namespace {
 
+qv::ApplyOptions apply_options(const qv::CommandLine& line) {
+  return {line.backup, line.numbered_backup, line.dry_run, line.verbose, line.quiet};
+}
+
 int run(int argc, char** argv) {
   qv::CommandLineError error;
   const auto line = qv::parse_command_line(argc, argv, error);
@@ -34,11 +38,11 @@ int run(int argc, char** argv) {
     case qv::FileCommand::diff:
       return qv::diff_command(line->files[0], line->files[1], line->section);
     case qv::FileCommand::apply:
-      return qv::apply_command(*line->apply_text, line->files, line->backup, line->numbered_backup);
+      return qv::apply_command(*line->apply_text, line->files, apply_options(*line));
     case qv::FileCommand::get:
       return qv::get_command(line->field_setting, line->files.front());
     case qv::FileCommand::set:
-      return qv::set_command(line->field_setting, line->files, line->backup, line->numbered_backup);
+      return qv::set_command(line->field_setting, line->files, apply_options(*line));
     case qv::FileCommand::none:
       break;
   }

@@ -41,6 +41,8 @@ struct ConfigImage {
   std::uint16_t edat_index = 0;
   std::uint16_t target_delta = 0;
 
+  bool operator==(const ConfigImage&) const = default;
+
   // The tail index of the field at EDAT offset k.
   std::size_t edat_field(std::uint16_t offset) const {
     return static_cast<std::size_t>(edat_index) + offset;

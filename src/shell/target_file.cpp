@@ -32,24 +32,6 @@ std::optional<std::uint16_t> find_edat(const ConfigImage& image) {
   return static_cast<std::uint16_t>(found - begin);
 }
 
-constexpr std::size_t copy_chunk = 64 * 1024;
-
-// The new file: the header, the old file's bytes between header and tail, then write_length
-// bytes of tail. In a file so short that the tail overlaps the header, the tail wins. The middle
-// is copied from file to file a piece at a time, so memory does not grow with the file.
-bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) {
-  const std::uint32_t tail_at = image.tail_offset;
-  const std::size_t head = std::min<std::size_t>(header_length, tail_at);
-  if (!out.write(std::span(image.header_image).first(head))) return false;
-  std::vector<std::uint8_t> chunk(std::min<std::size_t>(copy_chunk, tail_at));
-  for (std::uint32_t at = static_cast<std::uint32_t>(head); at < tail_at;) {
-    const auto piece = std::span(chunk).first(std::min<std::size_t>(chunk.size(), tail_at - at));
-    if (old.read(at, piece) != piece.size() || !out.write(piece)) return false;
-    at += static_cast<std::uint32_t>(piece.size());
-  }
-  return out.write(std::span(image.tail_image).first(image.write_length));
-}
-
 // Keeps the executable as it was loaded under the backup name.
 bool make_backup(FileSystem& files, TargetFile& target) {
   const std::uint8_t drive = target.current_fcb().drive;
@@ -83,6 +65,27 @@ void fail_with(Console& console, std::string text) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::size_t copy_chunk = 64 * 1024;
+
+// In a file so short that the tail overlaps the header, the tail wins. The middle is copied from
+// file to file a piece at a time, so memory does not grow with the file.
+}  // namespace
+
+bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) {
+  const std::uint32_t tail_at = image.tail_offset;
+  const std::size_t head = std::min<std::size_t>(header_length, tail_at);
+  if (!out.write(std::span(image.header_image).first(head))) return false;
+  std::vector<std::uint8_t> chunk(std::min<std::size_t>(copy_chunk, tail_at));
+  for (std::uint32_t at = static_cast<std::uint32_t>(head); at < tail_at;) {
+    const auto piece = std::span(chunk).first(std::min<std::size_t>(chunk.size(), tail_at - at));
+    if (old.read(at, piece) != piece.size() || !out.write(piece)) return false;
+    at += static_cast<std::uint32_t>(piece.size());
+  }
+  return out.write(std::span(image.tail_image).first(image.write_length));
+}
 
 LoadStatus load_target(Session& session) {
   Console& console = session.console;

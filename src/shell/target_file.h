@@ -47,6 +47,9 @@ LoadStatus load_target(Session& session);
 // message text when it is not one the program can edit.
 std::optional<std::string_view> read_image(OpenFile& file, ConfigImage& image);
 bool image_version_matches(const ConfigImage& image);
+// The new file's content: the header, the old file's bytes between header and tail, then
+// write_length bytes of tail. False when a piece could not be read or written.
+bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out);
 // Replaces the file with the image's header and tail around its own unchanged middle, whole or
 // not at all.
 bool write_image(FileSystem& files, OpenFile& file, const ConfigImage& image);

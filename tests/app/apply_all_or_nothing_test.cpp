@@ -68,9 +68,10 @@ TEST_F(ApplyAllOrNothing, AFileThatCannotBeWrittenStopsAllBeforeAnyIsWritten) {
 }
 
 // What fails only while writing (here a file-size limit the second of three files is larger
-// than) stops there: the list says which files were written and which not, with the cause, and
-// the status says some were. The same text applied again finishes the rest.
-TEST_F(ApplyAllOrNothing, AFailureWhileWritingEndsWithTheListOfFilesWrittenAndNot) {
+// than) fails before any file is replaced: every new file is written before the first rename, so
+// the failure removes them all and leaves every file as it was, with the cause. The same text
+// applied again, without the limit, writes them all.
+TEST_F(ApplyAllOrNothing, AFailureWhileWritingTheNewFilesLeavesAllAndNoTemporaryFile) {
   write("A.EXE", original);
   write("C.EXE", original);
   const auto made = test::run_process({MAKE_DEMO_EXE, "--size", "200000", "BIG.EXE"}, "", folder);
@@ -83,14 +84,11 @@ TEST_F(ApplyAllOrNothing, AFailureWhileWritingEndsWithTheListOfFilesWrittenAndNo
     const test::FileSizeLimit limit(150000);
     r = qvconfig({"--apply", "change.txt", "A.EXE", "BIG.EXE", "C.EXE"});
   }
-  EXPECT_EQ(r.status, 6);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "qvconfig: BIG.EXE: cannot write: File too large\n"
-            "qvconfig: some files were written and some not:\n"
-            "qvconfig: written: A.EXE\n"
-            "qvconfig: not written: BIG.EXE: File too large\n"
-            "qvconfig: not written: C.EXE: not tried after the failure above\n");
-  EXPECT_FALSE(read("A.EXE") == original);
+            "qvconfig: nothing was written\n");
+  EXPECT_TRUE(read("A.EXE") == original);
   EXPECT_TRUE(read("BIG.EXE") == big);
   EXPECT_TRUE(read("C.EXE") == original);
   EXPECT_EQ(strays({"QV.EXE", "A.EXE", "BIG.EXE", "C.EXE", "change.txt"}),
@@ -98,14 +96,16 @@ TEST_F(ApplyAllOrNothing, AFailureWhileWritingEndsWithTheListOfFilesWrittenAndNo
 
   const auto again = qvconfig({"--apply", "change.txt", "A.EXE", "BIG.EXE", "C.EXE"});
   EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(read("A.EXE") == original);
   EXPECT_TRUE(read("C.EXE") == read("A.EXE"));
   EXPECT_FALSE(read("BIG.EXE") == big);
 }
 
-// A signal that asks the program to end, come while a file is written, takes effect once that
-// file is whole, and the rest are not begun: the list says so. Here SIGTERM is pending from the
-// start, held back by the mask the program inherits, so that it comes during the first write.
-TEST_F(ApplyAllOrNothing, ASignalStopsTheWritingBetweenTwoFilesWithTheList) {
+// A signal that asks the program to end, come while the new files are written, takes effect once
+// they are removed again, before any file is replaced: it is said, and no file is written. Here
+// SIGTERM is pending from the start, held back by the mask the program inherits, so that it
+// comes during the first write.
+TEST_F(ApplyAllOrNothing, ASignalBeforeTheRenamesWritesNoFile) {
   for (const char* name : {"A.EXE", "B.EXE", "C.EXE"}) write(name, original);
   const fs::path err = folder / "err.txt";
   const pid_t child = ::fork();
@@ -125,15 +125,11 @@ TEST_F(ApplyAllOrNothing, ASignalStopsTheWritingBetweenTwoFilesWithTheList) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 6);
-  EXPECT_EQ(read("err.txt"),
-            "qvconfig: some files were written and some not:\n"
-            "qvconfig: written: A.EXE\n"
-            "qvconfig: not written: B.EXE: not tried, as Terminated stopped the program\n"
-            "qvconfig: not written: C.EXE: not tried, as Terminated stopped the program\n");
-  EXPECT_FALSE(read("A.EXE") == original);
-  EXPECT_TRUE(read("B.EXE") == original);
-  EXPECT_TRUE(read("C.EXE") == original);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read("err.txt"), "qvconfig: Terminated stopped the program; nothing was written\n");
+  for (const char* name : {"A.EXE", "B.EXE", "C.EXE"}) EXPECT_TRUE(read(name) == original) << name;
+  EXPECT_EQ(strays({"QV.EXE", "A.EXE", "B.EXE", "C.EXE", "change.txt", "err.txt"}),
+            std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_folder.h"
 #include "support/process.h"
@@ -18,12 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using ApplyChanged = test::ProgramFolder;
 
-// Whether the folder holds a temporary file of a replacement of QV.EXE; with contents, when
-// asked: the run has checked the file and is writing its new contents, or goes on to the check
-// and the rename. (The empty one of a check whether the folder takes one comes earlier.)
-bool replacement_begun(const fs::path& folder, bool with_contents = false) {
+// Whether the folder holds a temporary file of a replacement of QV.EXE (or of the file the
+// prefix names); with contents, when asked: the run has checked the file and is writing its new
+// contents, or goes on to the check and the rename. (The empty one of a check whether the folder
+// takes one comes earlier.)
+bool replacement_begun(const fs::path& folder, bool with_contents = false,
+                       const std::string& prefix = ".QV.EXE.") {
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (!entry.path().filename().string().starts_with(".QV.EXE.")) continue;
+    if (!entry.path().filename().string().starts_with(prefix)) continue;
     std::error_code ec;
     if (!with_contents || fs::file_size(entry.path(), ec) > 0) return true;
   }
@@ -71,6 +75,78 @@ TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
     }
     EXPECT_FALSE(replacement_begun(folder));
   }
+}
+
+// The same when the file saved over is one of a list: the files renamed before it are written,
+// it is left as the other save made it, and the rest are not tried, as the list says.
+TEST_F(ApplyChanged, AFileSavedOverAmongOthersStopsTheRenamesWithTheList) {
+  write("quiet.txt", "[flags]\nQuiet = On\n");
+  write("input.txt", "[flags]\nINPUT = On\n");
+  write("A.EXE", original);
+  write("C.EXE", original);
+  const int held = ::open((folder / "QV.EXE").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  test::ProcessResult r;
+  std::thread run([&] { r = qvconfig({"--apply", "quiet.txt", "A.EXE", "QV.EXE", "C.EXE"}); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!replacement_begun(folder, true) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  fs::copy_file(folder / "QV.EXE", folder / "OTHER.TMP", fs::copy_options::overwrite_existing);
+  EXPECT_EQ(qvconfig({"--apply", "input.txt", "OTHER.TMP"}).status, 0);
+  const std::string other = read("OTHER.TMP");
+  fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
+  ::close(held);
+  run.join();
+
+  EXPECT_EQ(r.status, 6) << r.err;
+  EXPECT_EQ(r.err,
+            "qvconfig: QV.EXE: changed by another program since it was read; not written\n"
+            "qvconfig: some files were written and some not:\n"
+            "qvconfig: written: A.EXE\n"
+            "qvconfig: not written: QV.EXE: changed by another program since it was read\n"
+            "qvconfig: not written: C.EXE: not tried after the failure above\n");
+  EXPECT_FALSE(read("A.EXE") == original);
+  EXPECT_TRUE(read("QV.EXE") == other);
+  EXPECT_TRUE(read("C.EXE") == original);
+  EXPECT_FALSE(replacement_begun(folder));
+}
+
+// A file saved over after the check of every file and before its own new contents are written
+// is found then, before any file is renamed: nothing is written. The run is caught as it writes
+// the first of many new files, with the saved-over file last in the list.
+TEST_F(ApplyChanged, AFileSavedOverBeforeItsWriteBeginsStopsAllBeforeAnyRename) {
+  write("quiet.txt", "[flags]\nQuiet = On\n");
+  // Started from this thread, before it polls: a fork while another thread allocates may leave
+  // the child waiting on the allocator's lock.
+  std::vector<std::string> argv{
+      "/bin/sh", "-c", "exec " QVCONFIG_BINARY " --apply quiet.txt \"$@\" 2>err.txt", "sh"};
+  for (int i = 1; i <= 1000; ++i) {
+    argv.push_back("F" + std::to_string(i) + ".EXE");
+    write(argv.back(), original);
+  }
+  argv.emplace_back("QV.EXE");
+  write("OTHER.TMP", original + "saved by another");
+  const int child = test::start_quietly(argv, folder);
+  ASSERT_GT(child, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!replacement_begun(folder, true, ".F1.EXE.") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read("err.txt"),
+            "qvconfig: QV.EXE: changed by another program since it was read; not written\n"
+            "qvconfig: nothing was written\n");
+  for (std::size_t i = 4; i + 1 < argv.size(); ++i) ASSERT_TRUE(read(argv[i]) == original) << i;
+  EXPECT_TRUE(read("QV.EXE") == original + "saved by another");
+  EXPECT_FALSE(replacement_begun(folder, false, ".F1.EXE."));
 }
 
 // One file named twice, by two names or through a link, is one file with one change: written

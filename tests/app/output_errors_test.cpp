@@ -43,6 +43,7 @@ TEST_F(OutputErrors, EveryOutputToAFullDeviceFails) {
       {"--dump", "QV.EXE"},
       {"--dump=json", "QV.EXE"},
       {"--diff", "QV.EXE", "OTHER.EXE"},
+      {"--apply", "--dry-run", "on.txt", "QV.EXE"},
       {"--terminal=h19", "--keys", "keys.txt"},
   };
   for (const auto& args : commands) {

@@ -64,6 +64,7 @@ class HostOpenFile final : public OpenFile {
   }
   void accept() { expected_ = identity_at(path_); }
   const ExpectedFile& expected() const { return expected_; }
+  const std::optional<FileIdentity>& read_state() const { return read_; }
 
  private:
   int fd_;
@@ -149,6 +150,12 @@ std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path, std::s
   const int fd = open_regular_file(path, error);
   if (fd < 0) return nullptr;
   return std::make_unique<HostOpenFile>(fd, path);
+}
+
+std::optional<FileIdentity> HostFileSystem::identity_read(const OpenFile& file) {
+  const auto* host = dynamic_cast<const HostOpenFile*>(&file);
+  if (host == nullptr) return std::nullopt;
+  return host->read_state();
 }
 
 bool HostFileSystem::is_same_path(const OpenFile& file, const fs::path& path) {

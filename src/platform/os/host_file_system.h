@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/file_identity.h"
 #include "platform/os/file_system.h"
 
 namespace qv {
@@ -27,6 +28,8 @@ class HostFileSystem final : public FileSystem {
   static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path);
   // The same, with what is wrong in `error` when nothing is opened.
   static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path, std::string& error);
+  // The open file as it was read (or last replaced); nothing for a file not opened here.
+  static std::optional<FileIdentity> identity_read(const OpenFile& file);
   // Whether the file at a host path is the open file itself, by any name or link to it.
   static bool is_same_path(const OpenFile& file, const std::filesystem::path& path);
   bool write_file(std::uint8_t drive, const FcbName& name,

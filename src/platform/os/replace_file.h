@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 
@@ -75,6 +76,16 @@ ReplacedFile replace_file_if(const std::filesystem::path& path, const ExpectedFi
 // take the temporary file (a read-only file system, no permission, no room for one more file or
 // descriptor). Nothing when none of that stands in the way; a write may still fail later.
 std::optional<std::string> replacement_obstacle(const std::filesystem::path& path);
+
+// The same for the files of a batch: a folder that took one temporary file is not tried again
+// for the next file in it. What may still fail later fails the batch before any rename.
+class ReplacementObstacles {
+ public:
+  std::optional<std::string> of(const std::filesystem::path& path);
+
+ private:
+  std::set<std::filesystem::path> folders_tried_;
+};
 
 // The same as replace_file, with the content given whole.
 bool replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "app/config_text.h"
+
+namespace qv {
+
+// How --apply and --set go about their files.
+struct ApplyOptions {
+  bool backup = false;
+  bool numbered = false;  // --backup=numbered
+  bool dry_run = false;   // --dry-run, --check: the plan only, nothing written
+  bool verbose = false;   // -v: a line per file on standard output
+  bool quiet = false;     // -q: no differences on standard output
+};
+
+// Where a refusal of a text to apply points: a text file by its name and line, --set's one
+// field by the argument alone, as its text is of the program's making.
+struct TextSource {
+  std::string name;
+  bool with_lines = true;
+
+  std::string at(int line) const { return with_lines ? name + ":" + std::to_string(line) : name; }
+};
+
+// Gives every file the values of the assignments, or none: every file is loaded, checked and
+// changed in memory, one after another and each let go again, before the first is written;
+// then each new file is written beside its old one and the batch made durable at once before
+// the renames. A file that another program changed since it was read is left as the other made
+// it. A dry run stops after the check and prints each change as --diff does. 0; 1 when nothing
+// was written or could be; 6 when some files were written and some not; exit_status::output_failed
+// when the output did not all reach standard output.
+int apply_to_files(const TextSource& source, std::span<const ConfigSection> sections,
+                   std::span<const FieldAssignment> assignments,
+                   std::span<const std::filesystem::path> files, const ApplyOptions& options);
+
+}  // namespace qv

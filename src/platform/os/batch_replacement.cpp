@@ -1,0 +1,123 @@
+#include "platform/os/batch_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "platform/os/replacement_steps.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Gathers a file's pieces into one write, or a few for a large file: a batch writes many.
+class GatheringWriter final : public FileWriter {
+ public:
+  GatheringWriter(DescriptorWriter& out, std::vector<std::uint8_t>& buffer)
+      : out_(out), buffer_(buffer) {
+    buffer_.clear();
+  }
+  bool write(std::span<const std::uint8_t> bytes) override {
+    if (buffer_.size() + bytes.size() > capacity && !flush()) return false;
+    if (bytes.size() >= capacity) return out_.write(bytes);
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  bool flush() {
+    const bool written = out_.write(buffer_);
+    buffer_.clear();
+    return written;
+  }
+
+ private:
+  static constexpr std::size_t capacity = 256 * 1024;
+  DescriptorWriter& out_;
+  std::vector<std::uint8_t>& buffer_;
+};
+
+}  // namespace
+
+BatchReplacement::~BatchReplacement() {
+  for (const Staged& file : files_) {
+    if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  }
+}
+
+int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
+                            const ContentWriter& write) {
+  // One lstat for a name that is no link: its stat is the file's.
+  struct stat old {};
+  if (::lstat(named.c_str(), &old) != 0) return errno;
+  fs::path path = S_ISLNK(old.st_mode) ? followed(named) : named;
+  if (S_ISLNK(old.st_mode) && ::stat(path.c_str(), &old) != 0) return errno;
+  if (const int refused = refusal(path, old)) return refused;
+  std::string temporary = temporary_pattern(path);
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  // Kept before the first byte, so that the batch's end removes it whatever fails.
+  files_.push_back({std::move(path), temporary, expected, false});
+  DescriptorWriter writer(fd);
+  GatheringWriter gathered(writer, buffer_);
+  // A content writer that stops without a failed write stopped on a read of the old file.
+  const bool whole = write(gathered) && gathered.flush();
+  int error = whole ? 0 : (writer.error() != 0 ? writer.error() : EIO);
+  if (error == 0 && !take_over(fd, old)) error = errno;
+  // Unsynced: sync() makes every staged file durable at once. A failed close is a failed write
+  // on some file systems.
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+int BatchReplacement::sync() {
+  std::set<dev_t> synced;
+  for (const Staged& file : files_) {
+    if (!synced.insert(file.expected.device).second) continue;
+    const int fd = ::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0) return error;
+  }
+  return 0;
+}
+
+BatchRename BatchReplacement::rename(std::size_t index) {
+  BatchRename result;
+  if (index >= files_.size() || files_[index].temporary.empty()) {
+    result.error = EINVAL;
+    return result;
+  }
+  Staged& file = files_[index];
+  {
+    const RenameLock lock(file.path);
+    if (!still_holds(file.path, file.expected)) {
+      result.changed = true;
+    } else if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+      result.error = errno;
+    } else {
+      result.renamed = true;
+    }
+  }
+  if (!result.renamed) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
+  file.renamed = result.renamed;
+  return result;
+}
+
+void BatchReplacement::sync_folders() {
+  std::set<fs::path> synced;
+  for (const Staged& file : files_) {
+    if (!file.renamed) continue;
+    const fs::path folder = file.path.parent_path();
+    if (synced.insert(folder).second) sync_folder(folder);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os/file_identity.h"
+#include "platform/os/file_system.h"
+#include "platform/os/size_limit_signal.h"
+
+namespace qv {
+
+// What became of one file's rename in a batch.
+struct BatchRename {
+  bool renamed = false;
+  bool changed = false;  // the name no longer held the file expected there: left as it is
+  int error = 0;         // the host's reason when neither
+};
+
+// Many files given new contents at once, made durable as one step: every new file is written
+// beside its old one unsynced (stage), the file systems they lie on are synced once (sync), then
+// each is renamed over its old name (rename) and each folder synced once (sync_folders). Each
+// file is still replaced in one step, a crash included, and nothing renamed before sync has
+// returned. Every temporary file not renamed is removed when the batch ends, so a failure
+// before the renames leaves every file as it was. The caller holds the signals that end the
+// program for the batch's whole life; a file-size limit fails a write instead of ending it.
+// A file needs no descriptor between its stage and its rename, so a batch is not bounded by the
+// limit of open files.
+class BatchReplacement {
+ public:
+  BatchReplacement() = default;
+  ~BatchReplacement();
+  BatchReplacement(const BatchReplacement&) = delete;
+  BatchReplacement& operator=(const BatchReplacement&) = delete;
+
+  // Writes what write produces to a new file beside the file at path (a symbolic link is
+  // followed), with the old file's mode and, where the user may, owner and group; the rename
+  // will replace the old file only while the name still reaches the file expected. 0, or the
+  // host's reason why not: a refusal as replace_file's, a failed write.
+  int stage(const std::filesystem::path& path, const FileIdentity& expected,
+            const ContentWriter& write);
+  std::size_t staged() const { return files_.size(); }
+  // Syncs each file system holding a staged file, once; 0 or the host's reason.
+  int sync();
+  // Renames the staged file at index over its name, checked under the lock replace_file_if
+  // takes. A staged file is renamed once; the rest are removed when the batch ends.
+  BatchRename rename(std::size_t index);
+  // Syncs once each folder a rename changed.
+  void sync_folders();
+
+ private:
+  struct Staged {
+    std::filesystem::path path;  // the name the link reaches, renamed over
+    std::string temporary;       // emptied once renamed or removed
+    FileIdentity expected;
+    bool renamed = false;
+  };
+  std::vector<Staged> files_;
+  std::vector<std::uint8_t> buffer_;  // one file's content on its way out
+  SizeLimitFailsWrites size_limit_;
+};
+
+}  // namespace qv
