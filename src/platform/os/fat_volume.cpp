@@ -93,8 +93,11 @@ bool dos_partition_type(std::uint8_t type) {
 
 std::optional<FatVolume> find_fat_volume(int fd, std::optional<int> partition, std::string& error) {
   std::string whole_error;
-  if (!partition) {
-    if (auto whole = volume_at(fd, 0, whole_error)) return whole;
+  if (auto whole = volume_at(fd, 0, whole_error)) {
+    if (!partition) return whole;
+    // A boot sector's code may lie where a partition table would: no table to take a number from.
+    error = "one file system, not a partitioned disk: no partition " + std::to_string(*partition);
+    return std::nullopt;
   }
   std::array<std::uint8_t, sector> table{};
   if (!read_at(fd, 0, table)) {

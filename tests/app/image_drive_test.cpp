@@ -1,0 +1,205 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "program_folder.h"
+#include "support/fault_conditions.h"
+#include "support/process.h"
+#include "support/text.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string tab_flag_toggle = "F0 F0 F3 RETURN RETURN RETURN RETURN RETURN RETURN ";
+const std::string tab_on = "Tab Character Display = On\n";
+const std::string tab_off = "Tab Character Display = Off\n";
+// Where the FAT16 partition of the hard-disk image lies, in bytes.
+constexpr long partition_offset = 4096L * 512;
+
+// Drives that are FAT disk images, which the tests make themselves with the same tool the
+// program uses, and read back with it and with fsck.fat.
+class ImageDrive : public test::ProgramFolder {
+ protected:
+  test::ProcessResult tool(std::vector<std::string> argv) {
+    return test::run_process(argv, "", folder);
+  }
+  // A floppy image of that many KiB holding the demonstration QV.EXE.
+  void make_floppy(const std::string& name, int kib) {
+    ASSERT_EQ(tool({"/usr/bin/mformat", "-C", "-f", std::to_string(kib), "-i", name, "::"}).status,
+              0);
+    ASSERT_EQ(tool({"/usr/bin/mcopy", "-i", name, "QV.EXE", "::QV.EXE"}).status, 0);
+  }
+  // A hard-disk image of 8 MiB: partition 1 of another kind (and no FAT inside), partition 2
+  // FAT16 with QV.EXE.
+  void make_hard_disk(const std::string& name) {
+    std::string disk(16384 * 512, '\0');
+    const auto entry = [&disk](int index, char type, std::uint32_t first, std::uint32_t count) {
+      const std::size_t at = 446 + 16 * static_cast<std::size_t>(index);
+      disk[at + 4] = type;
+      for (int i = 0; i < 4; ++i) {
+        disk[at + 8 + i] = static_cast<char>(first >> (8 * i));
+        disk[at + 12 + i] = static_cast<char>(count >> (8 * i));
+      }
+    };
+    entry(0, '\x83', 2048, 2048);
+    entry(1, '\x06', 4096, 8192);
+    disk[510] = '\x55';
+    disk[511] = '\xAA';
+    write(name, disk);
+    const std::string at = name + "@@" + std::to_string(partition_offset);
+    ASSERT_EQ(
+        tool({"/usr/bin/mformat", "-i", at, "-T", "8192", "-h", "16", "-s", "63", "-c", "1", "::"})
+            .status,
+        0);
+    ASSERT_EQ(tool({"/usr/bin/mcopy", "-i", at, "QV.EXE", "::QV.EXE"}).status, 0);
+  }
+  // A file of the image's root folder, as the tool reads it out; "" when there is none.
+  std::string inside(const std::string& image, const std::string& name) {
+    const auto r = tool({"/usr/bin/mcopy", "-n", "-i", image, "::" + name, "-"});
+    return r.status == 0 ? r.out : "";
+  }
+  // The flags section of an executable's dump.
+  std::string dumped(const std::string& executable) {
+    write("out.exe", executable);
+    return qvconfig({"--dump", "--section=flags", "out.exe"}).out;
+  }
+  bool sound(const std::string& image) {
+    return tool({"/usr/sbin/fsck.fat", "-n", image}).status == 0;
+  }
+  test::ProcessResult run_keys(const std::string& keys, std::vector<std::string> options) {
+    write("keys.txt", keys);
+    options.insert(options.begin(), {"--terminal=h19", "--keys", "keys.txt"});
+    return qvconfig(options);
+  }
+  // The temporary images a save makes beside the image, left behind.
+  int hidden_files() {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      count += entry.path().filename().string().front() == '.' ? 1 : 0;
+    }
+    return count;
+  }
+  mode_t mode(const std::string& name) {
+    struct stat st {};
+    ::stat((folder / name).c_str(), &st);
+    return st.st_mode & 07777;
+  }
+};
+
+// Every standard floppy size: a change saved into the image is there at the next load, the
+// image keeps its mode, no temporary image is left, the backup went inside, and the file
+// system is sound.
+TEST_F(ImageDrive, SavesIntoEveryFloppySizeAndLoadsAgain) {
+  for (const int kib : {360, 720, 1200, 1440}) {
+    SCOPED_TRACE(kib);
+    const std::string image = "f" + std::to_string(kib) + ".img";
+    make_floppy(image, kib);
+    ASSERT_EQ(::chmod((folder / image).c_str(), 0640), 0);
+
+    const auto saved =
+        run_keys("b " + tab_flag_toggle + "F12 RETURN", {"--backup", "--drive", "B=" + image});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+    EXPECT_TRUE(test::contains(dumped(inside(image, "QV.EXE")), tab_on));
+    EXPECT_TRUE(inside(image, "QV.BAK") == original);
+    EXPECT_EQ(hidden_files(), 0);
+    EXPECT_EQ(mode(image), 0640U);
+    EXPECT_TRUE(sound(image));
+
+    // Loaded again from the image, and saved back as it was.
+    const auto again = run_keys("B " + tab_flag_toggle + "F12 RETURN", {"--drive", "b=" + image});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(test::contains(dumped(inside(image, "QV.EXE")), tab_off));
+    EXPECT_TRUE(sound(image));
+  }
+}
+
+// A save file saved into one image is restored from there into the QV.EXE of another, and the
+// second save of the run (QV.EXE after the .SAV, both in one image) is not taken for another
+// program's change.
+TEST_F(ImageDrive, SaveFileSavedInOneImageRestoresIntoAnother) {
+  make_floppy("one.img", 720);
+  make_floppy("two.img", 1440);
+  const auto saved = run_keys("B " + tab_flag_toggle + "F0 F1 \"B:FLAGS.SAV\" CR RETURN F12 RETURN",
+                              {"--drive", "B=one.img"});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_FALSE(test::contains(saved.out, "Error Saving Flags"));
+  EXPECT_FALSE(test::contains(saved.out, "Error Writing"));
+  EXPECT_EQ(inside("one.img", "FLAGS.SAV").size(), 60U);
+  EXPECT_TRUE(test::contains(dumped(inside("one.img", "QV.EXE")), tab_on));
+
+  const auto restored = run_keys("C F0 F2 \"b:flags.sav\" CR RETURN F12 RETURN",
+                                 {"--drive", "B=one.img", "--drive", "C=two.img"});
+  EXPECT_EQ(restored.status, 0) << restored.err;
+  EXPECT_FALSE(test::contains(restored.out, "Error Restoring Flags"));
+  EXPECT_TRUE(test::contains(dumped(inside("two.img", "QV.EXE")), tab_on));
+  EXPECT_TRUE(sound("one.img"));
+  EXPECT_TRUE(sound("two.img"));
+}
+
+// The first DOS partition of a hard-disk image, or the one asked for by number.
+TEST_F(ImageDrive, PartitionOfAHardDiskImage) {
+  make_hard_disk("hd.img");
+  const std::string at = "hd.img@@" + std::to_string(partition_offset);
+  for (const std::string drive : {"C=hd.img", "C=hd.img@2"}) {
+    SCOPED_TRACE(drive);
+    const auto saved = run_keys("C " + tab_flag_toggle + "F12 RETURN", {"--drive", drive});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+  }
+  // Toggled twice.
+  EXPECT_TRUE(test::contains(dumped(inside(at, "QV.EXE")), tab_off));
+  EXPECT_NE(inside(at, "QV.EXE"), original);  // saved: the configured mark is set
+}
+
+// What is no FAT image is told when the drive is first used, and nothing is written.
+TEST_F(ImageDrive, NotAFatImageIsToldAndLeftAsItWas) {
+  make_floppy("damaged.img", 360);
+  {
+    std::fstream damaged(folder / "damaged.img", std::ios::in | std::ios::out | std::ios::binary);
+    damaged.seekp(11);
+    damaged.write("\0\0", 2);  // no bytes per sector
+  }
+  make_floppy("floppy.img", 360);
+  make_hard_disk("hd.img");
+  write("zeros.img", std::string(368640, '\0'));
+  write("text.img", "not an image at all\n");
+  const struct {
+    std::string drive;
+    std::string image;
+    std::string why;
+  } cases[] = {
+      {"zeros.img", "zeros.img", "no FAT boot sector"},
+      {"text.img", "text.img", "shorter than one sector"},
+      {"damaged.img", "damaged.img", "no FAT boot sector"},
+      {"floppy.img@2", "floppy.img", "not a partitioned disk"},
+      {"hd.img@1", "hd.img", "no FAT boot sector"},
+      {"hd.img@3", "hd.img", "no partition 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
+    const std::string before = read(c.image);
+    const auto r = run_keys("B", {"--drive", "B=" + c.drive});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(test::contains(r.out, "B:QV.EXE Not Found"));
+    EXPECT_TRUE(test::contains(
+        r.err, "qvconfig: drive B (" + c.drive + "): not a FAT12 or FAT16 disk image: "))
+        << r.err;
+    EXPECT_TRUE(test::contains(r.err, c.why)) << r.err;
+    EXPECT_TRUE(read(c.image) == before);
+  }
+  const auto numbered = qvconfig({"--drive", "B=hd.img@5"});
+  EXPECT_EQ(numbered.status, 2);
+  EXPECT_TRUE(test::contains(numbered.err, "a partition is numbered 1 to 4")) << numbered.err;
+}
+
+}  // namespace
+}  // namespace qv
