@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,123 @@ TEST_F(ImageDrive, NotAFatImageIsToldAndLeftAsItWas) {
   const auto numbered = qvconfig({"--drive", "B=hd.img@5"});
   EXPECT_EQ(numbered.status, 2);
   EXPECT_TRUE(test::contains(numbered.err, "a partition is numbered 1 to 4")) << numbered.err;
+}
+
+// A save that needs clusters the image does not have (here the backup's) is refused with the
+// editor's own message and the tool's reason; the image is as it was, the change is kept, and
+// once room is made the same save succeeds.
+TEST_F(ImageDrive, FullImageRefusedUntilRoomIsMade) {
+  make_floppy("full.img", 360);
+  write("filler", std::string(230000, 'x'));
+  ASSERT_EQ(tool({"/usr/bin/mcopy", "-i", "full.img", "filler", "::FILLER"}).status, 0);
+  const std::string before = read("full.img");
+  const std::string keys = "B " + tab_flag_toggle + "F12 RETURN";
+
+  const auto full = run_keys(keys, {"--backup", "--drive", "B=full.img"});
+  EXPECT_EQ(full.status, 3);  // config_modified kept: the change was thrown away at the end
+  EXPECT_TRUE(test::contains(full.out, " Error Writing QV.EXE ")) << full.out;
+  EXPECT_TRUE(test::contains(
+      full.err,
+      "qvconfig: drive B (full.img): cannot write QV.BAK: Disk full; the image is as it was"))
+      << full.err;
+  EXPECT_TRUE(read("full.img") == before);
+  EXPECT_EQ(hidden_files(), 0);
+
+  ASSERT_EQ(tool({"/usr/bin/mdel", "-i", "full.img", "::FILLER"}).status, 0);
+  const auto roomy = run_keys(keys, {"--backup", "--drive", "B=full.img"});
+  EXPECT_EQ(roomy.status, 0) << roomy.err;
+  EXPECT_TRUE(inside("full.img", "QV.BAK") == original);
+  EXPECT_TRUE(test::contains(dumped(inside("full.img", "QV.EXE")), tab_on));
+  EXPECT_TRUE(sound("full.img"));
+}
+
+// A read-only image and an image in a read-only folder: the save is refused as on a folder
+// drive, with the host's reason, and nothing changes.
+TEST_F(ImageDrive, ReadOnlyImageOrFolderRefused) {
+  make_floppy("ro.img", 720);
+  ASSERT_EQ(::chmod((folder / "ro.img").c_str(), 0444), 0);
+  const std::string keys = "B " + tab_flag_toggle + "F12 RETURN";
+  const std::string before = read("ro.img");
+  const auto file = run_keys(keys, {"--drive", "B=ro.img"});
+  EXPECT_EQ(file.status, 3);
+  EXPECT_TRUE(test::contains(file.out, " Error Writing QV.EXE "));
+  EXPECT_TRUE(test::contains(file.err, "cannot write QV.EXE: Permission denied")) << file.err;
+  EXPECT_TRUE(read("ro.img") == before);
+
+  fs::create_directory(folder / "ro");
+  test::SmallDisk disk(folder / "ro", 2 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  make_floppy("ro/in.img", 720);
+  ASSERT_TRUE(disk.set_read_only(true));
+  const std::string inside_before = read("ro/in.img");
+  const auto mounted = run_keys(keys, {"--drive", "B=ro/in.img"});
+  EXPECT_EQ(mounted.status, 3);
+  EXPECT_TRUE(test::contains(mounted.out, " Error Writing QV.EXE "));
+  EXPECT_TRUE(test::contains(mounted.err, "cannot write QV.EXE: Read-only file system"))
+      << mounted.err;
+  EXPECT_TRUE(read("ro/in.img") == inside_before);
+  ASSERT_TRUE(disk.set_read_only(false));
+}
+
+// An image another program has open (an emulator would go on writing to the old image after a
+// rename) is refused at the save, naming that program; once it is closed the save goes in.
+TEST_F(ImageDrive, ImageOpenInAnotherProgramRefusedWithItsName) {
+  make_floppy("open.img", 1440);
+  const int holder = test::start_quietly({"/usr/bin/tail", "-f", "open.img"}, folder);
+  ASSERT_GT(holder, 0);
+  // Until tail has the image open.
+  const fs::path held = "/proc/" + std::to_string(holder) + "/fd/3";
+  std::error_code ec;
+  for (int i = 0; i < 500 && !fs::equivalent(held, folder / "open.img", ec); ++i) ::usleep(2000);
+  const std::string before = read("open.img");
+  const std::string keys = "B " + tab_flag_toggle + "F12 RETURN";
+  const auto open = run_keys(keys, {"--drive", "B=open.img"});
+  ::kill(holder, SIGKILL);
+  test::wait_for_process(holder, 5000);
+  EXPECT_EQ(open.status, 3);
+  EXPECT_TRUE(test::contains(open.out, " Error Writing QV.EXE "));
+  EXPECT_TRUE(
+      test::contains(open.err, "qvconfig: drive B (open.img): the image is open in tail (pid " +
+                                   std::to_string(holder) + ")"))
+      << open.err;
+  EXPECT_TRUE(read("open.img") == before);
+
+  const auto closed = run_keys(keys, {"--drive", "B=open.img"});
+  EXPECT_EQ(closed.status, 0) << closed.err;
+  EXPECT_TRUE(test::contains(dumped(inside("open.img", "QV.EXE")), tab_on));
+}
+
+// The tool hidden (an empty file mounted over it in a mount namespace of its own): a run with an
+// image drive stops before anything is read, naming the package; a run without one needs it not.
+TEST_F(ImageDrive, WithoutTheToolARunWithAnImageStopsNamingThePackage) {
+  make_floppy("floppy.img", 360);
+  if (test::run_process({"/usr/bin/unshare", "--mount", "true"}, "", folder).status != 0) {
+    GTEST_SKIP() << "no mount namespace can be made here";
+  }
+  const fs::path tool_file = fs::canonical("/usr/bin/mcopy");
+  const auto hidden = [&](std::vector<std::string> args) {
+    std::vector<std::string> argv{"/usr/bin/unshare",
+                                  "--mount",
+                                  "/bin/sh",
+                                  "-c",
+                                  "mount --bind /dev/null \"$0\" && exec " QVCONFIG_BINARY
+                                  " \"$@\"",
+                                  tool_file.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test::run_process(argv, "", folder);
+  };
+  write("keys.txt", "B " + tab_flag_toggle + "F12 RETURN");
+  const std::string before = read("floppy.img");
+  const auto missing = hidden({"--terminal=h19", "--keys", "keys.txt", "--drive", "B=floppy.img"});
+  EXPECT_EQ(missing.status, 4);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err,
+            "qvconfig: drive B is the disk image floppy.img, which needs mcopy; install the "
+            "package \"mtools\"\n");
+  EXPECT_TRUE(read("floppy.img") == before);
+
+  write("keys.txt", "CR F12 RETURN");
+  EXPECT_EQ(hidden({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
 }
 
 }  // namespace
