@@ -131,10 +131,12 @@ ToolRun run_mcopy(const fs::path& mcopy, int image_fd, const std::vector<std::st
   std::vector<std::string> argv_text{"mcopy"};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::vector<std::string> env_text = tool_environment();
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (std::string& entry : env_text) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
