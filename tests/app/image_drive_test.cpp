@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_folder.h"
@@ -317,6 +321,54 @@ TEST_F(ImageDrive, WithoutTheToolARunWithAnImageStopsNamingThePackage) {
 
   write("keys.txt", "CR F12 RETURN");
   EXPECT_EQ(hidden({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
+}
+
+// kill -9 at random moments of 100 saves into an image: the image is the old one byte for byte,
+// or a sound file system whose QV.EXE is the saved one (the new image's folder entry carries the
+// moment of the save, so no two new images are alike byte for byte). A large QV.EXE, so that the
+// kills fall inside the tool's writing as often as around it.
+TEST_F(ImageDrive, AKilledSaveLeavesTheOldImageOrASoundNewOne) {
+  ASSERT_EQ(tool({MAKE_DEMO_EXE, "--size", "1000000", "QV.EXE"}).status, 0);
+  const std::string old_qv = read("QV.EXE");
+  make_floppy("kill.img", 1440);
+  const std::string old_image = read("kill.img");
+  write("keys.txt", "B " + tab_flag_toggle + "F12 RETURN");
+  const std::vector<std::string> run = {QVCONFIG_BINARY, "--terminal=h19", "--keys",
+                                        "keys.txt",      "--drive",        "B=kill.img"};
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(test::run_process(run, "", folder).status, 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
+  const std::string new_qv = inside("kill.img", "QV.EXE");
+  ASSERT_TRUE(test::contains(dumped(new_qv), tab_on));
+
+  std::mt19937 random(23);
+  std::uniform_int_distribution<long> moment(0, span + span / 4);
+  int old_seen = 0;
+  int new_seen = 0;
+  for (int i = 0; i < 100; ++i) {
+    write("kill.img", old_image);
+    const int pid = test::start_quietly(run, folder);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    ::kill(pid, SIGKILL);
+    test::wait_for_process(pid, 5000);
+    if (read("kill.img") == old_image) {
+      ++old_seen;
+      continue;
+    }
+    ASSERT_TRUE(sound("kill.img")) << "run " << i;
+    ASSERT_TRUE(inside("kill.img", "QV.EXE") == new_qv)
+        << "run " << i << ": the image is neither the old one nor a whole new one";
+    ++new_seen;
+  }
+  std::cout << "old " << old_seen << ", new " << new_seen << "\n";
+  // What a killed save left beside the image is no hindrance to the next.
+  write("kill.img", old_image);
+  EXPECT_EQ(test::run_process(run, "", folder).status, 0);
+  EXPECT_TRUE(inside("kill.img", "QV.EXE") == new_qv);
+  EXPECT_TRUE(old_qv != new_qv);
 }
 
 }  // namespace
