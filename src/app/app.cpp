@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/backup_notice.h"
 #include "app/console_backend.h"
@@ -87,6 +90,16 @@ bool screenshot_written(ConsoleBackend& backend, const std::filesystem::path& pa
   return false;
 }
 
+// The letter of the drive that is the disk image at path, if one is: a picture written there
+// would take the place of every file in it.
+std::optional<char> image_drive_at(const CommandLine& line, const std::filesystem::path& path) {
+  for (const ImageDrive& drive : line.image_drives) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(drive.image, path, ec)) return drive.letter;
+  }
+  return std::nullopt;
+}
+
 // The drives that are disk images, each through the tool that reads and writes FAT images; a
 // run that needs it without having it stops before anything is read.
 bool map_image_drives(const CommandLine& line, HostFileSystem& files) {
@@ -132,6 +145,10 @@ int run_app(const CommandLine& line) {
         line.keys_file && is_standard_input(*line.keys_file) ? std::nullopt : line.keys_file;
     if (const auto refused = screenshot_refused_before_run(*line.screenshot, script_file)) {
       tell_screenshot_refused(*line.screenshot, *refused);
+      return exit_status::bad_command_line;
+    }
+    if (const auto drive = image_drive_at(line, *line.screenshot)) {
+      tell_screenshot_refused(*line.screenshot, std::string("the disk image of drive ") + *drive);
       return exit_status::bad_command_line;
     }
   }

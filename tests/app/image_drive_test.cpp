@@ -165,7 +165,8 @@ TEST_F(ImageDrive, PartitionOfAHardDiskImage) {
   EXPECT_NE(inside(at, "QV.EXE"), original);  // saved: the configured mark is set
 }
 
-// What is no FAT image is told when the drive is first used, and nothing is written.
+// What is no FAT image is told when the drive is first used, and nothing is written; nor is
+// what the command line would put in an image's place.
 TEST_F(ImageDrive, NotAFatImageIsToldAndLeftAsItWas) {
   make_floppy("damaged.img", 360);
   {
@@ -201,6 +202,13 @@ TEST_F(ImageDrive, NotAFatImageIsToldAndLeftAsItWas) {
     EXPECT_TRUE(test::contains(r.err, c.why)) << r.err;
     EXPECT_TRUE(read(c.image) == before);
   }
+  // A picture written over an image would take the place of every file in it.
+  const auto shot =
+      run_keys("B F12 RETURN", {"--drive", "B=floppy.img", "--screenshot=floppy.img"});
+  EXPECT_EQ(shot.status, 2);
+  EXPECT_TRUE(
+      test::contains(shot.err, "cannot write the screenshot floppy.img: the disk image of drive B"))
+      << shot.err;
   const auto numbered = qvconfig({"--drive", "B=hd.img@5"});
   EXPECT_EQ(numbered.status, 2);
   EXPECT_TRUE(test::contains(numbered.err, "a partition is numbered 1 to 4")) << numbered.err;
