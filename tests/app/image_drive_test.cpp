@@ -150,6 +150,19 @@ TEST_F(ImageDrive, SaveFileSavedInOneImageRestoresIntoAnother) {
   EXPECT_TRUE(sound("two.img"));
 }
 
+// A floppy of the earliest DOS versions has no parameter block in its boot sector: it is known
+// by the media byte at the start of its FAT, and taken.
+TEST_F(ImageDrive, EarliestFloppyWithoutParameterBlock) {
+  make_floppy("old.img", 160);
+  {
+    std::fstream old(folder / "old.img", std::ios::in | std::ios::out | std::ios::binary);
+    old.write(std::string(512, '\0').data(), 512);
+  }
+  const auto saved = run_keys("B " + tab_flag_toggle + "F12 RETURN", {"--drive", "B=old.img"});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_TRUE(test::contains(dumped(inside("old.img", "QV.EXE")), tab_on));
+}
+
 // The first DOS partition of a hard-disk image, or the one asked for by number.
 TEST_F(ImageDrive, PartitionOfAHardDiskImage) {
   make_hard_disk("hd.img");
@@ -168,7 +181,8 @@ TEST_F(ImageDrive, PartitionOfAHardDiskImage) {
 // What is no FAT image is told when the drive is first used, and nothing is written; nor is
 // what the command line would put in an image's place.
 TEST_F(ImageDrive, NotAFatImageIsToldAndLeftAsItWas) {
-  make_floppy("damaged.img", 360);
+  // A 1.44 MiB floppy: no disk of the earliest DOS versions has its media byte.
+  make_floppy("damaged.img", 1440);
   {
     std::fstream damaged(folder / "damaged.img", std::ios::in | std::ios::out | std::ios::binary);
     damaged.seekp(11);
