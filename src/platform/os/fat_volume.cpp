@@ -39,6 +39,38 @@ bool power_of_two(std::uint32_t n) {
   return n != 0 && (n & (n - 1)) == 0;
 }
 
+// The floppies of the earliest DOS versions, whose boot sector has no parameter block: known by
+// the media byte that starts the FAT in the second sector.
+struct EarliestFloppy {
+  std::uint8_t media;
+  std::uint32_t fat_sectors;
+  std::uint32_t root_entries;
+  std::uint32_t total_sectors;
+};
+constexpr std::array<EarliestFloppy, 4> earliest_floppies{{
+    {0xFE, 1, 64, 320},   // 160 KiB, one side
+    {0xFC, 2, 64, 360},   // 180 KiB, one side
+    {0xFF, 1, 112, 640},  // 320 KiB, two sides
+    {0xFD, 2, 112, 720},  // 360 KiB, two sides
+}};
+
+std::optional<FatVolume> earliest_floppy_at(int fd, std::uint64_t offset) {
+  std::array<std::uint8_t, 3> fat{};
+  if (!read_at(fd, offset + sector, fat) || fat[1] != 0xFF || fat[2] != 0xFF) return std::nullopt;
+  const auto* found = std::ranges::find(earliest_floppies, fat[0], &EarliestFloppy::media);
+  if (found == earliest_floppies.end()) return std::nullopt;
+  // The whole disk must be there, so that a stray byte of another file system is not taken.
+  std::array<std::uint8_t, 1> last{};
+  if (!read_at(fd, offset + std::uint64_t{found->total_sectors} * sector - 1, last)) {
+    return std::nullopt;
+  }
+  FatVolume volume;
+  volume.offset = offset;
+  volume.root_offset = offset + (1 + 2 * std::uint64_t{found->fat_sectors}) * sector;
+  volume.root_entries = found->root_entries;
+  return volume;
+}
+
 // The parameter block of a FAT12 or FAT16 boot sector at `offset`, or why it is none.
 std::optional<FatVolume> volume_at(int fd, std::uint64_t offset, std::string& error) {
   std::array<std::uint8_t, sector> boot{};
@@ -58,6 +90,7 @@ std::optional<FatVolume> volume_at(int fd, std::uint64_t offset, std::string& er
   if (!jump || bytes_per_sector < sector || bytes_per_sector > 4096 ||
       !power_of_two(bytes_per_sector) || !power_of_two(per_cluster) || reserved == 0 || fats == 0 ||
       boot[21] < 0xF0) {
+    if (auto earliest = earliest_floppy_at(fd, offset)) return earliest;
     error = "no FAT boot sector (another file system, or a damaged one)";
     return std::nullopt;
   }
