@@ -350,7 +350,7 @@ TEST_F(ImageDrive, WithoutTheToolARunWithAnImageStopsNamingThePackage) {
 // moment of the save, so no two new images are alike byte for byte). A large QV.EXE, so that the
 // kills fall inside the tool's writing as often as around it.
 TEST_F(ImageDrive, AKilledSaveLeavesTheOldImageOrASoundNewOne) {
-  ASSERT_EQ(tool({MAKE_DEMO_EXE, "--size", "1000000", "QV.EXE"}).status, 0);
+  ASSERT_EQ(tool({MAKE_DEMO_EXE, "--force", "--size", "1000000", "QV.EXE"}).status, 0);
   const std::string old_qv = read("QV.EXE");
   make_floppy("kill.img", 1440);
   const std::string old_image = read("kill.img");
