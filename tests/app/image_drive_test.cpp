@@ -150,6 +150,18 @@ TEST_F(ImageDrive, SaveFileSavedInOneImageRestoresIntoAnother) {
   EXPECT_TRUE(sound("two.img"));
 }
 
+// An ALTCHAR file is imported from inside an image, by a name typed in any case.
+TEST_F(ImageDrive, AltcharImportFromInsideAnImage) {
+  make_floppy("fonts.img", 720);
+  write("ALTCHAR.CHR", "ABABAB\xFF\xFF");  // a keyboard map of three, and no fonts
+  ASSERT_EQ(tool({"/usr/bin/mcopy", "-i", "fonts.img", "ALTCHAR.CHR", "::ALTCHAR.CHR"}).status, 0);
+  fs::remove(folder / "ALTCHAR.CHR");
+  const auto r = run_keys("B F4 F2 \"b:altchar.chr\" CR RETURN RETURN", {"--drive", "B=fonts.img"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(test::contains(r.out, std::string("3\0\0\0\0 Keyboard Map Characters Skipped", 37)))
+      << r.out;
+}
+
 // A floppy of the earliest DOS versions has no parameter block in its boot sector: it is known
 // by the media byte at the start of its FAT, and taken.
 TEST_F(ImageDrive, EarliestFloppyWithoutParameterBlock) {
