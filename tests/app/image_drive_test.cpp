@@ -162,6 +162,21 @@ TEST_F(ImageDrive, AltcharImportFromInsideAnImage) {
       << r.out;
 }
 
+// The user's own configuration of the tool does not reach it: neither a file MTOOLSRC names nor
+// ~/.mtoolsrc, which here would stop every call of the tool with a syntax error.
+TEST_F(ImageDrive, TheUsersToolConfigurationIsNotRead) {
+  make_floppy("floppy.img", 720);
+  write("bad.conf", "drive : file=\"/dev/null\"\nthis is = not ( a configuration\n");
+  write(".mtoolsrc", "drive : file=\"/dev/null\"\nthis is = not ( a configuration\n");
+  write("keys.txt", "B " + tab_flag_toggle + "F12 RETURN");
+  const auto r = test::run_process(
+      {"/usr/bin/env", "MTOOLSRC=bad.conf", "HOME=" + folder.string(), QVCONFIG_BINARY,
+       "--terminal=h19", "--keys", "keys.txt", "--drive", "B=floppy.img"},
+      "", folder);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(test::contains(dumped(inside("floppy.img", "QV.EXE")), tab_on));
+}
+
 // A floppy of the earliest DOS versions has no parameter block in its boot sector: it is known
 // by the media byte at the start of its FAT, and taken.
 TEST_F(ImageDrive, EarliestFloppyWithoutParameterBlock) {
