@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/backup_notice.h"
 #include "app/console_backend.h"
@@ -16,6 +19,8 @@
 #include "editors/editor_list.h"
 #include "platform/device/key_feed.h"
 #include "platform/os/host_file_system.h"
+#include "platform/os/image_file_system.h"
+#include "platform/os/mtools.h"
 #include "platform/os/pause.h"
 #include "platform/os/serial_line.h"
 #include "platform/terminal/display_memory.h"
@@ -85,11 +90,48 @@ bool screenshot_written(ConsoleBackend& backend, const std::filesystem::path& pa
   return false;
 }
 
+// The letter of the drive that is the disk image at path, if one is: a picture written there
+// would take the place of every file in it.
+std::optional<char> image_drive_at(const CommandLine& line, const std::filesystem::path& path) {
+  for (const ImageDrive& drive : line.image_drives) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(drive.image, path, ec)) return drive.letter;
+  }
+  return std::nullopt;
+}
+
+// The drives that are disk images, each through the tool that reads and writes FAT images; a
+// run that needs it without having it stops before anything is read.
+bool map_image_drives(const CommandLine& line, HostFileSystem& files) {
+  if (line.image_drives.empty()) return true;
+  const auto mcopy = find_mcopy();
+  if (!mcopy) {
+    const ImageDrive& first = line.image_drives.front();
+    std::fprintf(stderr,
+                 "qvconfig: drive %c is the disk image %s, which needs mcopy; install the "
+                 "package \"%s\"\n",
+                 first.letter, first.image.c_str(), mtools_package);
+    return false;
+  }
+  const auto tell = [](const std::string& text) {
+    std::fprintf(stderr, "qvconfig: %s\n", text.c_str());
+  };
+  for (const ImageDrive& drive : line.image_drives) {
+    std::string label = std::string("drive ") + drive.letter + " (" + drive.image.string();
+    if (drive.partition) label += "@" + std::to_string(*drive.partition);
+    label += ")";
+    files.map_drive(drive.letter, std::make_unique<ImageFileSystem>(drive.image, drive.partition,
+                                                                    *mcopy, label, tell));
+  }
+  return true;
+}
+
 }  // namespace
 
 int run_app(const CommandLine& line) {
   HostFileSystem files;
   for (const auto& [letter, folder] : line.drives) files.map_drive(letter, folder);
+  if (!map_image_drives(line, files)) return exit_status::host_failure;
 
   std::unique_ptr<KeyFeed> script;
   if (line.keys_file) {
@@ -103,6 +145,10 @@ int run_app(const CommandLine& line) {
         line.keys_file && is_standard_input(*line.keys_file) ? std::nullopt : line.keys_file;
     if (const auto refused = screenshot_refused_before_run(*line.screenshot, script_file)) {
       tell_screenshot_refused(*line.screenshot, *refused);
+      return exit_status::bad_command_line;
+    }
+    if (const auto drive = image_drive_at(line, *line.screenshot)) {
+      tell_screenshot_refused(*line.screenshot, std::string("the disk image of drive ") + *drive);
       return exit_status::bad_command_line;
     }
   }

@@ -95,6 +95,25 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
   return false;
 }
 
+// IMAGE or IMAGE@N, where IMAGE is a regular file; nothing, and no message, when the text names
+// no file at all.
+std::optional<ImageDrive> image_drive(char letter, const std::string& text,
+                                      CommandLineError& error) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(text, ec)) return ImageDrive{letter, text, std::nullopt};
+  const auto at = text.rfind('@');
+  if (at == std::string::npos || at == 0) return std::nullopt;
+  const std::string image = text.substr(0, at);
+  const std::string number = text.substr(at + 1);
+  if (!std::filesystem::is_regular_file(image, ec)) return std::nullopt;
+  if (number.size() != 1 || number[0] < '1' || number[0] > '4') {
+    error.message = "--drive " + std::string(1, letter) + "=" + text +
+                    ": a partition is numbered 1 to 4, as in IMAGE@1";
+    return std::nullopt;
+  }
+  return ImageDrive{letter, image, number[0] - '0'};
+}
+
 bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
   const std::string arg = text;
   if (arg.size() < 3 || arg[1] != '=' ||
@@ -104,12 +123,17 @@ bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {
   }
   const std::filesystem::path folder = arg.substr(2);
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    error.message = "--drive " + arg + ": no such folder";
-    return false;
+  const char letter = static_cast<char>(arg[0] & 0xDF);
+  if (std::filesystem::is_directory(folder, ec)) {
+    line.drives.emplace_back(letter, folder);
+    return true;
   }
-  line.drives.emplace_back(static_cast<char>(arg[0] & 0xDF), folder);
-  return true;
+  if (auto image = image_drive(letter, arg.substr(2), error)) {
+    line.image_drives.push_back(std::move(*image));
+    return true;
+  }
+  if (error.message.empty()) error.message = "--drive " + arg + ": no such folder";
+  return false;
 }
 
 // --get's "section.Field" and --set's "section.Field=Value": a dot with a name on each side,
@@ -336,7 +360,7 @@ std::string usage_text() {
          "                             standard output, or pass the raw H19 byte stream\n"
          "                             when that is no terminal; h19: always pass it (one\n"
          "                             byte per key in); xterm: always translate\n"
-         "  --drive X=DIR              drive letter X is the folder DIR (repeatable)\n"
+         "  --drive X=DIR|IMG[@N]      drive X: folder DIR or FAT image IMG (repeatable)\n"
          "  --keys FILE|-              type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
          "  --backup[=numbered]        keep the old QV.EXE as QV.BAK, or QV.BK1, QV.BK2...\n"
@@ -349,7 +373,7 @@ std::string usage_text() {
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK; Alt-g h i j k l m n\n"
          "q r s t u are F0 to F12, Alt-v HELP. Alt-? shows every key while it runs.\n"
          "Exit status: 0 normal; 1 QV.EXE not loaded or refused; 2 bad command line; 3\n"
-         "unsaved changes thrown away; 4 out of memory or no terminal library; 5 output\n"
+         "unsaved changes thrown away; 4 no memory, terminal library or mtools; 5 output\n"
          "or screenshot not written; 6 --apply wrote some files, not all; 130 Ctrl-C.\n";
 }
 

@@ -15,9 +15,17 @@ enum class TerminalChoice { automatic, h19, xterm };
 // The commands that work on files named on the command line, without the screen.
 enum class FileCommand { none, dump, dump_json, diff, apply, get, set };
 
+// --drive X=IMAGE[@N]: a drive that is a FAT disk image, or partition N of one.
+struct ImageDrive {
+  char letter = 'A';
+  std::filesystem::path image;
+  std::optional<int> partition;
+};
+
 struct CommandLine {
   TerminalChoice terminal = TerminalChoice::automatic;
   std::vector<std::pair<char, std::filesystem::path>> drives;
+  std::vector<ImageDrive> image_drives;
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> serial_line;  // --line: the raw console on this device

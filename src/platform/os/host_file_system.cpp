@@ -91,16 +91,45 @@ HostFileSystem::HostFileSystem() {
 bool HostFileSystem::map_drive(char letter, const fs::path& folder) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 0x20);
   if (letter < 'A' || letter > 'Z') return false;
+  images_.erase(letter);
   drives_[letter] = folder;
   return true;
 }
 
-std::optional<fs::path> HostFileSystem::folder_of(std::uint8_t drive) const {
+bool HostFileSystem::map_drive(char letter, std::unique_ptr<ImageFileSystem> image) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 0x20);
+  if (letter < 'A' || letter > 'Z' || !image) return false;
+  drives_.erase(letter);
+  images_[letter] = std::move(image);
+  return true;
+}
+
+std::optional<char> HostFileSystem::letter_of(std::uint8_t drive) const {
   const std::uint8_t number = drive == 0 ? static_cast<std::uint8_t>(current_drive() + 1) : drive;
   if (number < 1 || number > 26) return std::nullopt;
-  const auto it = drives_.find(static_cast<char>('A' + number - 1));
+  return static_cast<char>('A' + number - 1);
+}
+
+std::optional<fs::path> HostFileSystem::folder_of(std::uint8_t drive) const {
+  const auto letter = letter_of(drive);
+  if (!letter) return std::nullopt;
+  const auto it = drives_.find(*letter);
   if (it == drives_.end()) return std::nullopt;
   return it->second;
+}
+
+ImageFileSystem* HostFileSystem::image_of(std::uint8_t drive) const {
+  const auto letter = letter_of(drive);
+  if (!letter) return nullptr;
+  const auto it = images_.find(*letter);
+  return it == images_.end() ? nullptr : it->second.get();
+}
+
+ImageFileSystem* HostFileSystem::image_owning(const OpenFile& file) const {
+  for (const auto& [letter, image] : images_) {
+    if (image->owns(file)) return image.get();
+  }
+  return nullptr;
 }
 
 bool HostFileSystem::is_valid_name(const FcbName& name) {
@@ -136,6 +165,7 @@ std::optional<fs::path> HostFileSystem::find_existing(std::uint8_t drive,
 }
 
 std::unique_ptr<OpenFile> HostFileSystem::open(std::uint8_t drive, const FcbName& name) {
+  if (ImageFileSystem* image = image_of(drive)) return image->open(drive, name);
   const auto path = find_existing(drive, name);
   if (!path) return nullptr;
   return open_path(*path);
@@ -165,6 +195,11 @@ bool HostFileSystem::is_same_path(const OpenFile& file, const fs::path& path) {
 
 bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,
                                 std::span<const std::uint8_t> bytes) {
+  if (ImageFileSystem* image = image_of(drive)) {
+    const bool written = image->write_file(drive, name, bytes);
+    write_error_ = image->write_error();
+    return written;
+  }
   write_error_ = EINVAL;
   if (!is_valid_name(name)) return false;
   const auto folder = folder_of(drive);
@@ -178,6 +213,11 @@ bool HostFileSystem::write_file(std::uint8_t drive, const FcbName& name,
 }
 
 bool HostFileSystem::replace_contents(OpenFile& file, const ContentWriter& write) {
+  if (ImageFileSystem* image = image_owning(file)) {
+    const bool written = image->replace_contents(file, write);
+    write_error_ = image->write_error();
+    return written;
+  }
   auto* host = dynamic_cast<HostOpenFile*>(&file);
   write_error_ = EINVAL;
   if (host == nullptr) return false;
@@ -191,15 +231,21 @@ bool HostFileSystem::replace_contents(OpenFile& file, const ContentWriter& write
 }
 
 FileChange HostFileSystem::change_since_read(const OpenFile& file) {
+  if (ImageFileSystem* image = image_owning(file)) return image->change_since_read(file);
   const auto* host = dynamic_cast<const HostOpenFile*>(&file);
   return host != nullptr ? host->change() : FileChange::none;
 }
 
 void HostFileSystem::accept_replacing(OpenFile& file) {
+  if (ImageFileSystem* image = image_owning(file)) {
+    image->accept_replacing(file);
+    return;
+  }
   if (auto* host = dynamic_cast<HostOpenFile*>(&file)) host->accept();
 }
 
 bool HostFileSystem::is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) {
+  if (ImageFileSystem* image = image_of(drive)) return image->is_same_file(file, drive, name);
   const auto* host = dynamic_cast<const HostOpenFile*>(&file);
   const auto path = find_existing(drive, name);
   return host != nullptr && path && host->is(*path);

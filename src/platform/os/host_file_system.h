@@ -7,18 +7,21 @@
 
 #include "platform/os/file_identity.h"
 #include "platform/os/file_system.h"
+#include "platform/os/image_file_system.h"
 
 namespace qv {
 
-// Drive letters mapped to host folders. Drive A is the working directory unless mapped
-// otherwise, and the current drive. A name is found in its folder without regard to case; a new
-// file is created with the upper-case name. A name never reaches outside its folder.
+// Drive letters mapped to host folders or to disk images. Drive A is the working directory unless
+// mapped otherwise, and the current drive. A name is found in its folder without regard to case; a
+// new file is created with the upper-case name. A name never reaches outside its folder.
 class HostFileSystem final : public FileSystem {
  public:
   HostFileSystem();
 
   // Maps drive letter 'A' to 'Z' to a folder; false for a letter outside that range.
   bool map_drive(char letter, const std::filesystem::path& folder);
+  // Maps a drive letter to a disk image instead, whose file services answer for that drive.
+  bool map_drive(char letter, std::unique_ptr<ImageFileSystem> image);
   std::optional<std::filesystem::path> folder_of(std::uint8_t drive) const;
 
   std::uint8_t current_drive() const override { return 0; }
@@ -50,7 +53,11 @@ class HostFileSystem final : public FileSystem {
 
  private:
   std::optional<std::filesystem::path> find_existing(std::uint8_t drive, const FcbName& name) const;
+  std::optional<char> letter_of(std::uint8_t drive) const;
+  ImageFileSystem* image_of(std::uint8_t drive) const;
+  ImageFileSystem* image_owning(const OpenFile& file) const;
   std::map<char, std::filesystem::path> drives_;
+  std::map<char, std::unique_ptr<ImageFileSystem>> images_;
   int write_error_ = 0;
 };
 

@@ -33,9 +33,18 @@ class SignalsHeld {
   SizeLimitFailsWrites size_limit_;
 };
 
+// The content written in sequence into the temporary file.
+ContentMaker writing(const ContentWriter& write) {
+  return [&write](int fd, const fs::path& /*temp*/) {
+    DescriptorWriter writer(fd);
+    // A content writer that stops without a failed write stopped on a read of the old file.
+    return write(writer) ? 0 : (writer.error() != 0 ? writer.error() : EIO);
+  };
+}
+
 // The one replacement, with the check of what the name holds when one is expected.
 ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
-                     const ContentWriter& write) {
+                     const ContentMaker& make) {
   const fs::path path = followed(named);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -48,9 +57,7 @@ ReplacedFile replace(const fs::path& named, const ExpectedFile* expected,
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ReplacedFile::failed(errno);
   ReplacedFile made(fd);
-  DescriptorWriter writer(fd);
-  // A content writer that stops without a failed write stopped on a read of the old file.
-  int error = write(writer) ? 0 : (writer.error() != 0 ? writer.error() : EIO);
+  int error = make(fd, temp);
   if (error == 0 && !(exists ? take_over(fd, old) : ::fchmod(fd, new_file_mode()) == 0)) {
     error = errno;
   }
@@ -95,12 +102,17 @@ ReplacedFile& ReplacedFile::operator=(ReplacedFile&& other) noexcept {
 }
 
 ReplacedFile replace_file(const fs::path& path, const ContentWriter& write) {
-  return replace(path, nullptr, write);
+  return replace(path, nullptr, writing(write));
 }
 
 ReplacedFile replace_file_if(const fs::path& path, const ExpectedFile& expected,
                              const ContentWriter& write) {
-  return replace(path, &expected, write);
+  return replace(path, &expected, writing(write));
+}
+
+ReplacedFile replace_file_made_if(const fs::path& path, const ExpectedFile& expected,
+                                  const ContentMaker& make) {
+  return replace(path, &expected, make);
 }
 
 std::optional<std::string> replacement_obstacle(const fs::path& path) {

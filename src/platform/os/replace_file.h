@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -70,6 +71,15 @@ using ExpectedFile = std::optional<FileIdentity>;
 // nothing is replaced, and the result says changed().
 ReplacedFile replace_file_if(const std::filesystem::path& path, const ExpectedFile& expected,
                              const ContentWriter& write);
+
+// Makes the new file's content in the temporary file, open on fd for reading and writing and
+// named temp: 0, or the host's reason why it could not.
+using ContentMaker = std::function<int(int fd, const std::filesystem::path& temp)>;
+
+// The same, with the content made in place rather than written in sequence: for a tool that
+// changes a copy of the old file where it lies.
+ReplacedFile replace_file_made_if(const std::filesystem::path& path, const ExpectedFile& expected,
+                                  const ContentMaker& make);
 
 // Why a replacement of the file at path would fail before any content is written, in the host's
 // words: a file that is not a regular one or that the user may not replace, a folder that cannot
