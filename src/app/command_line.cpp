@@ -34,7 +34,8 @@ enum Option : int {
   section,
   serial_line,
   baud,
-  flow
+  flow,
+  font_sheet
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -82,6 +83,12 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
     case FileCommand::set:
       if (count >= 1) return true;
       error.message = "--set wants one executable or more, as in --set flags.Quiet=On QV.EXE";
+      return false;
+    case FileCommand::font_sheet:
+      if (count == 1) return true;
+      error.message =
+          "--font-sheet wants a picture and one executable, as in --font-sheet "
+          "FONTS.png QV.EXE";
       return false;
   }
   return false;
@@ -177,10 +184,11 @@ bool check_line_options(const CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 18> options = {{
+  static const std::array<option, 19> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
+      {"font-sheet", required_argument, nullptr, Option::font_sheet},
       {"get", required_argument, nullptr, Option::get},
       {"set", required_argument, nullptr, Option::set},
       {"section", required_argument, nullptr, Option::section},
@@ -256,6 +264,10 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
         break;
+      case Option::font_sheet:
+        if (!set_command(line, FileCommand::font_sheet, error)) return std::nullopt;
+        line.font_sheet = optarg;
+        break;
       case Option::section:
         line.section = optarg;
         break;
@@ -315,8 +327,8 @@ std::string usage_text() {
          "  --line DEV [--baud N] [--flow=xon|rts|none]  the H19 stream on a serial line\n"
          "  --dump[=json] FILE..., --diff A B (--section=NAME), --apply TEXT|- FILE...\n"
          "  --get SECTION.FIELD FILE, --set SECTION.FIELD=VALUE FILE...  one setting\n"
-         "  -h, --help, -V, --version  show this text, or the version\n"
-         "      --help-keys            show the keys of both keyboards and of scripts\n"
+         "  --font-sheet FILE.png QV.EXE  all fonts as a picture, which --apply takes back\n"
+         "  -h, --help, --help-keys, -V, --version  this text, every key, the version\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK; Alt-g h i j k l m n\n"
          "q r s t u are F0 to F12, Alt-v HELP. Alt-? shows every key while it runs.\n"

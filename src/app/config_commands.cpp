@@ -16,16 +16,20 @@
 #include "app/config_json.h"
 #include "app/config_text.h"
 #include "app/field_reference.h"
+#include "app/font_sheet_text.h"
+#include "app/screenshot_target.h"
 #include "app/script_file.h"
 #include "app/standard_output.h"
 #include "console/common_texts.h"
 #include "editors/editor_list.h"
+#include "editors/fonts/font_sheet.h"
 #include "image/area_table.h"
 #include "platform/os/ending_signals.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/numbered_backup.h"
 #include "platform/os/open_file_limit.h"
 #include "platform/os/replace_file.h"
+#include "platform/terminal/png_picture.h"
 #include "shell/program.h"
 #include "shell/target_file.h"
 
@@ -420,6 +424,41 @@ std::optional<FieldReference> named_field(std::string_view option, std::string_v
   return std::nullopt;
 }
 
+// A font sheet given to --apply, read against each file's fonts: the text of the glyphs it
+// changed, the same for every file, or nothing when it is refused (told on standard error).
+std::optional<std::string> sheet_text(const std::string& name, std::string_view png,
+                                      std::span<const std::filesystem::path> files) {
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const auto fonts = named_section("fonts", sections);
+  std::optional<std::string> text;
+  for (const std::filesystem::path& path : files) {
+    const auto file = load(path);
+    if (!file) {
+      std::fputs("qvconfig: nothing was written\n", stderr);
+      return std::nullopt;
+    }
+    const SheetText made =
+        font_sheet_text(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()),
+                        file->config.image, sections[*fonts]);
+    if (!made.ok) {
+      std::fprintf(stderr, "qvconfig: %s: %s (against %s); nothing was written\n", name.c_str(),
+                   made.error.c_str(), path.c_str());
+      return std::nullopt;
+    }
+    // Each field's value is the whole list it belongs to, so files whose lists differ would
+    // all be given the first one's.
+    if (text && *text != made.text) {
+      std::fprintf(stderr,
+                   "qvconfig: %s: the fonts of %s and %s differ where the sheet changes them, "
+                   "so it goes to one of them at a time; nothing was written\n",
+                   name.c_str(), files.front().c_str(), path.c_str());
+      return std::nullopt;
+    }
+    text = made.text;
+  }
+  return text;
+}
+
 }  // namespace
 
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
@@ -430,7 +469,40 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text_name.c_str(), source.error.c_str());
     return 1;
   }
+  if (has_png_signature(std::span(reinterpret_cast<const std::uint8_t*>(source.text.data()),
+                                  source.text.size()))) {
+    const auto from_sheet = sheet_text(text_name, source.text, files);
+    if (!from_sheet) return 1;
+    if (from_sheet->empty()) {
+      std::fprintf(stderr, "qvconfig: %s changes no glyph; nothing was written\n",
+                   text_name.c_str());
+      return 0;
+    }
+    return apply_text({text_name, false}, *from_sheet, files, backup, numbered);
+  }
   return apply_text({text_name, true}, source.text, files, backup, numbered);
+}
+
+int font_sheet_command(const std::filesystem::path& sheet, const std::filesystem::path& file) {
+  if (const auto what = screenshot_refused_before_run(sheet, std::nullopt)) {
+    std::fprintf(stderr, "qvconfig: %s is %s; no font sheet was written\n", sheet.c_str(),
+                 what->c_str());
+    return exit_status::output_failed;
+  }
+  const auto loaded = load(file);
+  if (!loaded) return 1;
+  if (HostFileSystem::is_same_path(*loaded->file, sheet)) {
+    std::fprintf(stderr, "qvconfig: %s is the executable itself; no font sheet was written\n",
+                 sheet.c_str());
+    return exit_status::output_failed;
+  }
+  const fonts::FontSheet layout = fonts::lay_out_sheet(loaded->config.image);
+  const RgbPicture picture = fonts::draw_sheet(layout);
+  if (!write_png_picture(picture.width, picture.height, picture.rgb, sheet.string())) {
+    std::fprintf(stderr, "qvconfig: %s: the font sheet could not be written\n", sheet.c_str());
+    return exit_status::output_failed;
+  }
+  return 0;
 }
 
 int get_command(std::string_view name, const std::filesystem::path& file) {

@@ -37,5 +37,9 @@ int get_command(std::string_view name, const std::filesystem::path& file);
 // is no such field.
 int set_command(std::string_view setting, std::span<const std::filesystem::path> files, bool backup,
                 bool numbered);
+// qvconfig --font-sheet FILE.png QV.EXE: writes a picture of every screen font of the file (see
+// editors/fonts/font_sheet.h), which --apply takes back; 0, 1 when the file is not loaded, or
+// exit_status::output_failed when the picture was not written.
+int font_sheet_command(const std::filesystem::path& sheet, const std::filesystem::path& file);
 
 }  // namespace qv

@@ -39,6 +39,8 @@ int run(int argc, char** argv) {
       return qv::get_command(line->field_setting, line->files.front());
     case qv::FileCommand::set:
       return qv::set_command(line->field_setting, line->files, line->backup, line->numbered_backup);
+    case qv::FileCommand::font_sheet:
+      return qv::font_sheet_command(*line->font_sheet, line->files.front());
     case qv::FileCommand::none:
       break;
   }
