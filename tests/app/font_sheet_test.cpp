@@ -178,7 +178,7 @@ TEST_F(FontSheetFile, AGlyphWithoutReplacementBecomesANewOne) {
   const auto lines = split_lines(replacements.out);
   ASSERT_GE(lines.size(), 9u);
   EXPECT_EQ(lines.back(), "41 .......#");
-  EXPECT_EQ(art_rows(replacements.out, "41")[0], rows_at(png, standard(0x41), 1, 8)[0]);
+  EXPECT_EQ(art_rows(replacements.out, "41"), rows_at(png, standard(0x41), 9, 8));
   const auto sheet_after = sheet();
   EXPECT_EQ(rows_at(sheet_after, standard(0x41), 9, 8), rows_at(png, standard(0x41), 9, 8));
 }
@@ -227,6 +227,34 @@ TEST_F(FontSheetFile, APictureWithoutTheLayoutIsRefusedNothingWritten) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(test::contains(r.err, "a damaged or unreadable PNG picture")) << r.err;
   EXPECT_TRUE(read("QV.EXE") == original) << "the executable was written";
+}
+
+// Each field's value is a whole list: a sheet goes to several files only where their lists agree.
+TEST_F(FontSheetFile, GoesToSeveralFilesOnlyWhereTheirFontsAgree) {
+  test::DecodedPng png = sheet();
+  paint_square(png, standard(0x0D), 0, 0, 0xFF);
+  ASSERT_TRUE(test::write_png(png, folder / "drawn.png"));
+  write("SAME.EXE", original);
+  write("OTHER.EXE", original);
+  // OTHER.EXE has one more replacement.
+  test::DecodedPng more = png;
+  paint_square(more, standard(0x41), 0, 0, 0xFF);
+  ASSERT_TRUE(test::write_png(more, folder / "more.png"));
+  ASSERT_EQ(qvconfig({"--apply", "more.png", "OTHER.EXE"}).status, 0);
+  const auto other = read("OTHER.EXE");
+
+  const auto both = qvconfig({"--apply", "drawn.png", "QV.EXE", "SAME.EXE"});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_TRUE(read("QV.EXE") == read("SAME.EXE"));
+  EXPECT_FALSE(read("QV.EXE") == original);
+
+  write("QV.EXE", original);
+  const auto differing = qvconfig({"--apply", "drawn.png", "QV.EXE", "OTHER.EXE"});
+  EXPECT_EQ(differing.status, 1);
+  EXPECT_TRUE(test::contains(differing.err, "differ where the sheet changes them"))
+      << differing.err;
+  EXPECT_TRUE(read("QV.EXE") == original);
+  EXPECT_TRUE(read("OTHER.EXE") == other);
 }
 
 }  // namespace
