@@ -35,7 +35,9 @@ enum Option : int {
   serial_line,
   baud,
   flow,
-  font_sheet
+  font_sheet,
+  import_font,
+  into
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -56,6 +58,10 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
   if (line.section && line.command != FileCommand::dump && line.command != FileCommand::dump_json &&
       line.command != FileCommand::diff) {
     error.message = "--section goes with --dump or --diff";
+    return false;
+  }
+  if (line.into && line.command != FileCommand::import_font) {
+    error.message = "--into goes with --import-font";
     return false;
   }
   switch (line.command) {
@@ -83,6 +89,16 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
     case FileCommand::set:
       if (count >= 1) return true;
       error.message = "--set wants one executable or more, as in --set flags.Quiet=On QV.EXE";
+      return false;
+    case FileCommand::import_font:
+      if (!line.into) {
+        error.message = "--import-font wants --into=standard, --into=buffer:N or --into=large";
+        return false;
+      }
+      if (count >= 1) return true;
+      error.message =
+          "--import-font wants a font and one executable or more, as in "
+          "--import-font FONT.psf --into=standard QV.EXE";
       return false;
     case FileCommand::font_sheet:
       if (count == 1) return true;
@@ -184,11 +200,13 @@ bool check_line_options(const CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 19> options = {{
+  static const std::array<option, 21> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
       {"font-sheet", required_argument, nullptr, Option::font_sheet},
+      {"import-font", required_argument, nullptr, Option::import_font},
+      {"into", required_argument, nullptr, Option::into},
       {"get", required_argument, nullptr, Option::get},
       {"set", required_argument, nullptr, Option::set},
       {"section", required_argument, nullptr, Option::section},
@@ -263,6 +281,13 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
       case Option::apply:
         if (!set_command(line, FileCommand::apply, error)) return std::nullopt;
         line.apply_text = optarg;
+        break;
+      case Option::import_font:
+        if (!set_command(line, FileCommand::import_font, error)) return std::nullopt;
+        line.import_font = optarg;
+        break;
+      case Option::into:
+        line.into = optarg;
         break;
       case Option::font_sheet:
         if (!set_command(line, FileCommand::font_sheet, error)) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,9 +23,12 @@
 #include "app/standard_output.h"
 #include "console/common_texts.h"
 #include "editors/editor_list.h"
+#include "editors/fonts/font_import.h"
 #include "editors/fonts/font_sheet.h"
+#include "editors/fonts/psf_font.h"
 #include "image/area_table.h"
 #include "platform/os/ending_signals.h"
+#include "platform/os/gzip_data.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/numbered_backup.h"
 #include "platform/os/open_file_limit.h"
@@ -36,6 +40,9 @@
 namespace qv {
 
 namespace {
+
+// Far more than a console font, packed or not, ever is.
+constexpr std::size_t largest_console_font = std::size_t{4} << 20;
 
 // The exit status of an --apply that wrote some of its files and not the others.
 constexpr int some_written_status = 6;
@@ -424,10 +431,11 @@ std::optional<FieldReference> named_field(std::string_view option, std::string_v
   return std::nullopt;
 }
 
-// A font sheet given to --apply, read against each file's fonts: the text of the glyphs it
-// changed, the same for every file, or nothing when it is refused (told on standard error).
-std::optional<std::string> sheet_text(const std::string& name, std::string_view png,
-                                      std::span<const std::filesystem::path> files) {
+// A text of font glyphs made against each file's fonts (a sheet's, an imported font's): the same
+// for every file, or nothing when it is refused (told on standard error).
+std::optional<std::string> glyph_text(
+    const std::string& name, std::span<const std::filesystem::path> files,
+    const std::function<SheetText(const ConfigImage&, const ConfigSection&)>& make) {
   const std::vector<ConfigSection> sections = config_sections(editor_list());
   const auto fonts = named_section("fonts", sections);
   std::optional<std::string> text;
@@ -437,9 +445,7 @@ std::optional<std::string> sheet_text(const std::string& name, std::string_view 
       std::fputs("qvconfig: nothing was written\n", stderr);
       return std::nullopt;
     }
-    const SheetText made =
-        font_sheet_text(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()),
-                        file->config.image, sections[*fonts]);
+    const SheetText made = make(file->config.image, sections[*fonts]);
     if (!made.ok) {
       std::fprintf(stderr, "qvconfig: %s: %s (against %s); nothing was written\n", name.c_str(),
                    made.error.c_str(), path.c_str());
@@ -449,14 +455,26 @@ std::optional<std::string> sheet_text(const std::string& name, std::string_view 
     // all be given the first one's.
     if (text && *text != made.text) {
       std::fprintf(stderr,
-                   "qvconfig: %s: the fonts of %s and %s differ where the sheet changes them, "
+                   "qvconfig: %s: the fonts of %s and %s differ where the %s changes them, "
                    "so it goes to one of them at a time; nothing was written\n",
-                   name.c_str(), files.front().c_str(), path.c_str());
+                   name.c_str(), files.front().c_str(), path.c_str(),
+                   name.ends_with(".png") || name.ends_with(".PNG") ? "sheet" : "font");
       return std::nullopt;
     }
     text = made.text;
   }
   return text;
+}
+
+// Applies a text of glyphs; one that changes nothing writes nothing, and says so.
+int apply_glyph_text(const std::string& name, const std::optional<std::string>& text,
+                     std::span<const std::filesystem::path> files, bool backup, bool numbered) {
+  if (!text) return 1;
+  if (text->empty()) {
+    std::fprintf(stderr, "qvconfig: %s changes no glyph; nothing was written\n", name.c_str());
+    return 0;
+  }
+  return apply_text({name, false}, *text, files, backup, numbered);
 }
 
 }  // namespace
@@ -469,16 +487,14 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text_name.c_str(), source.error.c_str());
     return 1;
   }
-  if (has_png_signature(std::span(reinterpret_cast<const std::uint8_t*>(source.text.data()),
-                                  source.text.size()))) {
-    const auto from_sheet = sheet_text(text_name, source.text, files);
-    if (!from_sheet) return 1;
-    if (from_sheet->empty()) {
-      std::fprintf(stderr, "qvconfig: %s changes no glyph; nothing was written\n",
-                   text_name.c_str());
-      return 0;
-    }
-    return apply_text({text_name, false}, *from_sheet, files, backup, numbered);
+  const auto bytes =
+      std::span(reinterpret_cast<const std::uint8_t*>(source.text.data()), source.text.size());
+  if (has_png_signature(bytes)) {
+    const auto from_sheet =
+        glyph_text(text_name, files, [bytes](const ConfigImage& image, const ConfigSection& fonts) {
+          return font_sheet_text(bytes, image, fonts);
+        });
+    return apply_glyph_text(text_name, from_sheet, files, backup, numbered);
   }
   return apply_text({text_name, true}, source.text, files, backup, numbered);
 }
@@ -528,6 +544,44 @@ int set_command(std::string_view setting, std::span<const std::filesystem::path>
   // The refusal names the field as the dump does, whatever blanks the argument held.
   const std::string where = "--set " + std::string(section.name) + "." + field.name;
   return apply_text({where, false}, text, files, backup, numbered);
+}
+
+int import_font_command(const std::filesystem::path& font, std::string_view into,
+                        std::span<const std::filesystem::path> files, bool backup, bool numbered) {
+  const std::string name = script_file_name(font);
+  const auto target = fonts::import_target(into);
+  if (!target) {
+    std::fprintf(stderr,
+                 "qvconfig: --into takes standard, buffer:1 to buffer:16 or large, not \"%.*s\"; "
+                 "nothing was written\n",
+                 static_cast<int>(into.size()), into.data());
+    return exit_status::bad_command_line;
+  }
+  const ScriptFileText source = read_script_file(font, largest_console_font);
+  if (!source.ok) {
+    std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", name.c_str(), source.error.c_str());
+    return 1;
+  }
+  std::vector<std::uint8_t> bytes(source.text.begin(), source.text.end());
+  if (has_gzip_signature(bytes)) {
+    auto unpacked = gunzip(bytes, largest_console_font);
+    if (const auto* error = std::get_if<std::string>(&unpacked)) {
+      std::fprintf(stderr, "qvconfig: %s %s; nothing was written\n", name.c_str(), error->c_str());
+      return 1;
+    }
+    bytes = std::move(std::get<std::vector<std::uint8_t>>(unpacked));
+  }
+  const auto read = fonts::read_psf_font(bytes);
+  if (const auto* error = std::get_if<std::string>(&read)) {
+    std::fprintf(stderr, "qvconfig: %s: %s; nothing was written\n", name.c_str(), error->c_str());
+    return 1;
+  }
+  const fonts::PsfFont& psf = std::get<fonts::PsfFont>(read);
+  const auto text =
+      glyph_text(name, files, [&psf, target](const ConfigImage& image, const ConfigSection& f) {
+        return font_import_text(psf, *target, image, f);
+      });
+  return apply_glyph_text(name, text, files, backup, numbered);
 }
 
 }  // namespace qv

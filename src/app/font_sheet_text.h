@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "editors/fonts/font_import.h"
 #include "image/config_image.h"
 #include "text/config_fields.h"
 
@@ -20,5 +21,9 @@ struct SheetText {
 
 SheetText font_sheet_text(std::span<const std::uint8_t> png, const ConfigImage& image,
                           const ConfigSection& fonts);
+
+// The same for a console font's glyphs imported into one of the fonts.
+SheetText font_import_text(const fonts::PsfFont& font, fonts::ImportTarget target,
+                           const ConfigImage& image, const ConfigSection& fonts);
 
 }  // namespace qv

@@ -41,6 +41,9 @@ int run(int argc, char** argv) {
       return qv::set_command(line->field_setting, line->files, line->backup, line->numbered_backup);
     case qv::FileCommand::font_sheet:
       return qv::font_sheet_command(*line->font_sheet, line->files.front());
+    case qv::FileCommand::import_font:
+      return qv::import_font_command(*line->import_font, *line->into, line->files, line->backup,
+                                     line->numbered_backup);
     case qv::FileCommand::none:
       break;
   }

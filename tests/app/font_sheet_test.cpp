@@ -210,7 +210,7 @@ TEST_F(FontSheetFile, APictureWithoutTheLayoutIsRefusedNothingWritten) {
       {"size", small, "the sheet is 640 x 400 pixels, and a sheet of these fonts is 976 x 1025"},
       {"frame", frame, "the grid of End Of File Font is not where a sheet of these fonts has it"},
       {"shifted", shifted(), "the grid of code 00 of the standard font table"},
-      {"code zero", code_zero, "code 00 can have no replacement"},
+      {"code zero", code_zero, "code 00 can have no glyph of its own in Font Replacements"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

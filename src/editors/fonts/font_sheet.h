@@ -84,7 +84,15 @@ struct FieldValue {
   std::string name;
   std::string value;
 };
+// A glyph for a code that its list does not hold yet: it goes at the list's end.
+struct NewRecord {
+  SheetFont font = SheetFont::standard;  // standard, buffer or large
+  std::uint8_t buffer = 0;
+  std::uint8_t code = 0;
+  std::vector<std::uint8_t> rows;
+};
 std::variant<std::vector<FieldValue>, std::string> sheet_field_values(
-    const ConfigImage& image, const FontSheet& sheet, const std::vector<SheetChange>& changes);
+    const ConfigImage& image, const FontSheet& sheet, const std::vector<SheetChange>& changes,
+    std::vector<NewRecord> new_records = {});
 
 }  // namespace qv::fonts
