@@ -352,7 +352,7 @@ std::string usage_text() {
          "  --line DEV [--baud N] [--flow=xon|rts|none]  the H19 stream on a serial line\n"
          "  --dump[=json] FILE..., --diff A B (--section=NAME), --apply TEXT|- FILE...\n"
          "  --get SECTION.FIELD FILE, --set SECTION.FIELD=VALUE FILE...  one setting\n"
-         "  --font-sheet FILE.png QV.EXE  all fonts as a picture, which --apply takes back\n"
+         "  --font-sheet PNG QV.EXE, --import-font PSF --into=standard|buffer:N|large ...\n"
          "  -h, --help, --help-keys, -V, --version  this text, every key, the version\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK; Alt-g h i j k l m n\n"
