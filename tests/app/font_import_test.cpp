@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,33 @@ TEST_F(FontImport, FontsThatDoNotFitAreRefusedNothingWritten) {
   const auto missing = qvconfig({"--import-font", "FONT.PSF", "QV.EXE"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_TRUE(test::contains(missing.err, "--import-font wants --into=")) << missing.err;
+}
+
+// A font of the Debian console font package, where it is installed: its 8 x 8 into the
+// replacements, its 8 x 16 into the large fonts, both by their Unicode tables.
+TEST_F(FontImport, TheConsoleFontsOfTheDebianPackage) {
+  const std::filesystem::path fonts = "/usr/share/consolefonts";
+  if (!std::filesystem::exists(fonts / "Lat15-VGA8.psf.gz")) {
+    GTEST_SKIP() << "console-setup-linux is not installed";
+  }
+  const auto small = qvconfig(
+      {"--import-font", (fonts / "Lat15-VGA8.psf.gz").string(), "--into=standard", "QV.EXE"});
+  ASSERT_EQ(small.status, 0) << small.err;
+  const auto list = qvconfig({"--get", "fonts.Font Replacements", "QV.EXE"}).out;
+  const auto a = records_of(list, "41");
+  ASSERT_EQ(a.size(), 9u) << list;
+  EXPECT_EQ(a.back(), "........") << "the ninth row under an 8-row glyph";
+  EXPECT_NE(a[3].find('#'), std::string::npos);
+
+  const auto large = qvconfig(
+      {"--import-font", (fonts / "Lat15-VGA16.psf.gz").string(), "--into=large", "QV.EXE"});
+  ASSERT_EQ(large.status, 0) << large.err;
+  const auto big = qvconfig({"--get", "fonts.Large Fonts", "QV.EXE"}).out;
+  for (const char* code : {"20", "41", "7E"}) EXPECT_EQ(records_of(big, code).size(), 18u) << code;
+  EXPECT_EQ(records_of(big, "41").front(), "........");
+  EXPECT_EQ(records_of(big, "41").back(), "........");
+  const auto sheet = qvconfig({"--font-sheet", "sheet.png", "QV.EXE"});
+  EXPECT_EQ(sheet.status, 0) << sheet.err;
 }
 
 }  // namespace
