@@ -213,6 +213,36 @@ void key_decoder_seeds(const fs::path& folder) {
                    2));
 }
 
+// Small console fonts of both versions, with and without a Unicode table, one gzipped.
+void psf_font_seeds(const fs::path& folder) {
+  Corpus corpus(folder, "psf_font");
+  Bytes version1{0, 0x36, 0x04, 0x02, 8};
+  for (int g = 0; g < 256; ++g) version1.insert(version1.end(), 8, static_cast<std::uint8_t>(g));
+  for (int g = 0; g < 256; ++g) {
+    version1.push_back(static_cast<std::uint8_t>(g));
+    version1.push_back(0);
+    version1.push_back(0xFF);
+    version1.push_back(0xFF);
+  }
+  corpus.add(version1);
+  Bytes version2{1, 0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0,  32, 0, 0, 0, 1, 0, 0, 0,
+                 2, 0,    0,    0,    16,   0, 0, 0, 16, 0,  0, 0, 8, 0, 0, 0};
+  version2.insert(version2.end(), 32, 0x3C);
+  for (const std::uint8_t b : Bytes{'A', 0xFF, 'B', 0xFE, 'C', 0xC3, 0xA9, 0xFF}) {
+    version2.push_back(b);
+  }
+  corpus.add(version2);
+  // The start of the version 1 font gzipped as a stored block, the trailer left off: cut short.
+  Bytes gzipped{2, 0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 0xFF, 1};
+  const Bytes body(version1.begin() + 1, version1.begin() + 1 + 64);
+  gzipped.push_back(static_cast<std::uint8_t>(body.size()));
+  gzipped.push_back(0);
+  gzipped.push_back(static_cast<std::uint8_t>(~body.size()));
+  gzipped.push_back(0xFF);
+  gzipped.insert(gzipped.end(), body.begin(), body.end());
+  corpus.add(gzipped);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,5 +259,6 @@ int main(int argc, char** argv) {
   key_script_seeds(folder);
   h19_seeds(folder);
   key_decoder_seeds(folder);
+  psf_font_seeds(folder);
   return 0;
 }

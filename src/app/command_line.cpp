@@ -37,7 +37,10 @@ enum Option : int {
   serial_line,
   baud,
   flow,
-  dry_run
+  dry_run,
+  font_sheet,
+  import_font,
+  into
 };
 
 bool set_command(CommandLine& line, FileCommand command, CommandLineError& error) {
@@ -65,6 +68,10 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
     error.message = "--dry-run, -v and -q go with --apply or --set";
     return false;
   }
+  if (line.into && line.command != FileCommand::import_font) {
+    error.message = "--into goes with --import-font";
+    return false;
+  }
   switch (line.command) {
     case FileCommand::none:
       if (count == 0) return true;
@@ -90,6 +97,22 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
     case FileCommand::set:
       if (count >= 1) return true;
       error.message = "--set wants one executable or more, as in --set flags.Quiet=On QV.EXE";
+      return false;
+    case FileCommand::import_font:
+      if (!line.into) {
+        error.message = "--import-font wants --into=standard, --into=buffer:N or --into=large";
+        return false;
+      }
+      if (count >= 1) return true;
+      error.message =
+          "--import-font wants a font and one executable or more, as in "
+          "--import-font FONT.psf --into=standard QV.EXE";
+      return false;
+    case FileCommand::font_sheet:
+      if (count == 1) return true;
+      error.message =
+          "--font-sheet wants a picture and one executable, as in --font-sheet "
+          "FONTS.png QV.EXE";
       return false;
   }
   return false;
@@ -209,10 +232,13 @@ bool check_line_options(const CommandLine& line, CommandLineError& error) {
 }  // namespace
 
 std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLineError& error) {
-  static const std::array<option, 22> options = {{
+  static const std::array<option, 25> options = {{
       {"dump", optional_argument, nullptr, Option::dump},
       {"diff", no_argument, nullptr, Option::diff},
       {"apply", required_argument, nullptr, Option::apply},
+      {"font-sheet", required_argument, nullptr, Option::font_sheet},
+      {"import-font", required_argument, nullptr, Option::import_font},
+      {"into", required_argument, nullptr, Option::into},
       {"get", required_argument, nullptr, Option::get},
       {"set", required_argument, nullptr, Option::set},
       {"section", required_argument, nullptr, Option::section},
@@ -299,6 +325,17 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, CommandLine
           line.apply_text = argv[optind++];
         }
         break;
+      case Option::import_font:
+        if (!set_command(line, FileCommand::import_font, error)) return std::nullopt;
+        line.import_font = optarg;
+        break;
+      case Option::into:
+        line.into = optarg;
+        break;
+      case Option::font_sheet:
+        if (!set_command(line, FileCommand::font_sheet, error)) return std::nullopt;
+        line.font_sheet = optarg;
+        break;
       case Option::section:
         line.section = optarg;
         break;
@@ -356,10 +393,9 @@ std::string usage_text() {
          "Edits the configuration kept inside the word processor's executable QV.EXE. With\n"
          "no options it asks for the drive holding QV.EXE; drive A is the working folder.\n"
          "\n"
-         "  --terminal=auto|h19|xterm  auto (the default): translate for the terminal on\n"
-         "                             standard output, or pass the raw H19 byte stream\n"
-         "                             when that is no terminal; h19: always pass it (one\n"
-         "                             byte per key in); xterm: always translate\n"
+         "  --terminal=auto|h19|xterm  h19: pass the raw H19 byte stream (one byte per key\n"
+         "                             in); xterm: translate for the terminal; auto (the\n"
+         "                             default): translate when the output is a terminal\n"
          "  --drive X=DIR|IMG[@N]      drive X: folder DIR or FAT image IMG (repeatable)\n"
          "  --keys FILE|-              type a script's keys, each when the program waits\n"
          "  --screenshot=FILE.png      at the end, write the last screen as a picture\n"
@@ -368,6 +404,7 @@ std::string usage_text() {
          "  --dump[=json] FILE..., --diff A B (--section=NAME), --apply TEXT|- FILE...\n"
          "  --get SECTION.FIELD FILE, --set SECTION.FIELD=VALUE FILE...  one setting\n"
          "  --dry-run|--check, -v, -q  with --apply, --set: changes only; file list; quiet\n"
+         "  --font-sheet PNG QV.EXE, --import-font PSF --into=standard|buffer:N|large ...\n"
          "  -h, --help, -V, --version, --help-keys  this text, the version, every key\n"
          "\n"
          "On a PC keyboard Page Up is F0, Page Down HELP, End BREAK; Alt-g h i j k l m n\n"

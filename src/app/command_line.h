@@ -13,7 +13,7 @@ namespace qv {
 enum class TerminalChoice { automatic, h19, xterm };
 
 // The commands that work on files named on the command line, without the screen.
-enum class FileCommand { none, dump, dump_json, diff, apply, get, set };
+enum class FileCommand { none, dump, dump_json, diff, apply, get, set, font_sheet, import_font };
 
 // --drive X=IMAGE[@N]: a drive that is a FAT disk image, or partition N of one.
 struct ImageDrive {
@@ -34,6 +34,9 @@ struct CommandLine {
   bool line_settings = false;                        // --baud or --flow given
   FileCommand command = FileCommand::none;
   std::optional<std::filesystem::path> apply_text;
+  std::optional<std::filesystem::path> font_sheet;   // --font-sheet's picture
+  std::optional<std::filesystem::path> import_font;  // --import-font's console font
+  std::optional<std::string> into;                   // --into: where it goes
   std::string field_setting;  // --get's "section.Field", --set's "section.Field=Value"
   std::vector<std::filesystem::path> files;  // the command's files
   std::optional<std::string> section;        // --section: the one section --dump or --diff shows

@@ -1,6 +1,7 @@
 #include "app/config_commands.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,15 +11,26 @@
 #include "app/config_json.h"
 #include "app/config_text.h"
 #include "app/field_reference.h"
+#include "app/font_sheet_text.h"
 #include "app/loaded_file.h"
+#include "app/screenshot_target.h"
 #include "app/script_file.h"
 #include "app/standard_output.h"
 #include "editors/editor_list.h"
+#include "editors/fonts/font_import.h"
+#include "editors/fonts/font_sheet.h"
+#include "editors/fonts/psf_font.h"
+#include "platform/os/gzip_data.h"
+#include "platform/os/host_file_system.h"
+#include "platform/terminal/png_picture.h"
 #include "shell/program.h"
 
 namespace qv {
 
 namespace {
+
+// Far more than a console font, packed or not, ever is.
+constexpr std::size_t largest_console_font = std::size_t{4} << 20;
 
 // The section --section names, by its place among the sections, or the number of sections when
 // none is named. An unknown name is a bad command line, told with the names there are.
@@ -136,6 +148,52 @@ std::optional<FieldReference> named_field(std::string_view option, std::string_v
   return std::nullopt;
 }
 
+// A text of font glyphs made against each file's fonts (a sheet's, an imported font's): the same
+// for every file, or nothing when it is refused (told on standard error).
+std::optional<std::string> glyph_text(
+    const std::string& name, std::span<const std::filesystem::path> files,
+    const std::function<SheetText(const ConfigImage&, const ConfigSection&)>& make) {
+  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const auto fonts = named_section("fonts", sections);
+  std::optional<std::string> text;
+  for (const std::filesystem::path& path : files) {
+    const auto file = load_file(path);
+    if (!file) {
+      std::fputs("qvconfig: nothing was written\n", stderr);
+      return std::nullopt;
+    }
+    const SheetText made = make(file->config.image, sections[*fonts]);
+    if (!made.ok) {
+      std::fprintf(stderr, "qvconfig: %s: %s (against %s); nothing was written\n", name.c_str(),
+                   made.error.c_str(), path.c_str());
+      return std::nullopt;
+    }
+    // Each field's value is the whole list it belongs to, so files whose lists differ would
+    // all be given the first one's.
+    if (text && *text != made.text) {
+      std::fprintf(stderr,
+                   "qvconfig: %s: the fonts of %s and %s differ where the %s changes them, "
+                   "so it goes to one of them at a time; nothing was written\n",
+                   name.c_str(), files.front().c_str(), path.c_str(),
+                   name.ends_with(".png") || name.ends_with(".PNG") ? "sheet" : "font");
+      return std::nullopt;
+    }
+    text = made.text;
+  }
+  return text;
+}
+
+// Applies a text of glyphs; one that changes nothing writes nothing, and says so.
+int apply_glyph_text(const std::string& name, const std::optional<std::string>& text,
+                     std::span<const std::filesystem::path> files, const ApplyOptions& options) {
+  if (!text) return 1;
+  if (text->empty()) {
+    std::fprintf(stderr, "qvconfig: %s changes no glyph; nothing was written\n", name.c_str());
+    return 0;
+  }
+  return apply_text({name, false}, *text, files, options);
+}
+
 }  // namespace
 
 int apply_command(const std::filesystem::path& text, std::span<const std::filesystem::path> files,
@@ -146,7 +204,38 @@ int apply_command(const std::filesystem::path& text, std::span<const std::filesy
     std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", text_name.c_str(), source.error.c_str());
     return 1;
   }
+  const auto bytes =
+      std::span(reinterpret_cast<const std::uint8_t*>(source.text.data()), source.text.size());
+  if (has_png_signature(bytes)) {
+    const auto from_sheet =
+        glyph_text(text_name, files, [bytes](const ConfigImage& image, const ConfigSection& fonts) {
+          return font_sheet_text(bytes, image, fonts);
+        });
+    return apply_glyph_text(text_name, from_sheet, files, options);
+  }
   return apply_text({text_name, true}, source.text, files, options);
+}
+
+int font_sheet_command(const std::filesystem::path& sheet, const std::filesystem::path& file) {
+  if (const auto what = screenshot_refused_before_run(sheet, std::nullopt)) {
+    std::fprintf(stderr, "qvconfig: %s is %s; no font sheet was written\n", sheet.c_str(),
+                 what->c_str());
+    return exit_status::output_failed;
+  }
+  const auto loaded = load_file(file);
+  if (!loaded) return 1;
+  if (HostFileSystem::is_same_path(*loaded->file, sheet)) {
+    std::fprintf(stderr, "qvconfig: %s is the executable itself; no font sheet was written\n",
+                 sheet.c_str());
+    return exit_status::output_failed;
+  }
+  const fonts::FontSheet layout = fonts::lay_out_sheet(loaded->config.image);
+  const RgbPicture picture = fonts::draw_sheet(layout);
+  if (!write_png_picture(picture.width, picture.height, picture.rgb, sheet.string())) {
+    std::fprintf(stderr, "qvconfig: %s: the font sheet could not be written\n", sheet.c_str());
+    return exit_status::output_failed;
+  }
+  return 0;
 }
 
 int get_command(std::string_view name, const std::filesystem::path& file) {
@@ -172,6 +261,44 @@ int set_command(std::string_view setting, std::span<const std::filesystem::path>
   // The refusal names the field as the dump does, whatever blanks the argument held.
   const std::string where = "--set " + std::string(section.name) + "." + field.name;
   return apply_text({where, false}, text, files, options);
+}
+
+int import_font_command(const std::filesystem::path& font, std::string_view into,
+                        std::span<const std::filesystem::path> files, const ApplyOptions& options) {
+  const std::string name = script_file_name(font);
+  const auto target = fonts::import_target(into);
+  if (!target) {
+    std::fprintf(stderr,
+                 "qvconfig: --into takes standard, buffer:1 to buffer:16 or large, not \"%.*s\"; "
+                 "nothing was written\n",
+                 static_cast<int>(into.size()), into.data());
+    return exit_status::bad_command_line;
+  }
+  const ScriptFileText source = read_script_file(font, largest_console_font);
+  if (!source.ok) {
+    std::fprintf(stderr, "qvconfig: cannot use %s: %s\n", name.c_str(), source.error.c_str());
+    return 1;
+  }
+  std::vector<std::uint8_t> bytes(source.text.begin(), source.text.end());
+  if (has_gzip_signature(bytes)) {
+    auto unpacked = gunzip(bytes, largest_console_font);
+    if (const auto* error = std::get_if<std::string>(&unpacked)) {
+      std::fprintf(stderr, "qvconfig: %s %s; nothing was written\n", name.c_str(), error->c_str());
+      return 1;
+    }
+    bytes = std::move(std::get<std::vector<std::uint8_t>>(unpacked));
+  }
+  const auto read = fonts::read_psf_font(bytes);
+  if (const auto* error = std::get_if<std::string>(&read)) {
+    std::fprintf(stderr, "qvconfig: %s: %s; nothing was written\n", name.c_str(), error->c_str());
+    return 1;
+  }
+  const fonts::PsfFont& psf = std::get<fonts::PsfFont>(read);
+  const auto text =
+      glyph_text(name, files, [&psf, target](const ConfigImage& image, const ConfigSection& f) {
+        return font_import_text(psf, *target, image, f);
+      });
+  return apply_glyph_text(name, text, files, options);
 }
 
 }  // namespace qv

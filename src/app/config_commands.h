@@ -39,5 +39,15 @@ int get_command(std::string_view name, const std::filesystem::path& file);
 // is no such field.
 int set_command(std::string_view setting, std::span<const std::filesystem::path> files,
                 const ApplyOptions& options);
+// qvconfig --font-sheet FILE.png QV.EXE: writes a picture of every screen font of the file (see
+// editors/fonts/font_sheet.h), which --apply takes back; 0, 1 when the file is not loaded, or
+// exit_status::output_failed when the picture was not written.
+int font_sheet_command(const std::filesystem::path& sheet, const std::filesystem::path& file);
+// qvconfig --import-font FONT --into=standard|buffer:N|large FILE...: the printable characters of
+// a console font (PSF 1 or 2, gzipped or not) as glyphs of that font, given to every file as
+// --apply gives a text (see editors/fonts/font_import.h); 0, 1 on any failure,
+// exit_status::bad_command_line for an unknown target.
+int import_font_command(const std::filesystem::path& font, std::string_view into,
+                        std::span<const std::filesystem::path> files, const ApplyOptions& options);
 
 }  // namespace qv

@@ -43,6 +43,11 @@ int run(int argc, char** argv) {
       return qv::get_command(line->field_setting, line->files.front());
     case qv::FileCommand::set:
       return qv::set_command(line->field_setting, line->files, apply_options(*line));
+    case qv::FileCommand::font_sheet:
+      return qv::font_sheet_command(*line->font_sheet, line->files.front());
+    case qv::FileCommand::import_font:
+      return qv::import_font_command(*line->import_font, *line->into, line->files,
+                                     apply_options(*line));
     case qv::FileCommand::none:
       break;
   }

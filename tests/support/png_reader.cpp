@@ -29,4 +29,14 @@ std::optional<DecodedPng> read_png(const std::filesystem::path& path) {
   return picture;
 }
 
+bool write_png(const DecodedPng& picture, const std::filesystem::path& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
+}
+
 }  // namespace qv::test

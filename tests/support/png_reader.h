@@ -17,6 +17,10 @@ struct DecodedPng {
   bool lit(int x, int y) const;
 };
 
+// Encodes the picture as an 8-bit RGB PNG, as a paint program saving without loss would; false
+// when it was not written.
+bool write_png(const DecodedPng& picture, const std::filesystem::path& path);
+
 // Decodes any PNG file into 8-bit RGB; nothing when it is no PNG or is damaged.
 std::optional<DecodedPng> read_png(const std::filesystem::path& path);
 

@@ -6,17 +6,11 @@
 #include <vector>
 
 #include "platform/terminal/display_memory.h"
+#include "platform/terminal/png_picture.h"
 #include "platform/terminal/ram_font.h"
 #include "platform/terminal/virtual_terminal.h"
 
 namespace qv {
-
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
 
 // Console text is pale grey rather than white, so that pixels the program puts into the display
 // planes (white when all three planes are lit) stand out from it.
