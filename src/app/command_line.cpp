@@ -64,8 +64,8 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
     return false;
   }
   if ((line.dry_run || line.verbose || line.quiet) && line.command != FileCommand::apply &&
-      line.command != FileCommand::set) {
-    error.message = "--dry-run, -v and -q go with --apply or --set";
+      line.command != FileCommand::set && line.command != FileCommand::import_font) {
+    error.message = "--dry-run, -v and -q go with --apply, --set or --import-font";
     return false;
   }
   if (line.into && line.command != FileCommand::import_font) {

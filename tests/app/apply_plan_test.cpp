@@ -123,7 +123,7 @@ TEST_F(ApplyPlan, ThePlansOptionsGoWithApplyOrSetOnly) {
   for (const char* option : {"--dry-run", "--check", "-v", "-q"}) {
     const auto r = qvconfig({option, "--dump", "QV.EXE"});
     EXPECT_EQ(r.status, 2) << option;
-    EXPECT_TRUE(test::contains(r.err, "--dry-run, -v and -q go with --apply or --set")) << r.err;
+    EXPECT_TRUE(test::contains(r.err, "--dry-run, -v and -q go with --apply, --set or --import-font")) << r.err;
   }
 }
 

@@ -78,6 +78,12 @@ std::vector<std::string> records_of(const std::string& value, const std::string&
 
 TEST_F(FontImport, AVersion1FontGoesByPositionIntoTheStandardReplacements) {
   write("EIGHT.PSF", psf1_by_position());
+  // A dry run shows the glyphs as a diff and writes nothing.
+  const auto plan =
+      qvconfig({"--import-font", "EIGHT.PSF", "--into=standard", "--dry-run", "QV.EXE"});
+  ASSERT_EQ(plan.status, 0) << plan.err;
+  EXPECT_TRUE(test::contains(plan.out, "+++ QV.EXE\n[fonts]\n")) << plan.out;
+  EXPECT_TRUE(read("QV.EXE") == original);
   const auto r = qvconfig({"--import-font", "EIGHT.PSF", "--into=standard", "QV.EXE"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto list = qvconfig({"--get", "fonts.Font Replacements", "QV.EXE"}).out;
