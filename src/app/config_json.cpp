@@ -438,6 +438,13 @@ bool is_json_text(std::string_view text) {
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name, std::string_view only_section, bool one_line) {
   std::string text;
+  append_dump_json(text, sections, image, file_name, only_section, one_line);
+  return text;
+}
+
+void append_dump_json(std::string& text, std::span<const ConfigSection> sections,
+                      const ConfigImage& image, std::string_view file_name,
+                      std::string_view only_section, bool one_line) {
   JsonWriter json(text, one_line);
   json.open_object();
   json.name("file");
@@ -459,7 +466,6 @@ std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage
   json.close_object();
   json.close_object();
   text += '\n';
-  return text;
 }
 
 ParsedConfigText parse_config_json(std::string_view text, std::span<const ConfigSection> sections) {

@@ -1,5 +1,6 @@
 #include "app/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -10,10 +11,21 @@ namespace {
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr std::size_t blanks_a_level = 2;
 
-// A byte that stands in a JSON string as it is; every other one is looked at on its own.
-bool plain(unsigned char byte) {
-  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+// The bytes that stand in a JSON string as they are; every other one is looked at on its own.
+constexpr std::array<bool, 256> plain_bytes = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t byte = 0x20; byte < 0x80; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
+
+std::size_t plain_run_end(std::string_view text, std::size_t at) {
+  while (at < text.size() && plain_bytes[static_cast<unsigned char>(text[at])]) ++at;
+  return at;
 }
+
+// A comma, a line end and the blanks of the deepest indentation a dump writes; one deeper
+// takes more.
+constexpr std::string_view comma_line_end = ",\n                    ";
 
 // What a lead byte starts: the length of its sequence, none where it leads nothing, and the
 // bytes its second may be, which keep out overlong forms, surrogates and what lies beyond
@@ -90,14 +102,20 @@ void append_escaped(std::string& out, unsigned char byte) {
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
+  std::size_t at = plain_run_end(text, 0);
+  if (at == text.size()) {
+    // Nearly every string of a dump: the whole of it in one copy, quotes and all.
+    const std::size_t start = out.size();
+    out.resize(start + text.size() + 2);
+    char* const written = out.data() + start;
+    written[0] = '"';
+    text.copy(written + 1, text.size());
+    written[text.size() + 1] = '"';
+    return;
+  }
   out += '"';
-  std::size_t at = 0;
+  out.append(text.substr(0, at));
   while (at < text.size()) {
-    std::size_t run = at;
-    while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
-    out.append(text.substr(at, run - at));
-    at = run;
-    if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte >= 0x80) {
       at = append_utf8(out, text, at);
@@ -105,6 +123,9 @@ void append_json_string(std::string& out, std::string_view text) {
       append_escaped(out, byte);
       ++at;
     }
+    const std::size_t run = plain_run_end(text, at);
+    out.append(text.substr(at, run - at));
+    at = run;
   }
   out += '"';
 }
@@ -143,11 +164,19 @@ void JsonWriter::value_place() {
 
 void JsonWriter::next_place() {
   if (empty_.empty()) return;  // the document itself
-  if (!empty_.back()) out_ += ',';
+  const std::size_t comma = empty_.back() ? 0 : 1;
   empty_.back() = false;
-  if (one_line_) return;
-  out_ += '\n';
-  out_.append(blanks_a_level * empty_.size(), ' ');
+  if (one_line_) {
+    out_.append(comma_line_end.substr(0, comma));
+    return;
+  }
+  line_end(comma, blanks_a_level * empty_.size());
+}
+
+void JsonWriter::line_end(std::size_t comma, std::size_t blanks) {
+  const std::size_t room = comma_line_end.size() - 2;
+  out_.append(comma_line_end.substr(1 - comma, 1 + comma + std::min(blanks, room)));
+  if (blanks > room) out_.append(blanks - room, ' ');
 }
 
 void JsonWriter::open(char bracket) {
@@ -160,10 +189,7 @@ void JsonWriter::close(char bracket) {
   if (empty_.empty()) return;  // nothing is open: a writer's caller closed once too often
   const bool was_empty = empty_.back();
   empty_.pop_back();
-  if (!was_empty && !one_line_) {
-    out_ += '\n';
-    out_.append(blanks_a_level * empty_.size(), ' ');
-  }
+  if (!was_empty && !one_line_) line_end(0, blanks_a_level * empty_.size());
   out_ += bracket;
 }
 

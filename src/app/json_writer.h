@@ -35,6 +35,8 @@ class JsonWriter {
   void value_place();
   // The comma and the line end behind the member or element before, and the indentation.
   void next_place();
+  // A line end, behind a comma where `comma` is 1, and `blanks` blanks.
+  void line_end(std::size_t comma, std::size_t blanks);
   void open(char bracket);
   void close(char bracket);
 
