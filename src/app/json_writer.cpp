@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace qv {
 
@@ -18,7 +20,27 @@ constexpr std::array<bool, 256> plain_bytes = [] {
   return plain;
 }();
 
+// Whether a word of eight bytes holds one that is no plain byte: one below 20 or from 80 on, a
+// quote or a backslash. Each test is exact for the word as a whole.
+bool holds_unplain(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101U;
+  constexpr std::uint64_t high_bits = 0x8080808080808080U;
+  const auto holds_zero = [](std::uint64_t bytes) { return (bytes - ones) & ~bytes & high_bits; };
+  return ((word - ones * 0x20) | holds_zero(word ^ (ones * '"')) |
+          holds_zero(word ^ (ones * '\\')) | word) &
+         high_bits;
+}
+
 std::size_t plain_run_end(std::string_view text, std::size_t at) {
+  // Eight bytes at a time while none needs a look of its own: a dump's strings are long runs of
+  // plain ASCII.
+  constexpr std::size_t word_size = sizeof(std::uint64_t);
+  while (at + word_size <= text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, word_size);
+    if (holds_unplain(word)) break;
+    at += word_size;
+  }
   while (at < text.size() && plain_bytes[static_cast<unsigned char>(text[at])]) ++at;
   return at;
 }
