@@ -20,8 +20,8 @@ constexpr std::array<bool, 256> plain_bytes = [] {
   return plain;
 }();
 
-// Whether a word of eight bytes holds one that is no plain byte: one below 20 or from 80 on, a
-// quote or a backslash. Each test is exact for the word as a whole.
+// Whether a word of eight bytes may hold one that is no plain byte: one below 20 or from 80 on,
+// a quote or a backslash. A word it passes holds none; one it stops at is looked at byte by byte.
 bool holds_unplain(std::uint64_t word) {
   constexpr std::uint64_t ones = 0x0101010101010101U;
   constexpr std::uint64_t high_bits = 0x8080808080808080U;
