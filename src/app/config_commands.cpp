@@ -74,7 +74,7 @@ int dump_command(std::span<const std::filesystem::path> files, bool json,
     if (json) {
       const std::string name = several ? file.string() : file.filename().string();
       const std::string_view shown = *only < sections.size() ? sections[*only].name : "";
-      text += dump_json(sections, image, name, shown, several);
+      append_dump_json(text, sections, image, name, shown, several);
     } else {
       if (several) {
         if (printed) text += '\n';

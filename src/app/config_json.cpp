@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/json_writer.h"
 #include "app/shown_text.h"
 #include "text/blanks.h"
 #include "text/json_form.h"
@@ -39,55 +40,69 @@ std::uint64_t plain_number(std::string_view digits) {
 
 // ---- The dump's side: a field's value as its JSON form types it.
 
-Json lines_json(std::string_view value) {
-  Json lines = Json::array();
-  if (value.empty()) return lines;
-  for (const std::string_view line : value_lines(value)) lines.push_back(line);
-  return lines;
+void append_lines(JsonWriter& json, std::string_view value) {
+  json.open_array();
+  if (!value.empty()) {
+    for (const std::string_view line : value_lines(value)) json.string(line);
+  }
+  json.close_array();
 }
 
-Json record_json(const RecordShape& shape, std::string_view line) {
+void append_record(JsonWriter& json, const RecordShape& shape, std::string_view line) {
   const auto members = split_record(shape, line);
-  if (!members) return line;
-  Json record = Json::object();
+  if (!members) {
+    json.string(line);
+    return;
+  }
+  json.open_object();
   for (std::size_t k = 0; k < members->size(); ++k) {
-    const std::string name(shape.members[k].name);
+    json.name(shape.members[k].name);
     const std::string& text = (*members)[k];
     if (shape.members[k].number) {
-      record[name] = plain_number(text);
+      json.number(plain_number(text));
     } else {
-      record[name] = text;
+      json.string(text);
     }
   }
-  return record;
+  json.close_object();
 }
 
-Json value_json(const FieldJson& form, std::string_view value) {
+void append_value(JsonWriter& json, const FieldJson& form, std::string_view value) {
   switch (form.form) {
     case JsonForm::number:
-      if (is_plain_number(value)) return plain_number(value);
+      if (is_plain_number(value)) {
+        json.number(plain_number(value));
+        return;
+      }
       break;
     case JsonForm::on_off:
-      if (value == "On") return true;
-      if (value == "Off") return false;
+      if (value == "On" || value == "Off") {
+        json.boolean(value == "On");
+        return;
+      }
       break;
     case JsonForm::lines:
-      return lines_json(value);
-    case JsonForm::records: {
-      Json records = Json::array();
-      if (value.empty()) return records;
-      for (const std::string_view line : value_lines(value)) {
-        records.push_back(record_json(form.record, line));
+      append_lines(json, value);
+      return;
+    case JsonForm::records:
+      json.open_array();
+      if (!value.empty()) {
+        for (const std::string_view line : value_lines(value)) {
+          append_record(json, form.record, line);
+        }
       }
-      return records;
-    }
+      json.close_array();
+      return;
     case JsonForm::string:
       break;
   }
   // A value of several lines stays the array of its lines whatever its field declares, so that
   // none is ever written as one string with line ends in it.
-  if (value.find('\n') != std::string_view::npos) return lines_json(value);
-  return value;
+  if (value.find('\n') != std::string_view::npos) {
+    append_lines(json, value);
+    return;
+  }
+  json.string(value);
 }
 
 // ---- The apply's side: where each name stands, and the values back in the text's words.
@@ -422,20 +437,35 @@ bool is_json_text(std::string_view text) {
 
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name, std::string_view only_section, bool one_line) {
-  Json document = Json::object();
-  document["file"] = file_name;
-  document["kept_bytes"] = unowned_bytes(sections, image);
-  Json& by_section = document["sections"] = Json::object();
+  std::string text;
+  append_dump_json(text, sections, image, file_name, only_section, one_line);
+  return text;
+}
+
+void append_dump_json(std::string& text, std::span<const ConfigSection> sections,
+                      const ConfigImage& image, std::string_view file_name,
+                      std::string_view only_section, bool one_line) {
+  JsonWriter json(text, one_line);
+  json.open_object();
+  json.name("file");
+  json.string(file_name);
+  json.name("kept_bytes");
+  json.number(unowned_bytes(sections, image));
+  json.name("sections");
+  json.open_object();
   for (const ConfigSection& section : sections) {
     if (!only_section.empty() && section.name != only_section) continue;
-    Json& fields = by_section[std::string(section.name)] = Json::object();
+    json.name(section.name);
+    json.open_object();
     for (const ConfigField& field : section.fields) {
-      fields[field.name] = value_json(field.json, field.show(image));
+      json.name(field.name);
+      append_value(json, field.json, field.show(image));
     }
+    json.close_object();
   }
-  // The values are printable ASCII, but the file's name may be any bytes: a byte of it that is
-  // no part of UTF-8 is written as U+FFFD, so that the document stays JSON.
-  return document.dump(one_line ? -1 : 2, ' ', false, Json::error_handler_t::replace) + '\n';
+  json.close_object();
+  json.close_object();
+  text += '\n';
 }
 
 ParsedConfigText parse_config_json(std::string_view text, std::span<const ConfigSection> sections) {

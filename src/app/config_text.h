@@ -55,6 +55,10 @@ void append_section_text(std::string& text, const ConfigSection& section, const 
 std::string dump_json(std::span<const ConfigSection> sections, const ConfigImage& image,
                       std::string_view file_name, std::string_view only_section = {},
                       bool one_line = false);
+// The same added to the end of a text, as the dump of many files writes each.
+void append_dump_json(std::string& text, std::span<const ConfigSection> sections,
+                      const ConfigImage& image, std::string_view file_name,
+                      std::string_view only_section, bool one_line);
 
 // One "Name = Value" line of a text to apply.
 struct FieldAssignment {
