@@ -117,9 +117,16 @@ bool map_image_drives(const CommandLine& line, HostFileSystem& files) {
     std::fprintf(stderr, "qvconfig: %s\n", text.c_str());
   };
   for (const ImageDrive& drive : line.image_drives) {
-    std::string label = std::string("drive ") + drive.letter + " (" + drive.image.string();
-    if (drive.partition) label += "@" + std::to_string(*drive.partition);
-    label += ")";
+    // Built by appending: g++ 12 at -O3 misreads a literal in front of a string (-Wrestrict).
+    std::string label = "drive ";
+    label += drive.letter;
+    label += " (";
+    label += drive.image.string();
+    if (drive.partition) {
+      label += '@';
+      label += std::to_string(*drive.partition);
+    }
+    label += ')';
     files.map_drive(drive.letter, std::make_unique<ImageFileSystem>(drive.image, drive.partition,
                                                                     *mcopy, label, tell));
   }
