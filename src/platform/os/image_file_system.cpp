@@ -173,8 +173,7 @@ void ImageFileSystem::fail(int error, const std::string& why) {
   tell_(label_ + ": " + why);
 }
 
-std::optional<FileIdentity> ImageFileSystem::commit(const ShortName& name,
-                                                    std::span<const std::uint8_t> bytes,
+std::optional<FileIdentity> ImageFileSystem::commit(std::span<const NewFile> files,
                                                     const std::optional<FileIdentity>& expected) {
   write_error_ = EIO;
   const ImageDescriptor image(image_);
@@ -188,24 +187,30 @@ std::optional<FileIdentity> ImageFileSystem::commit(const ShortName& name,
     return std::nullopt;
   }
   std::string complaint;
+  std::string failed_name;
   ReplacedFile replaced =
       replace_file_made_if(image_, expected, [&](int fd, const fs::path& /*temp*/) {
         if (const int error = copy_file_content(image.get(), fd)) return error;
-        const ToolRun run =
-            run_mcopy(mcopy_, fd, {"-o", "-i", image_argument(found->offset), "-", tool_name(name)},
-                      bytes, 0);
-        if (run.status == 0) return 0;
-        complaint = run.err.empty() ? "mcopy failed" : run.err;
-        return complaint.find("Disk full") != std::string::npos ? ENOSPC : EIO;
+        for (const NewFile& file : files) {
+          failed_name = tool_name(file.name.chars);
+          const ToolRun run =
+              run_mcopy(mcopy_, fd, {"-o", "-i", image_argument(found->offset), "-", failed_name},
+                        file.bytes, 0);
+          if (run.status == 0) continue;
+          complaint = run.err.empty() ? "mcopy failed" : run.err;
+          return complaint.find("Disk full") != std::string::npos ? ENOSPC : EIO;
+        }
+        return 0;
       });
   if (replaced.changed()) {
     fail(EAGAIN, "another program changed the image since it was read; nothing written");
     return std::nullopt;
   }
   if (!replaced.ok()) {
-    fail(replaced.error(), "cannot write " + tool_name(name).substr(2) + ": " +
-                               (complaint.empty() ? std::strerror(replaced.error()) : complaint) +
-                               "; the image is as it was");
+    fail(replaced.error(),
+         "cannot write " + failed_name.substr(std::min<std::size_t>(2, failed_name.size())) + ": " +
+             (complaint.empty() ? std::strerror(replaced.error()) : complaint) +
+             "; the image is as it was");
     return std::nullopt;
   }
   const int made = replaced.release();
@@ -223,7 +228,8 @@ bool ImageFileSystem::write_file(std::uint8_t /*drive*/, const FcbName& name,
     write_error_ = errno;
     return false;
   }
-  const auto after = commit(name.chars, bytes, before);
+  const NewFile file{name, bytes};
+  const auto after = commit({&file, 1}, before);
   if (!after) return false;
   saves_->emplace_back(*before, *after);
   write_error_ = 0;
@@ -242,10 +248,29 @@ bool ImageFileSystem::replace_contents(OpenFile& file, const ContentWriter& writ
     return false;
   }
   std::vector<std::uint8_t> bytes = writer.take();
-  const auto after = commit(mine->name(), bytes, before);
+  NewFile content{{}, bytes};
+  content.name.chars = mine->name();
+  const auto after = commit({&content, 1}, before);
   if (!after) return false;
   saves_->emplace_back(*before, *after);
   mine->take(std::move(bytes), *after);
+  write_error_ = 0;
+  return true;
+}
+
+bool ImageFileSystem::write_files(const OpenFile& read, std::span<const NewFile> files) {
+  const auto* mine = dynamic_cast<const ImageOpenFile*>(&read);
+  write_error_ = EINVAL;
+  if (mine == nullptr || mine->owner() != this) return false;
+  if (!std::ranges::all_of(files,
+                           [](const NewFile& file) { return short_name_can_hold(file.name); })) {
+    return false;
+  }
+  const auto before = mine->expected();
+  if (!before) return false;
+  const auto after = commit(files, before);
+  if (!after) return false;
+  saves_->emplace_back(*before, *after);
   write_error_ = 0;
   return true;
 }

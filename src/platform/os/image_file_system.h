@@ -38,6 +38,17 @@ class ImageFileSystem final : public FileSystem {
   void accept_replacing(OpenFile& file) override;
   bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
 
+  // One file's new content in a save of several files at once.
+  struct NewFile {
+    FcbName name;
+    std::span<const std::uint8_t> bytes;
+  };
+  // Puts every one of the files, each created or replaced, in one new image that takes the old
+  // one's place, as one save: only while the image is still as the open file (one of this
+  // drive's) found it, and none of them when anything fails. A name the folder cannot hold as
+  // it is refuses the whole save.
+  bool write_files(const OpenFile& read, std::span<const NewFile> files);
+
   // Whether the open file is one of this drive's.
   bool owns(const OpenFile& file) const;
   // The host's reason (an errno value) why the last write failed; 0 after one that succeeded.
@@ -50,10 +61,9 @@ class ImageFileSystem final : public FileSystem {
  private:
   // The file system inside the image, checked at the first use; a failure is told once.
   std::optional<FatVolume> volume(int fd);
-  // Puts a file of this content under the name in a new image that takes the old one's place,
-  // if the image is still in the expected state; the new image's identity then.
-  std::optional<FileIdentity> commit(const std::array<std::uint8_t, 11>& name,
-                                     std::span<const std::uint8_t> bytes,
+  // Puts the files, each of this content under its name, in a new image that takes the old
+  // one's place, if the image is still in the expected state; the new image's identity then.
+  std::optional<FileIdentity> commit(std::span<const NewFile> files,
                                      const std::optional<FileIdentity>& expected);
   void fail(int error, const std::string& why);
 
