@@ -187,7 +187,9 @@ std::optional<FileIdentity> ImageFileSystem::commit(std::span<const NewFile> fil
     return std::nullopt;
   }
   std::string complaint;
-  std::string failed_name;
+  // The name the message tells: the file the tool could not write, or the first when the
+  // replacement itself failed.
+  std::string failed_name = files.empty() ? "::" : tool_name(files.front().name.chars);
   ReplacedFile replaced =
       replace_file_made_if(image_, expected, [&](int fd, const fs::path& /*temp*/) {
         if (const int error = copy_file_content(image.get(), fd)) return error;
