@@ -176,16 +176,17 @@ void ImageFileSystem::fail(int error, const std::string& why) {
 std::optional<FileIdentity> ImageFileSystem::commit(std::span<const NewFile> files,
                                                     const std::optional<FileIdentity>& expected) {
   write_error_ = EIO;
-  const ImageDescriptor image(image_);
-  const auto found = volume(image.get());
-  if (!found) return std::nullopt;
   // A program that has the image open would go on writing to the old one after the rename, and
-  // one of the two sets of changes would be lost.
+  // one of the two sets of changes would be lost. Asked before this drive opens the image, so
+  // that the quick answer (no one has it open at all) can be had.
   if (const auto holder = other_holder(image_)) {
     fail(EBUSY, "the image is open in " + holder->name + " (pid " + std::to_string(holder->pid) +
                     "); close it there and save again");
     return std::nullopt;
   }
+  const ImageDescriptor image(image_);
+  const auto found = volume(image.get());
+  if (!found) return std::nullopt;
   std::string complaint;
   // The name the message tells: the file the tool could not write, or the first when the
   // replacement itself failed.
