@@ -45,6 +45,19 @@ bool is_regular(const fs::path& path) {
 
 }  // namespace
 
+std::optional<ImageLocation> image_location(const std::string& text, bool& bad_number) {
+  bad_number = false;
+  if (is_regular(text)) return ImageLocation{text, std::nullopt};
+  const auto at = text.rfind('@');
+  if (at == std::string::npos || at == 0 || !is_regular(text.substr(0, at))) return std::nullopt;
+  const std::string number = text.substr(at + 1);
+  if (number.size() != 1 || number[0] < '1' || number[0] > '4') {
+    bad_number = true;
+    return std::nullopt;
+  }
+  return ImageLocation{text.substr(0, at), number[0] - '0'};
+}
+
 std::optional<ImageTarget> image_target(const fs::path& argument, std::string& error) {
   error.clear();
   const std::string text = argument.string();
@@ -53,25 +66,16 @@ std::optional<ImageTarget> image_target(const fs::path& argument, std::string& e
   ImageTarget target;
   target.image_text = text.substr(0, at);
   const std::string name = text.substr(at + separator.size());
-  target.image = target.image_text;
-  if (!is_regular(target.image)) {
-    // IMAGE@N: partition N of the image, when IMAGE itself is the regular file.
-    const auto number = target.image_text.rfind('@');
-    const std::string digits =
-        number == std::string::npos ? "" : target.image_text.substr(number + 1);
-    const fs::path whole = target.image_text.substr(0, number == std::string::npos ? 0 : number);
-    if (number == std::string::npos || number == 0 || !is_regular(whole)) {
-      error = "\"" + target.image_text + "\" is no regular file, so \"" + text +
-              "\" names no file inside a disk image (IMAGE::NAME)";
-      return std::nullopt;
-    }
-    if (digits.size() != 1 || digits[0] < '1' || digits[0] > '4') {
-      error = "a partition is numbered 1 to 4, as in IMAGE@1::QV.EXE";
-      return std::nullopt;
-    }
-    target.image = whole;
-    target.partition = digits[0] - '0';
+  bool bad_number = false;
+  const auto location = image_location(target.image_text, bad_number);
+  if (!location) {
+    error = bad_number ? "a partition is numbered 1 to 4, as in IMAGE@1::QV.EXE"
+                       : "\"" + target.image_text + "\" is no regular file, so \"" + text +
+                             "\" names no file inside a disk image (IMAGE::NAME)";
+    return std::nullopt;
   }
+  target.image = location->image;
+  target.partition = location->partition;
   const auto fcb = short_name(name);
   if (!fcb) {
     error = "\"" + name + "\" is no 8 + 3 file name of the image's root folder";

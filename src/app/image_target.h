@@ -11,6 +11,15 @@
 
 namespace qv {
 
+// IMAGE or IMAGE@N as --drive and IMAGE::NAME take it, where IMAGE is a regular file.
+struct ImageLocation {
+  std::filesystem::path image;
+  std::optional<int> partition;  // 1 to 4; nothing for the whole image or its first DOS one
+};
+// Nothing, with bad_number false, when the text names no regular file either way; nothing, with
+// bad_number true, when IMAGE is one but N is no partition number (1 to 4).
+std::optional<ImageLocation> image_location(const std::string& text, bool& bad_number);
+
 // A file inside a disk image, named on the command line as IMAGE::NAME or IMAGE@N::NAME.
 struct ImageTarget {
   std::filesystem::path image;

@@ -324,6 +324,12 @@ TEST_F(ImageDrive, WithoutTheToolARunWithAnImageStopsNamingThePackage) {
             "qvconfig: drive B is the disk image floppy.img, which needs mcopy; install the "
             "package \"mtools\"\n");
   EXPECT_TRUE(read("floppy.img") == before);
+  // The command-line tools alike, for a file inside an image.
+  const auto dump = hidden({"--dump", "floppy.img::QV.EXE"});
+  EXPECT_EQ(dump.status, 4);
+  EXPECT_EQ(dump.out, "");
+  EXPECT_EQ(dump.err,
+            "qvconfig: files inside disk images need mcopy; install the package \"mtools\"\n");
 
   write("keys.txt", "CR F12 RETURN");
   EXPECT_EQ(hidden({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
