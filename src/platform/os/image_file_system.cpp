@@ -157,15 +157,22 @@ std::unique_ptr<OpenFile> ImageFileSystem::open(std::uint8_t /*drive*/, const Fc
   const auto entry = std::ranges::find_if(
       *files, [&name](const RootEntry& e) { return same_name(e.name, name.chars); });
   if (entry == files->end() || std::cmp_greater(entry->size, before->size)) return nullptr;
-  const ToolRun run = run_mcopy(mcopy_, image.get(),
-                                {"-i", image_argument(found->offset), tool_name(entry->name), "-"},
-                                {}, std::size_t{entry->size} + 1);
-  const auto after = identity_of(image.get());
-  if (run.status != 0 || run.out.size() != entry->size || !after || !same_state(*before, *after)) {
-    if (run.status != 0 && !run.err.empty()) tell_(label_ + ": " + run.err);
-    return nullptr;
+  // The file's own clusters are read where they lie, which costs no run of the tool; a chain
+  // that does not hold the file as the folder says is the tool's to read, or to refuse.
+  auto bytes = read_root_file(image.get(), *found, *entry);
+  if (!bytes) {
+    ToolRun run = run_mcopy(mcopy_, image.get(),
+                            {"-i", image_argument(found->offset), tool_name(entry->name), "-"}, {},
+                            std::size_t{entry->size} + 1);
+    if (run.status != 0 || run.out.size() != entry->size) {
+      if (run.status != 0 && !run.err.empty()) tell_(label_ + ": " + run.err);
+      return nullptr;
+    }
+    bytes = std::move(run.out);
   }
-  return std::make_unique<ImageOpenFile>(this, entry->name, run.out, *before, saves_);
+  const auto after = identity_of(image.get());
+  if (!after || !same_state(*before, *after)) return nullptr;
+  return std::make_unique<ImageOpenFile>(this, entry->name, std::move(*bytes), *before, saves_);
 }
 
 void ImageFileSystem::fail(int error, const std::string& why) {
