@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -99,19 +100,32 @@ TEST_F(FatVolumeTest, FilesReadAlongTheirChainsAsTheToolReadsThem) {
   }
 }
 
-// A chain that leaves the volume or ends before the file does is not read: the tool decides.
+// A chain that leaves the volume, ends before the file does or runs on past it is not read: the
+// tool decides.
 TEST_F(FatVolumeTest, AChainThatDoesNotHoldTheFileIsNotRead) {
   ASSERT_EQ(tool({"/usr/bin/mformat", "-C", "-f", "360", "-i", "f.img", "::"}).status, 0);
-  put("f.img", "D.TXT", std::string(5000, 'd'));  // clusters 2 to 4 of 1 KiB
-  // The FAT12 of a 360 KiB floppy starts in sector 1; cluster 2's entry is the low 12 bits of
-  // the word at byte 3: the end mark, or cluster 0x800 of a volume of 354.
-  for (const std::string& patch : {std::string("\xFF\x0F", 2), std::string("\x00\x08", 2)}) {
-    SCOPED_TRACE(patch[0] != 0 ? "ends early" : "leaves the volume");
-    {
-      std::fstream image(folder / "f.img", std::ios::in | std::ios::out | std::ios::binary);
-      image.seekp(512 + 3);
-      image.write(patch.data(), 2);
-    }
+  put("f.img", "D.TXT", std::string(5000, 'd'));  // clusters 2 to 6 of 1 KiB
+  std::string sound;
+  {
+    std::ifstream in(folder / "f.img", std::ios::binary);
+    sound.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The FAT12 of a 360 KiB floppy starts in sector 1; an even cluster's entry is the low 12 bits
+  // of the word at 1.5 times its number.
+  const struct {
+    const char* name;
+    long at;
+    std::string word;
+  } cases[] = {
+      {"ends early", 3, std::string("\xFF\x0F", 2)},         // cluster 2: the end mark
+      {"leaves the volume", 3, std::string("\x00\x08", 2)},  // cluster 2: 0x800 of 354
+      {"runs on", 9, std::string("\x07\x00", 2)},            // cluster 6: on to 7
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = sound;
+    damaged.replace(512 + c.at, 2, c.word);
+    std::ofstream(folder / "f.img", std::ios::binary) << damaged;
     const auto files = read_all("f.img");
     ASSERT_EQ(files.size(), 1U);
     EXPECT_EQ(files[0].second, "?");
