@@ -15,10 +15,11 @@
 namespace qv {
 
 // One drive that is a FAT12 or FAT16 disk image: its files are the image's root folder, found
-// by 8 + 3 name without regard to case. Files are read whole into memory through mcopy. A save
-// changes a copy of the image made beside it and renames the copy over the image, so that the
-// image is at every moment the old one or the new one whole (see replace_file). The drive
-// number of each call is not looked at: the drive is this image.
+// by 8 + 3 name without regard to case. Files are read whole into memory, along their cluster
+// chains or, where a chain does not hold its file, through mcopy. A save changes a copy of the
+// image made beside it and renames the copy over the image, so that the image is at every
+// moment the old one or the new one whole (see replace_file). The drive number of each call is
+// not looked at: the drive is this image.
 class ImageFileSystem final : public FileSystem {
  public:
   // Where the drive's trouble is told for the user, as a line without the program's name.
