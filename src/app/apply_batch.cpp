@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/apply_images.h"
 #include "app/backup_notice.h"
+#include "app/image_target.h"
 #include "app/loaded_file.h"
 #include "app/standard_output.h"
 #include "image/image_edit.h"
@@ -380,6 +382,8 @@ std::string file_lines(std::span<const BatchFile> files, bool dry_run) {
 int apply_to_files(const TextSource& source, std::span<const ConfigSection> sections,
                    std::span<const FieldAssignment> assignments, std::span<const fs::path> files,
                    const ApplyOptions& options) {
+  if (names_image_target(files))
+    return apply_to_images(source, sections, assignments, files, options);
   std::vector<BatchFile> checked;
   std::string plan;
   if (!check_all(source, sections, assignments, files, options, checked, plan)) return 1;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/image_target.h"
 #include "app/key_script.h"
 #include "console/key_name_table.h"
 #include "platform/terminal/host_key_tables.h"
@@ -122,19 +123,14 @@ bool check_files(const CommandLine& line, CommandLineError& error) {
 // no file at all.
 std::optional<ImageDrive> image_drive(char letter, const std::string& text,
                                       CommandLineError& error) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(text, ec)) return ImageDrive{letter, text, std::nullopt};
-  const auto at = text.rfind('@');
-  if (at == std::string::npos || at == 0) return std::nullopt;
-  const std::string image = text.substr(0, at);
-  const std::string number = text.substr(at + 1);
-  if (!std::filesystem::is_regular_file(image, ec)) return std::nullopt;
-  if (number.size() != 1 || number[0] < '1' || number[0] > '4') {
+  bool bad_number = false;
+  const auto location = image_location(text, bad_number);
+  if (bad_number) {
     error.message = "--drive " + std::string(1, letter) + "=" + text +
                     ": a partition is numbered 1 to 4, as in IMAGE@1";
-    return std::nullopt;
   }
-  return ImageDrive{letter, image, number[0] - '0'};
+  if (!location) return std::nullopt;
+  return ImageDrive{letter, location->image, location->partition};
 }
 
 bool parse_drive(const char* text, CommandLine& line, CommandLineError& error) {

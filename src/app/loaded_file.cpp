@@ -10,12 +10,10 @@
 
 namespace qv {
 
-std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path) {
-  auto loaded = std::make_unique<LoadedFile>();
-  loaded->path = path;
-  // A file that cannot be opened is told in the host's words, or as what the name is instead.
-  std::string failure;
-  loaded->file = HostFileSystem::open_path(path, failure);
+namespace {
+
+// The checks of the opened file, and the refusal told with its cause.
+std::unique_ptr<LoadedFile> checked(std::unique_ptr<LoadedFile> loaded, std::string failure) {
   if (!loaded->file) {
     if (failure.empty()) failure = "cannot be opened";
   } else if (const auto read = read_image(*loaded->file, loaded->config.image)) {
@@ -26,10 +24,38 @@ std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path) {
     failure = message_words(damaged_area_table_message);
   }
   if (!failure.empty()) {
-    std::fprintf(stderr, "qvconfig: %s: %s\n", path.c_str(), failure.c_str());
+    std::fprintf(stderr, "qvconfig: %s: %s\n", loaded->path.c_str(), failure.c_str());
     return nullptr;
   }
   return loaded;
+}
+
+}  // namespace
+
+std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path) {
+  std::string failure;
+  if (const auto target = image_target(path, failure)) {
+    const TargetDrive drive = image_drive_of(*target, path.string());
+    return drive.files ? load_image_file(path, drive, target->name) : nullptr;
+  }
+  auto loaded = std::make_unique<LoadedFile>();
+  loaded->path = path;
+  // A file that cannot be opened is told in the host's words, or as what the name is instead.
+  if (failure.empty()) loaded->file = HostFileSystem::open_path(path, failure);
+  return checked(std::move(loaded), failure);
+}
+
+std::unique_ptr<LoadedFile> load_image_file(const std::filesystem::path& path,
+                                            const TargetDrive& drive, const FcbName& name) {
+  auto loaded = std::make_unique<LoadedFile>();
+  loaded->path = path;
+  loaded->drive = drive;
+  const bool told_before = *drive.told;
+  loaded->file = drive.files->open(0, name);
+  // What the drive told (an image that is no FAT one, the tool's complaint) is the refusal.
+  if (!loaded->file && *drive.told != told_before) return nullptr;
+  std::string failure = loaded->file ? "" : "no file of that name in the image";
+  return checked(std::move(loaded), std::move(failure));
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/config_commands.h"
+#include "app/image_target.h"
 #include "app/last_resort.h"
 #include "app/standard_output.h"
 #include "app/version_text.h"
@@ -30,6 +31,8 @@ int run(int argc, char** argv) {
                                                : qv::version_text();
     return qv::print_output(text) ? qv::exit_status::normal : qv::exit_status::output_failed;
   }
+  // A run that needs the image tool without having it stops before anything is read.
+  if (!qv::image_tool_ready(line->files)) return qv::exit_status::host_failure;
   switch (line->command) {
     case qv::FileCommand::dump:
     case qv::FileCommand::dump_json:

@@ -14,6 +14,8 @@ constexpr std::size_t sector = 512;
 constexpr std::size_t entry_size = 32;
 // The largest count of clusters a FAT16 volume has; one more makes it FAT32.
 constexpr std::uint32_t most_fat16_clusters = 65524;
+// The fewest a FAT16 volume has; fewer make it FAT12.
+constexpr std::uint32_t fewest_fat16_clusters = 4085;
 
 bool read_at(int fd, std::uint64_t offset, std::span<std::uint8_t> into) {
   std::size_t done = 0;
@@ -46,13 +48,26 @@ struct EarliestFloppy {
   std::uint32_t fat_sectors;
   std::uint32_t root_entries;
   std::uint32_t total_sectors;
+  std::uint32_t per_cluster;
 };
 constexpr std::array<EarliestFloppy, 4> earliest_floppies{{
-    {0xFE, 1, 64, 320},   // 160 KiB, one side
-    {0xFC, 2, 64, 360},   // 180 KiB, one side
-    {0xFF, 1, 112, 640},  // 320 KiB, two sides
-    {0xFD, 2, 112, 720},  // 360 KiB, two sides
+    {0xFE, 1, 64, 320, 1},   // 160 KiB, one side
+    {0xFC, 2, 64, 360, 1},   // 180 KiB, one side
+    {0xFF, 1, 112, 640, 2},  // 320 KiB, two sides
+    {0xFD, 2, 112, 720, 2},  // 360 KiB, two sides
 }};
+
+// Where the FAT, the data and the clusters lie, from the layout's sectors.
+void place_clusters(FatVolume& volume, std::uint64_t reserved, std::uint64_t fat_sectors,
+                    std::uint64_t fats, std::uint64_t root_sectors, std::uint64_t total,
+                    std::uint32_t per_cluster, std::uint32_t bytes_per_sector) {
+  const std::uint64_t data_start = reserved + fats * fat_sectors + root_sectors;
+  volume.fat_offset = volume.offset + reserved * bytes_per_sector;
+  volume.data_offset = volume.offset + data_start * bytes_per_sector;
+  volume.cluster_bytes = per_cluster * bytes_per_sector;
+  volume.clusters = static_cast<std::uint32_t>((total - data_start) / per_cluster);
+  volume.fat16 = volume.clusters >= fewest_fat16_clusters;
+}
 
 std::optional<FatVolume> earliest_floppy_at(int fd, std::uint64_t offset) {
   std::array<std::uint8_t, 3> fat{};
@@ -68,6 +83,8 @@ std::optional<FatVolume> earliest_floppy_at(int fd, std::uint64_t offset) {
   volume.offset = offset;
   volume.root_offset = offset + (1 + 2 * std::uint64_t{found->fat_sectors}) * sector;
   volume.root_entries = found->root_entries;
+  place_clusters(volume, 1, found->fat_sectors, 2, found->root_entries * entry_size / sector,
+                 found->total_sectors, found->per_cluster, sector);
   return volume;
 }
 
@@ -114,6 +131,8 @@ std::optional<FatVolume> volume_at(int fd, std::uint64_t offset, std::string& er
   volume.offset = offset;
   volume.root_offset = offset + (reserved + std::uint64_t{fats} * fat_sectors) * bytes_per_sector;
   volume.root_entries = root_entries;
+  place_clusters(volume, reserved, fat_sectors, fats, root_sectors, total, per_cluster,
+                 bytes_per_sector);
   return volume;
 }
 
@@ -169,9 +188,52 @@ std::optional<std::vector<RootEntry>> read_root_folder(int fd, const FatVolume& 
     std::copy_n(entry.begin(), file.name.size(), file.name.begin());
     if (file.name[0] == 0x05) file.name[0] = 0xE5;  // a name that starts with E5 itself
     file.size = dword(entry, 28);
+    file.first_cluster = word(entry, 26);
     files.push_back(file);
   }
   return files;
+}
+
+namespace {
+
+// The FAT's entry for a cluster: what follows it in its chain.
+std::uint32_t next_cluster(std::span<const std::uint8_t> fat, std::uint32_t cluster, bool fat16) {
+  if (fat16) return word(fat, std::size_t{cluster} * 2);
+  const std::uint32_t pair = word(fat, cluster + cluster / 2);
+  return (cluster & 1) != 0 ? pair >> 4 : pair & 0xFFF;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> read_root_file(int fd, const FatVolume& volume,
+                                                        const RootEntry& file) {
+  if (volume.cluster_bytes == 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(file.size);
+  if (file.size == 0) return bytes;
+  // Room for every cluster's entry, and the byte a FAT12 entry's last nibble lies in.
+  const std::uint64_t entries = std::uint64_t{volume.clusters} + 2;
+  std::vector<std::uint8_t> fat(volume.fat16 ? entries * 2 : entries * 3 / 2 + 2);
+  if (!read_at(fd, volume.fat_offset, fat)) return std::nullopt;
+  const std::uint32_t end_mark = volume.fat16 ? 0xFFF8 : 0xFF8;
+  std::uint32_t cluster = file.first_cluster;
+  std::size_t done = 0;
+  // Bounded by the file's size: each step reads one more cluster of it.
+  while (done < bytes.size()) {
+    if (cluster < 2 || cluster >= entries) return std::nullopt;
+    // A run of clusters that follow each other is read at once.
+    const std::uint32_t first = cluster;
+    std::size_t count = 0;
+    do {
+      count += std::min<std::size_t>(volume.cluster_bytes, bytes.size() - done - count);
+      cluster = next_cluster(fat, cluster, volume.fat16);
+    } while (done + count < bytes.size() && cluster == first + (count / volume.cluster_bytes) &&
+             cluster < entries);
+    const std::uint64_t at = volume.data_offset + std::uint64_t{first - 2} * volume.cluster_bytes;
+    if (!read_at(fd, at, std::span(bytes).subspan(done, count))) return std::nullopt;
+    done += count;
+  }
+  if (cluster < end_mark) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace qv

@@ -1,9 +1,11 @@
 #include "platform/os/file_holders.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -63,11 +65,26 @@ std::string command_name(const std::string& process) {
   return name.empty() ? "?" : name;
 }
 
+// Whether no process at all has the file open, found without walking the process table: the
+// kernel grants a write lease only on a file no one else has open. A refused lease (the file is
+// open, or the user may not take one here) says nothing, and the walk decides.
+bool open_nowhere_else(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  // Another open in the moment the lease is held breaks it with a signal: one that is ignored
+  // unless asked for, so that the moment ends no program.
+  const bool alone = ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  if (alone) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  ::close(fd);
+  return alone;
+}
+
 }  // namespace
 
 std::optional<FileHolder> other_holder(const std::filesystem::path& path) {
   struct stat file {};
   if (::stat(path.c_str(), &file) != 0) return std::nullopt;
+  if (open_nowhere_else(path)) return std::nullopt;
   const pid_t self = ::getpid();
   Listing processes("/proc");
   for (int i = 0; i < most_processes; ++i) {

@@ -157,15 +157,22 @@ std::unique_ptr<OpenFile> ImageFileSystem::open(std::uint8_t /*drive*/, const Fc
   const auto entry = std::ranges::find_if(
       *files, [&name](const RootEntry& e) { return same_name(e.name, name.chars); });
   if (entry == files->end() || std::cmp_greater(entry->size, before->size)) return nullptr;
-  const ToolRun run = run_mcopy(mcopy_, image.get(),
-                                {"-i", image_argument(found->offset), tool_name(entry->name), "-"},
-                                {}, std::size_t{entry->size} + 1);
-  const auto after = identity_of(image.get());
-  if (run.status != 0 || run.out.size() != entry->size || !after || !same_state(*before, *after)) {
-    if (run.status != 0 && !run.err.empty()) tell_(label_ + ": " + run.err);
-    return nullptr;
+  // The file's own clusters are read where they lie, which costs no run of the tool; a chain
+  // that does not hold the file as the folder says is the tool's to read, or to refuse.
+  auto bytes = read_root_file(image.get(), *found, *entry);
+  if (!bytes) {
+    ToolRun run = run_mcopy(mcopy_, image.get(),
+                            {"-i", image_argument(found->offset), tool_name(entry->name), "-"}, {},
+                            std::size_t{entry->size} + 1);
+    if (run.status != 0 || run.out.size() != entry->size) {
+      if (run.status != 0 && !run.err.empty()) tell_(label_ + ": " + run.err);
+      return nullptr;
+    }
+    bytes = std::move(run.out);
   }
-  return std::make_unique<ImageOpenFile>(this, entry->name, run.out, *before, saves_);
+  const auto after = identity_of(image.get());
+  if (!after || !same_state(*before, *after)) return nullptr;
+  return std::make_unique<ImageOpenFile>(this, entry->name, std::move(*bytes), *before, saves_);
 }
 
 void ImageFileSystem::fail(int error, const std::string& why) {
@@ -173,39 +180,47 @@ void ImageFileSystem::fail(int error, const std::string& why) {
   tell_(label_ + ": " + why);
 }
 
-std::optional<FileIdentity> ImageFileSystem::commit(const ShortName& name,
-                                                    std::span<const std::uint8_t> bytes,
+std::optional<FileIdentity> ImageFileSystem::commit(std::span<const NewFile> files,
                                                     const std::optional<FileIdentity>& expected) {
   write_error_ = EIO;
-  const ImageDescriptor image(image_);
-  const auto found = volume(image.get());
-  if (!found) return std::nullopt;
   // A program that has the image open would go on writing to the old one after the rename, and
-  // one of the two sets of changes would be lost.
+  // one of the two sets of changes would be lost. Asked before this drive opens the image, so
+  // that the quick answer (no one has it open at all) can be had.
   if (const auto holder = other_holder(image_)) {
     fail(EBUSY, "the image is open in " + holder->name + " (pid " + std::to_string(holder->pid) +
                     "); close it there and save again");
     return std::nullopt;
   }
+  const ImageDescriptor image(image_);
+  const auto found = volume(image.get());
+  if (!found) return std::nullopt;
   std::string complaint;
+  // The name the message tells: the file the tool could not write, or the first when the
+  // replacement itself failed.
+  std::string failed_name = files.empty() ? "::" : tool_name(files.front().name.chars);
   ReplacedFile replaced =
       replace_file_made_if(image_, expected, [&](int fd, const fs::path& /*temp*/) {
         if (const int error = copy_file_content(image.get(), fd)) return error;
-        const ToolRun run =
-            run_mcopy(mcopy_, fd, {"-o", "-i", image_argument(found->offset), "-", tool_name(name)},
-                      bytes, 0);
-        if (run.status == 0) return 0;
-        complaint = run.err.empty() ? "mcopy failed" : run.err;
-        return complaint.find("Disk full") != std::string::npos ? ENOSPC : EIO;
+        for (const NewFile& file : files) {
+          failed_name = tool_name(file.name.chars);
+          const ToolRun run =
+              run_mcopy(mcopy_, fd, {"-o", "-i", image_argument(found->offset), "-", failed_name},
+                        file.bytes, 0);
+          if (run.status == 0) continue;
+          complaint = run.err.empty() ? "mcopy failed" : run.err;
+          return complaint.find("Disk full") != std::string::npos ? ENOSPC : EIO;
+        }
+        return 0;
       });
   if (replaced.changed()) {
     fail(EAGAIN, "another program changed the image since it was read; nothing written");
     return std::nullopt;
   }
   if (!replaced.ok()) {
-    fail(replaced.error(), "cannot write " + tool_name(name).substr(2) + ": " +
-                               (complaint.empty() ? std::strerror(replaced.error()) : complaint) +
-                               "; the image is as it was");
+    fail(replaced.error(),
+         "cannot write " + failed_name.substr(std::min<std::size_t>(2, failed_name.size())) + ": " +
+             (complaint.empty() ? std::strerror(replaced.error()) : complaint) +
+             "; the image is as it was");
     return std::nullopt;
   }
   const int made = replaced.release();
@@ -223,7 +238,8 @@ bool ImageFileSystem::write_file(std::uint8_t /*drive*/, const FcbName& name,
     write_error_ = errno;
     return false;
   }
-  const auto after = commit(name.chars, bytes, before);
+  const NewFile file{name, bytes};
+  const auto after = commit({&file, 1}, before);
   if (!after) return false;
   saves_->emplace_back(*before, *after);
   write_error_ = 0;
@@ -242,10 +258,29 @@ bool ImageFileSystem::replace_contents(OpenFile& file, const ContentWriter& writ
     return false;
   }
   std::vector<std::uint8_t> bytes = writer.take();
-  const auto after = commit(mine->name(), bytes, before);
+  NewFile content{{}, bytes};
+  content.name.chars = mine->name();
+  const auto after = commit({&content, 1}, before);
   if (!after) return false;
   saves_->emplace_back(*before, *after);
   mine->take(std::move(bytes), *after);
+  write_error_ = 0;
+  return true;
+}
+
+bool ImageFileSystem::write_files(const OpenFile& read, std::span<const NewFile> files) {
+  const auto* mine = dynamic_cast<const ImageOpenFile*>(&read);
+  write_error_ = EINVAL;
+  if (mine == nullptr || mine->owner() != this) return false;
+  if (!std::ranges::all_of(files,
+                           [](const NewFile& file) { return short_name_can_hold(file.name); })) {
+    return false;
+  }
+  const auto before = mine->expected();
+  if (!before) return false;
+  const auto after = commit(files, before);
+  if (!after) return false;
+  saves_->emplace_back(*before, *after);
   write_error_ = 0;
   return true;
 }

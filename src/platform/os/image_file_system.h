@@ -15,10 +15,11 @@
 namespace qv {
 
 // One drive that is a FAT12 or FAT16 disk image: its files are the image's root folder, found
-// by 8 + 3 name without regard to case. Files are read whole into memory through mcopy. A save
-// changes a copy of the image made beside it and renames the copy over the image, so that the
-// image is at every moment the old one or the new one whole (see replace_file). The drive
-// number of each call is not looked at: the drive is this image.
+// by 8 + 3 name without regard to case. Files are read whole into memory, along their cluster
+// chains or, where a chain does not hold its file, through mcopy. A save changes a copy of the
+// image made beside it and renames the copy over the image, so that the image is at every
+// moment the old one or the new one whole (see replace_file). The drive number of each call is
+// not looked at: the drive is this image.
 class ImageFileSystem final : public FileSystem {
  public:
   // Where the drive's trouble is told for the user, as a line without the program's name.
@@ -38,6 +39,17 @@ class ImageFileSystem final : public FileSystem {
   void accept_replacing(OpenFile& file) override;
   bool is_same_file(const OpenFile& file, std::uint8_t drive, const FcbName& name) override;
 
+  // One file's new content in a save of several files at once.
+  struct NewFile {
+    FcbName name;
+    std::span<const std::uint8_t> bytes;
+  };
+  // Puts every one of the files, each created or replaced, in one new image that takes the old
+  // one's place, as one save: only while the image is still as the open file (one of this
+  // drive's) found it, and none of them when anything fails. A name the folder cannot hold as
+  // it is refuses the whole save.
+  bool write_files(const OpenFile& read, std::span<const NewFile> files);
+
   // Whether the open file is one of this drive's.
   bool owns(const OpenFile& file) const;
   // The host's reason (an errno value) why the last write failed; 0 after one that succeeded.
@@ -50,10 +62,9 @@ class ImageFileSystem final : public FileSystem {
  private:
   // The file system inside the image, checked at the first use; a failure is told once.
   std::optional<FatVolume> volume(int fd);
-  // Puts a file of this content under the name in a new image that takes the old one's place,
-  // if the image is still in the expected state; the new image's identity then.
-  std::optional<FileIdentity> commit(const std::array<std::uint8_t, 11>& name,
-                                     std::span<const std::uint8_t> bytes,
+  // Puts the files, each of this content under its name, in a new image that takes the old
+  // one's place, if the image is still in the expected state; the new image's identity then.
+  std::optional<FileIdentity> commit(std::span<const NewFile> files,
                                      const std::optional<FileIdentity>& expected);
   void fail(int error, const std::string& why);
 
