@@ -6,25 +6,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/os/owned_descriptor.h"
 #include "platform/os/regular_file.h"
 
 namespace qv {
 
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 ScriptFileText failure(std::string error) {
   return {false, {}, std::move(error)};
@@ -69,7 +56,7 @@ ScriptFileText read_script_file(const std::filesystem::path& path, std::size_t l
                                                             : std::to_string(limit) + " bytes");
   if (is_standard_input(path)) return read_bounded(STDIN_FILENO, 0, limit, too_large);
   std::string error;
-  const Descriptor file(open_regular_file(path, error));
+  const OwnedDescriptor file(open_regular_file(path, error));
   if (file.get() < 0) return failure(error);
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return failure(std::strerror(errno));

@@ -12,6 +12,7 @@
 #include "platform/os/file_holders.h"
 #include "platform/os/host_file_system.h"
 #include "platform/os/mtools.h"
+#include "platform/os/owned_descriptor.h"
 #include "platform/os/replace_file.h"
 
 namespace qv {
@@ -20,22 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ShortName = std::array<std::uint8_t, 11>;
-
-// A descriptor of the image, read-only, that closes itself.
-class ImageDescriptor {
- public:
-  explicit ImageDescriptor(const fs::path& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) {}
-  ~ImageDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ImageDescriptor(const ImageDescriptor&) = delete;
-  ImageDescriptor& operator=(const ImageDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::uint8_t upper(std::uint8_t c) {
   return c >= 'a' && c <= 'z' ? c - 0x20 : c;
@@ -148,7 +133,7 @@ std::optional<FatVolume> ImageFileSystem::volume(int fd) {
 
 std::unique_ptr<OpenFile> ImageFileSystem::open(std::uint8_t /*drive*/, const FcbName& name) {
   if (!HostFileSystem::is_valid_name(name)) return nullptr;
-  const ImageDescriptor image(image_);
+  const OwnedDescriptor image(::open(image_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   const auto before = image.get() >= 0 ? identity_of(image.get()) : std::nullopt;
   const auto found = volume(image.get());
   if (!found || !before) return nullptr;
@@ -191,7 +176,7 @@ std::optional<FileIdentity> ImageFileSystem::commit(std::span<const NewFile> fil
                     "); close it there and save again");
     return std::nullopt;
   }
-  const ImageDescriptor image(image_);
+  const OwnedDescriptor image(::open(image_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   const auto found = volume(image.get());
   if (!found) return std::nullopt;
   std::string complaint;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/os/owned_descriptor.h"
+
 namespace qv {
 
 namespace {
@@ -18,21 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int image_descriptor = 3;
-
-// A descriptor that closes itself.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
@@ -123,9 +110,9 @@ std::string image_argument(std::uint64_t offset) {
 ToolRun run_mcopy(const fs::path& mcopy, int image_fd, const std::vector<std::string>& args,
                   std::span<const std::uint8_t> input, std::size_t out_limit) {
   ToolRun run;
-  const Descriptor in(::memfd_create("qvconfig-in", MFD_CLOEXEC));
-  const Descriptor out(::memfd_create("qvconfig-out", MFD_CLOEXEC));
-  const Descriptor err(::memfd_create("qvconfig-err", MFD_CLOEXEC));
+  const OwnedDescriptor in(::memfd_create("qvconfig-in", MFD_CLOEXEC));
+  const OwnedDescriptor out(::memfd_create("qvconfig-out", MFD_CLOEXEC));
+  const OwnedDescriptor err(::memfd_create("qvconfig-err", MFD_CLOEXEC));
   if (in.get() < 0 || out.get() < 0 || err.get() < 0 || !write_all(in.get(), input)) return run;
 
   std::vector<std::string> argv_text{"mcopy"};
