@@ -1,8 +1,11 @@
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -335,6 +338,17 @@ TEST_F(ImageDrive, WithoutTheToolARunWithAnImageStopsNamingThePackage) {
   EXPECT_EQ(hidden({"--terminal=h19", "--keys", "keys.txt"}).status, 0);
 }
 
+// Until no process of the group is left, so that nothing writes to the image any more. The test
+// is the subreaper of what the program started, so each of those is reaped here.
+void wait_until_group_gone(int group) {
+  for (int i = 0; i < 2000; ++i) {
+    int status = 0;
+    const pid_t done = ::waitpid(-group, &status, WNOHANG);
+    if (done < 0 && errno == ECHILD) return;
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // kill -9 at random moments of 100 saves into an image: the image is the old one byte for byte,
 // or a sound file system whose QV.EXE is the saved one (the new image's folder entry carries the
 // moment of the save, so no two new images are alike byte for byte). A large QV.EXE, so that the
@@ -355,17 +369,21 @@ TEST_F(ImageDrive, AKilledSaveLeavesTheOldImageOrASoundNewOne) {
   const std::string new_qv = inside("kill.img", "QV.EXE");
   ASSERT_TRUE(test::contains(dumped(new_qv), tab_on));
 
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   std::mt19937 random(23);
   std::uniform_int_distribution<long> moment(0, span + span / 4);
   int old_seen = 0;
   int new_seen = 0;
   for (int i = 0; i < 100; ++i) {
     write("kill.img", old_image);
-    const int pid = test::start_quietly(run, folder);
+    // The program and the tool it runs are killed together, as a crash would stop both: a tool
+    // left to finish would hide a save that writes into the image itself.
+    const int pid = test::start_quietly(run, folder, true);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     test::wait_for_process(pid, 5000);
+    wait_until_group_gone(pid);
     if (read("kill.img") == old_image) {
       ++old_seen;
       continue;

@@ -84,9 +84,11 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
   return result;
 }
 
-int start_quietly(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
+int start_quietly(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                  bool own_group) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (own_group) ::setpgid(0, 0);
     const int null = ::open("/dev/null", O_RDWR);
     for (int fd : {0, 1, 2}) ::dup2(null, fd);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);

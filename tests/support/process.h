@@ -18,8 +18,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
                           const std::filesystem::path& folder, int timeout_seconds = 30);
 
 // Starts a program in a folder with standard input, output and error on /dev/null, and returns
-// its process id without waiting (-1 when it could not start).
-int start_quietly(const std::vector<std::string>& argv, const std::filesystem::path& folder);
+// its process id without waiting (-1 when it could not start). In a process group of its own,
+// kill(-pid, ...) reaches the programs it starts as well, as a crash of the machine would.
+int start_quietly(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                  bool own_group = false);
 
 // Waits for a process started by start_quietly to end, at most timeout_ms: its status as
 // run_process gives it, or -1 when it did not end in time (it is then killed).
