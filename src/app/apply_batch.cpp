@@ -244,20 +244,21 @@ bool ApplyPass::take(const fs::path& path) {
   if (!file.changes) return true;
   // A file named twice (by two names, or through a link) is one file, written once.
   if (!by_file_.try_emplace({read->device, read->inode}, files_.size() - 1).second) return true;
-  if (const auto cause = obstacles_.of(path)) {
-    std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", path.c_str(), cause->c_str());
-    refused_ = true;
-  }
-  if (options_.dry_run) {
-    if (!options_.quiet) {
+  // Staging finds what stands in the way of a replacement as it goes; a dry run, and a pass that
+  // has found something already, only look.
+  if (options_.dry_run || refused_) {
+    if (const auto cause = obstacles_.of(path)) {
+      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", path.c_str(), cause->c_str());
+      refused_ = true;
+    }
+    if (options_.dry_run && !options_.quiet) {
       plan_ += "--- " + path.string() + "\n+++ " + path.string() + "\n" + last_.differences;
     }
     return true;
   }
-  if (refused_) return true;
   if (!stage(file, made, *loaded)) {
-    std::fputs("qvconfig: nothing was written\n", stderr);
-    return false;
+    refused_ = true;
+    return true;
   }
   staged_.push_back(files_.size() - 1);
   if (const int signal = held_->take_pending()) {
