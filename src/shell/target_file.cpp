@@ -1,7 +1,7 @@
 #include "shell/target_file.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,16 +25,30 @@ std::string drive_prompt(bool demo, char letter) {
   return text + "$";
 }
 
-// The first place in the tail where the signature lies whole. Skipping by the signature's length
-// where a byte cannot be part of it: every load of a batch searches its file's tail.
+// How far a search for the signature may move on when its window ends on a byte: the distance
+// from that byte's last place in the signature (before its own last byte) to the end, or the
+// whole length.
+constexpr std::array<std::uint8_t, 256> signature_skips() {
+  std::array<std::uint8_t, 256> skips{};
+  skips.fill(edat::signature_length);
+  for (std::size_t i = 0; i + 1 < edat::signature.size(); ++i) {
+    skips[edat::signature[i]] = static_cast<std::uint8_t>(edat::signature.size() - 1 - i);
+  }
+  return skips;
+}
+
+// The first place in the tail where the signature lies whole. Moving on by the skips, as every
+// load of a batch searches its file's tail.
 std::optional<std::uint16_t> find_edat(const ConfigImage& image) {
-  const auto begin = image.tail_image.begin();
-  const auto end = begin + tail_length;
-  const auto found = std::search(
-      begin, end,
-      std::boyer_moore_horspool_searcher(edat::signature.begin(), edat::signature.end()));
-  if (found == end) return std::nullopt;
-  return static_cast<std::uint16_t>(found - begin);
+  static constexpr std::array<std::uint8_t, 256> skips = signature_skips();
+  constexpr std::size_t length = edat::signature.size();
+  const std::uint8_t* tail = image.tail_image.data();
+  for (std::size_t at = 0; at + length <= tail_length; at += skips[tail[at + length - 1]]) {
+    if (std::equal(edat::signature.begin(), edat::signature.end(), tail + at)) {
+      return static_cast<std::uint16_t>(at);
+    }
+  }
+  return std::nullopt;
 }
 
 // Keeps the executable as it was loaded under the backup name.
