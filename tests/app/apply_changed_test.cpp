@@ -118,19 +118,20 @@ TEST_F(ApplyChanged, AFileSavedOverAmongOthersStopsTheRenamesWithTheList) {
 }
 
 // A file saved over after the run has read it and before the renames begin is found then,
-// before any file is renamed: nothing is written. The run is caught as it writes the new file of
-// the first of many, the one saved over, and has the others still to read.
+// before any file is renamed, the one before it in the list included: nothing is written. The run
+// is caught as it writes the new file of the second of many, the one saved over, and has the
+// others still to read.
 TEST_F(ApplyChanged, AFileSavedOverBeforeTheRenamesBeginStopsAllBeforeAnyRename) {
   write("quiet.txt", "[flags]\nQuiet = On\n");
   // Started from this thread, before it polls: a fork while another thread allocates may leave
   // the child waiting on the allocator's lock.
-  std::vector<std::string> argv{"/bin/sh", "-c",
-                                "exec " QVCONFIG_BINARY " --apply quiet.txt \"$@\" 2>err.txt", "sh",
-                                "QV.EXE"};
+  std::vector<std::string> argv{
+      "/bin/sh", "-c", "exec " QVCONFIG_BINARY " --apply quiet.txt \"$@\" 2>err.txt", "sh"};
   for (int i = 1; i <= 1000; ++i) {
     argv.push_back("F" + std::to_string(i) + ".EXE");
     write(argv.back(), original);
   }
+  argv.insert(argv.begin() + 5, "QV.EXE");
   write("OTHER.TMP", original + "saved by another");
   const int child = test::start_quietly(argv, folder);
   ASSERT_GT(child, 0);
@@ -147,7 +148,11 @@ TEST_F(ApplyChanged, AFileSavedOverBeforeTheRenamesBeginStopsAllBeforeAnyRename)
   EXPECT_EQ(read("err.txt"),
             "qvconfig: QV.EXE: changed by another program since it was read; not written\n"
             "qvconfig: nothing was written\n");
-  for (std::size_t i = 5; i < argv.size(); ++i) ASSERT_TRUE(read(argv[i]) == original) << i;
+  for (std::size_t i = 4; i < argv.size(); ++i) {
+    if (i != 5) {
+      ASSERT_TRUE(read(argv[i]) == original) << argv[i];
+    }
+  }
   EXPECT_TRUE(read("QV.EXE") == original + "saved by another");
   EXPECT_FALSE(replacement_begun(folder));
   EXPECT_FALSE(replacement_begun(folder, false, ".F1.EXE."));
