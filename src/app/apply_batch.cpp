@@ -34,6 +34,9 @@ namespace fs = std::filesystem;
 // The exit status of an --apply that wrote some of its files and not the others.
 constexpr int some_written_status = 6;
 
+// How many files a pass stages between two looks for a signal that asks the program to end.
+constexpr std::size_t signal_check_every = 32;
+
 // One file of the batch once it has been through the pass: no image and no descriptor, only its
 // name and what the checks of the later files and the lines of -v need, so that memory and open
 // files do not grow with the list.
@@ -261,7 +264,8 @@ bool ApplyPass::take(const fs::path& path) {
     return true;
   }
   staged_.push_back(files_.size() - 1);
-  if (const int signal = held_->take_pending()) {
+  // Asked every so many files: a signal waits a few files' time, not a call for each file.
+  if (const int signal = staged_.size() % signal_check_every == 1 ? held_->take_pending() : 0) {
     stopped_before(signal);
     return false;
   }

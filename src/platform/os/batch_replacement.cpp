@@ -71,7 +71,7 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   if (::lstat(named.c_str(), &old) != 0) return errno;
   fs::path path = S_ISLNK(old.st_mode) ? followed(named) : named;
   if (S_ISLNK(old.st_mode) && ::stat(path.c_str(), &old) != 0) return errno;
-  if (const int refused = refusal(path, old)) return refused;
+  if (const int refused = refusal(path, old, as_root_)) return refused;
   std::string temporary = temporary_pattern(path);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;

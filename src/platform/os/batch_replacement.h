@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -76,6 +78,7 @@ class BatchReplacement {
   std::vector<Staged> files_;
   std::vector<std::uint8_t> buffer_;  // one file's content on its way out
   SizeLimitFailsWrites size_limit_;
+  bool as_root_ = ::geteuid() == 0;  // asked once for the batch's refusals
 };
 
 }  // namespace qv
