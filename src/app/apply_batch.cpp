@@ -1,6 +1,6 @@
 #include "app/apply_batch.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
