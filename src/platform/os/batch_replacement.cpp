@@ -107,6 +107,13 @@ int BatchReplacement::stage_backup(const fs::path& name, std::span<const std::ui
   DescriptorWriter writer(fd);
   int error = writer.write(bytes) ? 0 : writer.error();
   if (error == 0 && ::fchmod(fd, new_file_mode()) != 0) error = errno;
+  // Beside a link's name, the backup may lie on another file system than the file the link
+  // reaches, which sync() does not reach: that one is synced on its own.
+  struct stat made {};
+  if (error == 0 && (::fstat(fd, &made) != 0 || made.st_dev != file.expected.device) &&
+      ::fsync(fd) != 0) {
+    error = errno;
+  }
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }
@@ -173,6 +180,10 @@ void BatchReplacement::sync_folders() {
     if (!file.renamed) continue;
     const fs::path folder = file.path.parent_path();
     if (synced.insert(folder).second) sync_folder(folder);
+    // The backup lies beside the name given, which may be a link's in another folder.
+    if (file.backup.empty()) continue;
+    const fs::path beside = file.backup.parent_path();
+    if (synced.insert(beside).second) sync_folder(beside);
   }
 }
 
