@@ -76,7 +76,7 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   // Kept before the first byte, so that the batch's end removes it whatever fails.
-  files_.push_back({std::move(path), temporary, expected, false, {}, {}});
+  files_.push_back({std::move(path), temporary, expected, false, {}, {}, false});
   DescriptorWriter writer(fd);
   GatheringWriter gathered(writer, buffer_);
   // A content writer that stops without a failed write stopped on a read of the old file.
@@ -149,6 +149,7 @@ BatchRename BatchReplacement::rename(std::size_t index) {
     const int error = name_backup(file.backup_temporary, file.backup);
     if (error != 0) ::unlink(file.backup_temporary.c_str());
     file.backup_temporary.clear();
+    file.backup_named = error == 0;
     result.backup_existed = error == EEXIST;
     if (error != 0 && error != EEXIST) {
       result.backup_failed = true;
@@ -177,13 +178,12 @@ BatchRename BatchReplacement::rename(std::size_t index) {
 void BatchReplacement::sync_folders() {
   std::set<fs::path> synced;
   for (const Staged& file : files_) {
-    if (!file.renamed) continue;
     const fs::path folder = file.path.parent_path();
-    if (synced.insert(folder).second) sync_folder(folder);
-    // The backup lies beside the name given, which may be a link's in another folder.
-    if (file.backup.empty()) continue;
+    if (file.renamed && synced.insert(folder).second) sync_folder(folder);
+    // The backup lies beside the name given, which may be a link's in another folder; it has its
+    // name even when its file was found changed.
     const fs::path beside = file.backup.parent_path();
-    if (synced.insert(beside).second) sync_folder(beside);
+    if (file.backup_named && synced.insert(beside).second) sync_folder(beside);
   }
 }
 

@@ -63,7 +63,7 @@ class BatchReplacement {
   // takes; its backup first takes its name. A staged file is renamed once; the rest are removed
   // when the batch ends.
   BatchRename rename(std::size_t index);
-  // Syncs once each folder a rename changed.
+  // Syncs once each folder a rename changed, a backup's included.
   void sync_folders();
 
  private:
@@ -74,6 +74,7 @@ class BatchReplacement {
     bool renamed = false;
     std::string backup_temporary;  // emptied once named or removed
     std::filesystem::path backup;
+    bool backup_named = false;
   };
   std::vector<Staged> files_;
   std::vector<std::uint8_t> buffer_;  // one file's content on its way out
