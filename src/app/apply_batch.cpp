@@ -1,6 +1,6 @@
 #include "app/apply_batch.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -34,18 +34,17 @@ namespace fs = std::filesystem;
 // The exit status of an --apply that wrote some of its files and not the others.
 constexpr int some_written_status = 6;
 
-// One file of the batch between its check and its write: no image and no descriptor, only what
-// tells whether the file is still the one that was checked and what to change in it, so that
-// memory and open files do not grow with the list.
+// How many files a pass stages between two looks for a signal that asks the program to end.
+constexpr std::size_t signal_check_every = 32;
+
+// One file of the batch once it has been through the pass: no image and no descriptor, only its
+// name and what the checks of the later files and the lines of -v need, so that memory and open
+// files do not grow with the list.
 struct BatchFile {
   fs::path path;
-  FileIdentity read;                      // as the check found it
-  std::uint64_t fingerprint = 0;          // of the image as read
-  std::shared_ptr<const ImageEdit> edit;  // nothing when the file has nothing to change
-  FcbName backup;                         // with --backup
-  bool numbered = false;                  // --backup=numbered: backup names the numbers' stem
-  // The earlier entry that is this same file by another name (or a link): written once, there.
-  std::optional<std::size_t> same_as;
+  FcbName backup;         // with --backup: the name it is kept under, or the numbers' stem
+  bool numbered = false;  // --backup=numbered
+  bool changes = false;   // the text changes its bytes
 };
 
 // The backup's name as the interactive save gives it: the file's own name, in upper case, with
@@ -76,45 +75,6 @@ bool share_backup(const BatchFile& a, const BatchFile& b) {
          fs::equivalent(folder_of(a.path), folder_of(b.path), error);
 }
 
-// Whether a numbered backup of the file can still be made beside it.
-bool next_numbered_backup_beside(const BatchFile& file) {
-  HostFileSystem beside;
-  beside.map_drive('A', folder_of(file.path));
-  return next_numbered_backup(beside, 1, file.backup).has_value();
-}
-
-// Before the file is rewritten: its old contents in the backup beside it, unless one is there.
-// The backup is whole and synced before its file's new contents are even begun.
-bool keep_old_contents(const BatchFile& file, OpenFile& open) {
-  HostFileSystem beside;
-  const fs::path folder = file.path.parent_path();
-  beside.map_drive('A', folder_of(file.path));
-  FcbName made = file.backup;
-  const BackupResult result = file.numbered
-                                  ? keep_numbered_backup(beside, open, 1, file.backup, made)
-                                  : keep_backup(beside, open, 1, file.backup);
-  const fs::path backup = folder / made.host_name();
-  if (result == BackupResult::existing_kept) tell_backup_kept(backup.string());
-  if (result == BackupResult::made || result == BackupResult::existing_kept) return true;
-  if (result == BackupResult::none_free) {
-    std::fprintf(
-        stderr, "qvconfig: %s: %s is taken, the last numbered backup; not written\n",
-        file.path.c_str(),
-        (folder / numbered_backup_name(file.backup, last_backup_number).host_name()).c_str());
-    return false;
-  }
-  // No write failed when the loaded file could not be read whole for the copy.
-  if (const int cause = beside.write_error(); cause != 0) {
-    std::fprintf(stderr, "qvconfig: %s: cannot write: %s; %s was not written\n", backup.c_str(),
-                 std::strerror(cause), file.path.c_str());
-  } else {
-    std::fprintf(stderr,
-                 "qvconfig: %s: cannot be read whole for its backup %s; it was not written\n",
-                 file.path.c_str(), backup.c_str());
-  }
-  return false;
-}
-
 // A file another program saved, or wrote over, since it was read is not this run's to replace:
 // the other's changes would be lost without a word.
 constexpr const char* changed_cause = "changed by another program since it was read";
@@ -124,10 +84,12 @@ void tell_changed(const BatchFile& file) {
 }
 
 // The backup checks of one file, before any file is written: a name it can be kept under, one
-// not shared with another file of the list, a numbered one still free. The earlier files by
-// their backups' names, so that a long list is not compared pair by pair.
-bool backup_possible(BatchFile& file, std::size_t index, const std::vector<BatchFile>& earlier,
-                     std::map<std::string, std::vector<std::size_t>>& by_backup, bool numbered) {
+// not shared with another file of the list, a numbered one still free (made: the name the backup
+// takes). The earlier files by their backups' names, so that a long list is not compared pair by
+// pair.
+bool backup_possible(BatchFile& file, std::span<const BatchFile> earlier,
+                     std::map<std::string, std::vector<std::size_t>>& by_backup, bool numbered,
+                     FcbName& made) {
   const auto name = backup_name_of(file.path);
   if (!name) {
     std::fprintf(stderr,
@@ -148,8 +110,13 @@ bool backup_possible(BatchFile& file, std::size_t index, const std::vector<Batch
                  earlier[other].path.c_str(), file.path.c_str(), kept.c_str());
     return false;
   }
-  sharing.push_back(index);
-  if (numbered && !next_numbered_backup_beside(file)) {
+  sharing.push_back(earlier.size());
+  made = *name;
+  if (!numbered) return true;
+  HostFileSystem beside;
+  beside.map_drive('A', folder_of(file.path));
+  const auto next = next_numbered_backup(beside, 1, *name);
+  if (!next) {
     std::fprintf(
         stderr, "qvconfig: %s: %s is taken, the last numbered backup; nothing was written\n",
         file.path.c_str(),
@@ -157,92 +124,8 @@ bool backup_possible(BatchFile& file, std::size_t index, const std::vector<Batch
             .c_str());
     return false;
   }
+  made = *next;
   return true;
-}
-
-// The check of every file: loaded, its backup possible, the text applied in memory. What each
-// needs for its write is kept, the image let go; a dry run's differences go into plan. False,
-// with the reason told, when anything stops the batch.
-bool check_all(const TextSource& source, std::span<const ConfigSection> sections,
-               std::span<const FieldAssignment> assignments, std::span<const fs::path> files,
-               const ApplyOptions& options, std::vector<BatchFile>& checked, std::string& plan) {
-  checked.reserve(files.size());
-  std::map<std::string, std::vector<std::size_t>> by_backup;
-  std::map<std::pair<dev_t, ino_t>, std::size_t> by_file;
-  auto before = std::make_unique<ConfigImage>();
-  // The last file the text was applied to, as it was read, and what it changed.
-  struct {
-    std::unique_ptr<ConfigImage> before = std::make_unique<ConfigImage>();
-    std::uint64_t fingerprint = 0;
-    std::shared_ptr<const ImageEdit> edit;
-    std::string differences;
-  } last;
-  for (const fs::path& path : files) {
-    const auto loaded = load_file(path);
-    const auto read = loaded ? HostFileSystem::identity_read(*loaded->file) : std::nullopt;
-    if (!read) {
-      if (loaded) std::fprintf(stderr, "qvconfig: %s: cannot be opened\n", path.c_str());
-      std::fputs("qvconfig: nothing was written\n", stderr);
-      return false;
-    }
-    BatchFile& file = checked.emplace_back();
-    file.path = path;
-    file.read = *read;
-    if (options.backup &&
-        !backup_possible(file, checked.size() - 1, checked, by_backup, options.numbered)) {
-      return false;
-    }
-    // A copy that holds the same bytes as the file before it takes the same change: the fields'
-    // rules see nothing but the bytes.
-    if (!last.edit || !(loaded->config.image == *last.before)) {
-      *before = loaded->config.image;
-      last.fingerprint = image_fingerprint(*before);
-      const auto applied = apply_assignments(sections, assignments, loaded->config);
-      if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
-        std::fprintf(stderr, "qvconfig: %s: expected %s (in %s); nothing was written\n",
-                     source.at(error->line).c_str(), error->expected.c_str(), path.c_str());
-        return false;
-      }
-      // Whether the file changes is the bytes' to say: a value written as the file holds it
-      // changes nothing, and the file is not even rewritten.
-      last.edit =
-          std::make_shared<const ImageEdit>(ImageEdit::between(*before, loaded->config.image));
-      last.differences = options.dry_run && !options.quiet && !last.edit->empty()
-                             ? config_differences(sections, *before, loaded->config.image)
-                             : std::string();
-      std::swap(before, last.before);
-    }
-    file.fingerprint = last.fingerprint;
-    if (last.edit->empty()) continue;
-    file.edit = last.edit;
-    // A file named twice (by two names, or through a link) is one file, written once.
-    const auto [at, first] =
-        by_file.try_emplace({file.read.device, file.read.inode}, checked.size() - 1);
-    if (!first) file.same_as = at->second;
-    if (options.dry_run && !options.quiet && !file.same_as) {
-      plan += "--- " + path.string() + "\n+++ " + path.string() + "\n" + last.differences;
-    }
-  }
-  return true;
-}
-
-bool to_write(const BatchFile& file) {
-  return file.edit && !file.same_as;
-}
-
-// Why files cannot be written, found before any is: each told, and none written.
-bool all_writable(std::span<const BatchFile> files) {
-  bool refused = false;
-  ReplacementObstacles obstacles;
-  for (const BatchFile& file : files) {
-    if (!to_write(file)) continue;
-    if (const auto cause = obstacles.of(file.path)) {
-      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file.path.c_str(), cause->c_str());
-      refused = true;
-    }
-  }
-  if (refused) std::fputs("qvconfig: nothing was written\n", stderr);
-  return !refused;
 }
 
 // A file as the renames left it, for the list told when they stopped part way.
@@ -265,28 +148,171 @@ void tell_outcomes(std::span<const WriteOutcome> outcomes) {
   }
 }
 
-// Reads the file again and writes its new contents beside it, when it is still the file that
-// was checked: the same file in the same state, with the same bytes. False, told, when not.
-bool stage(BatchReplacement& batch, const BatchFile& file, bool backup, Configuration& config) {
-  std::string failure;
-  // read_image gives the header and the tail's first tail_length bytes; what lies behind them
-  // is the last file's, and a save may write some of it.
-  std::fill(config.image.tail_image.begin() + tail_length, config.image.tail_image.end(), 0);
-  const auto open = HostFileSystem::open_path(file.path, failure);
-  const auto now = open ? HostFileSystem::identity_read(*open) : std::nullopt;
-  if (!now || !same_state(*now, file.read) || read_image(*open, config.image) ||
-      image_fingerprint(config.image) != file.fingerprint) {
-    tell_changed(file);
+int stopped_before(int signal) {
+  std::fprintf(stderr, "qvconfig: %s stopped the program; nothing was written\n",
+               strsignal(signal));
+  return 1;
+}
+
+// The batch, one file at a time: each file read once, checked (loaded, its backup possible, the
+// text applied in memory, nothing in the way of its replacement), and, unless this is a dry run,
+// its new file and its backup staged at once from the image just read; then the image and the
+// descriptor are let go. Nothing is renamed before every file has been through, so a refusal of
+// any removes every staged file and leaves nothing written. A file that cannot be replaced does
+// not end the pass: the rest are still checked, so that every such file is told.
+class ApplyPass {
+ public:
+  ApplyPass(const TextSource& source, std::span<const ConfigSection> sections,
+            std::span<const FieldAssignment> assignments, const ApplyOptions& options)
+      : source_(source), sections_(sections), assignments_(assignments), options_(options) {
+    if (!options.dry_run) held_.emplace();
+  }
+
+  // False, told, when the file stops the batch at once.
+  bool take(const fs::path& path);
+  // After the last file: the renames, or the plan of a dry run. apply_to_files' status.
+  int finish();
+
+ private:
+  bool apply_text(LoadedFile& loaded);
+  bool stage(const BatchFile& file, const FcbName& made, LoadedFile& loaded);
+  bool stage_backup(const BatchFile& file, const FcbName& made, OpenFile& open);
+  int rename_all();
+
+  const TextSource& source_;
+  std::span<const ConfigSection> sections_;
+  std::span<const FieldAssignment> assignments_;
+  const ApplyOptions& options_;
+  std::vector<BatchFile> files_;
+  std::vector<std::size_t> staged_;  // files_' indices, in the order of the batch's staged files
+  std::string plan_;
+  std::map<std::string, std::vector<std::size_t>> by_backup_;
+  std::map<std::pair<dev_t, ino_t>, std::size_t> by_file_;
+  ReplacementObstacles obstacles_;
+  bool refused_ = false;  // a file cannot be replaced: the rest are only checked
+  // The last file the text was applied to, as it was read, and what it changed.
+  struct {
+    std::unique_ptr<ConfigImage> before = std::make_unique<ConfigImage>();
+    std::shared_ptr<const ImageEdit> edit;
+    std::string differences;
+  } last_;
+  std::vector<std::uint8_t> old_bytes_;  // a backup's content on its way out
+  std::optional<EndingSignalsHeld> held_;
+  BatchReplacement batch_;
+};
+
+// Applies the text to the loaded image; the file's bytes say whether it changes. False, told,
+// when the text does not fit the file.
+bool ApplyPass::apply_text(LoadedFile& loaded) {
+  // A copy that holds the same bytes as the file before it takes the same change: the fields'
+  // rules see nothing but the bytes.
+  if (last_.edit && loaded.config.image == *last_.before) {
+    last_.edit->apply(loaded.config.image);
+    return true;
+  }
+  *last_.before = loaded.config.image;
+  last_.edit.reset();
+  const auto applied = apply_assignments(sections_, assignments_, loaded.config);
+  if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
+    std::fprintf(stderr, "qvconfig: %s: expected %s (in %s); nothing was written\n",
+                 source_.at(error->line).c_str(), error->expected.c_str(), loaded.path.c_str());
     return false;
   }
-  if (backup && !keep_old_contents(file, *open)) return false;
-  file.edit->apply(config.image);
-  const int error = batch.stage(file.path, file.read, [&](FileWriter& out) {
-    return write_executable(*open, config.image, out);
+  // A value written as the file holds it changes nothing, and the file is not even rewritten.
+  last_.edit =
+      std::make_shared<const ImageEdit>(ImageEdit::between(*last_.before, loaded.config.image));
+  last_.differences = options_.dry_run && !options_.quiet && !last_.edit->empty()
+                          ? config_differences(sections_, *last_.before, loaded.config.image)
+                          : std::string();
+  return true;
+}
+
+bool ApplyPass::take(const fs::path& path) {
+  const auto loaded = load_file(path);
+  const auto read = loaded ? HostFileSystem::identity_read(*loaded->file) : std::nullopt;
+  if (!read) {
+    if (loaded) std::fprintf(stderr, "qvconfig: %s: cannot be opened\n", path.c_str());
+    std::fputs("qvconfig: nothing was written\n", stderr);
+    return false;
+  }
+  BatchFile& file = files_.emplace_back();
+  file.path = path;
+  FcbName made;
+  if (options_.backup && !backup_possible(file, std::span(files_).first(files_.size() - 1),
+                                          by_backup_, options_.numbered, made)) {
+    return false;
+  }
+  if (!apply_text(*loaded)) return false;
+  file.changes = !last_.edit->empty();
+  if (!file.changes) return true;
+  // A file named twice (by two names, or through a link) is one file, written once.
+  if (!by_file_.try_emplace({read->device, read->inode}, files_.size() - 1).second) return true;
+  // Staging finds what stands in the way of a replacement as it goes; a dry run, and a pass that
+  // has found something already, only look.
+  if (options_.dry_run || refused_) {
+    if (const auto cause = obstacles_.of(path)) {
+      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", path.c_str(), cause->c_str());
+      refused_ = true;
+    }
+    if (options_.dry_run && !options_.quiet) {
+      plan_ += "--- " + path.string() + "\n+++ " + path.string() + "\n" + last_.differences;
+    }
+    return true;
+  }
+  if (!stage(file, made, *loaded)) {
+    refused_ = true;
+    return true;
+  }
+  staged_.push_back(files_.size() - 1);
+  // Asked every so many files: a signal waits a few files' time, not a call for each file.
+  if (const int signal = staged_.size() % signal_check_every == 1 ? held_->take_pending() : 0) {
+    stopped_before(signal);
+    return false;
+  }
+  return true;
+}
+
+// The old contents beside the file, under the backup's name once the file is renamed, unless a
+// file has that name already: that one is kept, as it may be the only copy of an older state.
+bool ApplyPass::stage_backup(const BatchFile& file, const FcbName& made, OpenFile& open) {
+  const fs::path backup = file.path.parent_path() / made.host_name();
+  HostFileSystem beside;
+  beside.map_drive('A', folder_of(file.path));
+  if (beside.open(1, made) || beside.is_same_file(open, 1, made)) {
+    tell_backup_kept(backup.string());
+    return true;
+  }
+  old_bytes_.resize(open.size());
+  if (open.read(0, old_bytes_) != old_bytes_.size()) {
+    std::fprintf(stderr,
+                 "qvconfig: %s: cannot be read whole for its backup %s; it was not written\n",
+                 file.path.c_str(), backup.c_str());
+    return false;
+  }
+  const int error = batch_.stage_backup(backup, old_bytes_);
+  if (error == EEXIST) {
+    tell_backup_kept(backup.string());
+    return true;
+  }
+  if (error != 0) {
+    std::fprintf(stderr, "qvconfig: %s: cannot write: %s; %s was not written\n", backup.c_str(),
+                 std::strerror(error), file.path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Writes the file's new contents beside it from the image just read, and its backup with
+// --backup. False, told, when not.
+bool ApplyPass::stage(const BatchFile& file, const FcbName& made, LoadedFile& loaded) {
+  OpenFile& open = *loaded.file;
+  const auto read = HostFileSystem::identity_read(open);
+  const int error = batch_.stage(file.path, *read, [&](FileWriter& out) {
+    return write_executable(open, loaded.config.image, out);
   });
   // A change that came while the new file was written is found by the rename's check; a write
   // that failed may have failed on it.
-  if (error != 0 && HostFileSystem().change_since_read(*open) != FileChange::none) {
+  if (error != 0 && HostFileSystem().change_since_read(open) != FileChange::none) {
     tell_changed(file);
     return false;
   }
@@ -295,69 +321,52 @@ bool stage(BatchReplacement& batch, const BatchFile& file, bool backup, Configur
                  std::strerror(error));
     return false;
   }
-  return true;
+  return !options_.backup || stage_backup(file, made, open);
 }
 
-// Writes the files as one batch. Until the first rename nothing is written: a failure, a file
-// changed by another program or a signal that asks the program to end (held back meanwhile)
-// removes every new file and leaves all as they were. The renames stop at the first that fails,
-// or at such a signal: a rerun of the same text finishes the rest, as the files written have
-// nothing left to change. When some were written and some not, the list says which.
-int write_all(std::span<const BatchFile> files, bool backup) {
-  EndingSignalsHeld held;
-  BatchReplacement batch;
-  std::vector<const BatchFile*> staged;
-  const auto config = std::make_unique<Configuration>();
-  const auto stopped_before = [&](int signal) {
-    std::fprintf(stderr, "qvconfig: %s stopped the program; nothing was written\n",
-                 strsignal(signal));
-    return 1;
-  };
-  for (const BatchFile& file : files) {
-    if (!to_write(file)) continue;
-    if (!stage(batch, file, backup, *config)) {
-      std::fputs("qvconfig: nothing was written\n", stderr);
-      return 1;
-    }
-    staged.push_back(&file);
-    if (const int signal = held.take_pending()) return stopped_before(signal);
-  }
-  if (const int error = batch.sync(); error != 0) {
-    std::fprintf(stderr, "qvconfig: cannot make the new files durable: %s; nothing was written\n",
-                 std::strerror(error));
-    return 1;
-  }
-  if (const int signal = held.take_pending()) return stopped_before(signal);
-
+// Renames the staged files, each checked again under the rename lock. The renames stop at the
+// first that fails, or at a signal that asks the program to end: a rerun of the same text
+// finishes the rest, as the files written have nothing left to change. When some were written
+// and some not, the list says which.
+int ApplyPass::rename_all() {
   std::vector<WriteOutcome> outcomes;
   std::string stopped;
   std::size_t written = 0;
-  for (std::size_t i = 0; i < staged.size(); ++i) {
-    WriteOutcome& outcome = outcomes.emplace_back(WriteOutcome{staged[i], false, {}});
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    const BatchFile& file = files_[staged_[i]];
+    WriteOutcome& outcome = outcomes.emplace_back(WriteOutcome{&file, false, {}});
     if (!stopped.empty()) {
       outcome.cause = stopped;
       continue;
     }
-    const BatchRename renamed = batch.rename(i);
+    const BatchRename renamed = batch_.rename(i);
+    if (renamed.backup_existed) {
+      tell_backup_kept((file.path.parent_path() / batch_.backup_name(i).filename()).string());
+    }
     if (renamed.renamed) {
       outcome.written = true;
       ++written;
-      if (const int signal = held.take_pending()) {
+      if (const int signal = held_->take_pending()) {
         stopped = std::string("not tried, as ") + strsignal(signal) + " stopped the program";
       }
       continue;
     }
     if (renamed.changed) {
-      tell_changed(*staged[i]);
+      tell_changed(file);
       outcome.cause = changed_cause;
+    } else if (renamed.backup_failed) {
+      outcome.cause = std::strerror(renamed.error);
+      std::fprintf(stderr, "qvconfig: %s: cannot write: %s; %s was not written\n",
+                   (file.path.parent_path() / batch_.backup_name(i).filename()).c_str(),
+                   outcome.cause.c_str(), file.path.c_str());
     } else {
       outcome.cause = std::strerror(renamed.error);
-      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", staged[i]->path.c_str(),
+      std::fprintf(stderr, "qvconfig: %s: cannot write: %s\n", file.path.c_str(),
                    outcome.cause.c_str());
     }
     stopped = "not tried after the failure above";
   }
-  batch.sync_folders();
+  batch_.sync_folders();
   if (written == outcomes.size()) return 0;
   if (written == 0) {
     std::fputs("qvconfig: nothing was written\n", stderr);
@@ -371,10 +380,36 @@ int write_all(std::span<const BatchFile> files, bool backup) {
 std::string file_lines(std::span<const BatchFile> files, bool dry_run) {
   std::string text;
   for (const BatchFile& file : files) {
-    const char* fate = !file.edit ? "unchanged" : dry_run ? "would be written" : "written";
+    const char* fate = !file.changes ? "unchanged" : dry_run ? "would be written" : "written";
     text += file.path.string() + ": " + fate + "\n";
   }
   return text;
+}
+
+int ApplyPass::finish() {
+  if (refused_) {
+    std::fputs("qvconfig: nothing was written\n", stderr);
+    return 1;
+  }
+  if (!options_.dry_run) {
+    if (const int error = batch_.sync(); error != 0) {
+      std::fprintf(stderr, "qvconfig: cannot make the new files durable: %s; nothing was written\n",
+                   std::strerror(error));
+      return 1;
+    }
+    if (const int signal = held_->take_pending()) return stopped_before(signal);
+    // A file saved over by another program after the pass read it stops the batch while no
+    // file is written yet; one saved over from here on is found by its own rename.
+    if (const auto changed = batch_.first_changed()) {
+      tell_changed(files_[staged_[*changed]]);
+      std::fputs("qvconfig: nothing was written\n", stderr);
+      return 1;
+    }
+    if (const int status = rename_all(); status != 0) return status;
+  }
+  const std::string text = options_.verbose ? file_lines(files_, options_.dry_run) + plan_ : plan_;
+  if (text.empty()) return 0;
+  return print_output(text) ? 0 : exit_status::output_failed;
 }
 
 }  // namespace
@@ -384,16 +419,11 @@ int apply_to_files(const TextSource& source, std::span<const ConfigSection> sect
                    const ApplyOptions& options) {
   if (names_image_target(files))
     return apply_to_images(source, sections, assignments, files, options);
-  std::vector<BatchFile> checked;
-  std::string plan;
-  if (!check_all(source, sections, assignments, files, options, checked, plan)) return 1;
-  if (!all_writable(checked)) return 1;
-  if (!options.dry_run) {
-    if (const int status = write_all(checked, options.backup); status != 0) return status;
+  ApplyPass pass(source, sections, assignments, options);
+  for (const fs::path& path : files) {
+    if (!pass.take(path)) return 1;
   }
-  const std::string text = options.verbose ? file_lines(checked, options.dry_run) + plan : plan;
-  if (text.empty()) return 0;
-  return print_output(text) ? 0 : exit_status::output_failed;
+  return pass.finish();
 }
 
 }  // namespace qv

@@ -26,13 +26,13 @@ struct TextSource {
   std::string at(int line) const { return with_lines ? name + ":" + std::to_string(line) : name; }
 };
 
-// Gives every file the values of the assignments, or none: every file is loaded, checked and
-// changed in memory, one after another and each let go again, before the first is written;
-// then each new file is written beside its old one and the batch made durable at once before
-// the renames. A file that another program changed since it was read is left as the other made
-// it. A dry run stops after the check and prints each change as --diff does. 0; 1 when nothing
-// was written or could be; 6 when some files were written and some not; exit_status::output_failed
-// when the output did not all reach standard output.
+// Gives every file the values of the assignments, or none: in one pass, each file is read once,
+// checked, changed in memory and its new file (and backup) written beside it, then let go again;
+// only when every file has been through is the batch made durable at once and renamed. A file
+// that another program changed since it was read is left as the other made it. A dry run stops
+// after the check and prints each change as --diff does. 0; 1 when nothing was written or could be;
+// 6 when some files were written and some not; exit_status::output_failed when the output did not
+// all reach standard output.
 int apply_to_files(const TextSource& source, std::span<const ConfigSection> sections,
                    std::span<const FieldAssignment> assignments,
                    std::span<const std::filesystem::path> files, const ApplyOptions& options);

@@ -1,6 +1,8 @@
 #include "shell/target_file.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,30 @@ std::string drive_prompt(bool demo, char letter) {
   return text + "$";
 }
 
-// The first place in the tail where the signature lies whole.
+// How far a search for the signature may move on when its window ends on a byte: the distance
+// from that byte's last place in the signature (before its own last byte) to the end, or the
+// whole length.
+constexpr std::array<std::uint8_t, 256> signature_skips() {
+  std::array<std::uint8_t, 256> skips{};
+  skips.fill(edat::signature_length);
+  for (std::size_t i = 0; i + 1 < edat::signature.size(); ++i) {
+    skips[edat::signature[i]] = static_cast<std::uint8_t>(edat::signature.size() - 1 - i);
+  }
+  return skips;
+}
+
+// The first place in the tail where the signature lies whole. Moving on by the skips, as every
+// load of a batch searches its file's tail.
 std::optional<std::uint16_t> find_edat(const ConfigImage& image) {
-  const auto begin = image.tail_image.begin();
-  const auto end = begin + tail_length;
-  const auto found = std::search(begin, end, edat::signature.begin(), edat::signature.end());
-  if (found == end) return std::nullopt;
-  return static_cast<std::uint16_t>(found - begin);
+  static constexpr std::array<std::uint8_t, 256> skips = signature_skips();
+  constexpr std::size_t length = edat::signature.size();
+  const std::uint8_t* tail = image.tail_image.data();
+  for (std::size_t at = 0; at + length <= tail_length; at += skips[tail[at + length - 1]]) {
+    if (std::equal(edat::signature.begin(), edat::signature.end(), tail + at)) {
+      return static_cast<std::uint16_t>(at);
+    }
+  }
+  return std::nullopt;
 }
 
 // Keeps the executable as it was loaded under the backup name.
@@ -78,9 +97,12 @@ bool write_executable(OpenFile& old, const ConfigImage& image, FileWriter& out) 
   const std::uint32_t tail_at = image.tail_offset;
   const std::size_t head = std::min<std::size_t>(header_length, tail_at);
   if (!out.write(std::span(image.header_image).first(head))) return false;
-  std::vector<std::uint8_t> chunk(std::min<std::size_t>(copy_chunk, tail_at));
+  // Not cleared first: every byte of it is read into before it is written out.
+  const std::size_t room = std::min<std::size_t>(copy_chunk, tail_at);
+  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(room);
   for (std::uint32_t at = static_cast<std::uint32_t>(head); at < tail_at;) {
-    const auto piece = std::span(chunk).first(std::min<std::size_t>(chunk.size(), tail_at - at));
+    const auto piece =
+        std::span(chunk.get(), room).first(std::min<std::size_t>(room, tail_at - at));
     if (old.read(at, piece) != piece.size() || !out.write(piece)) return false;
     at += static_cast<std::uint32_t>(piece.size());
   }

@@ -93,6 +93,20 @@ TEST_F(ApplyAllOrNothing, AFailureWhileWritingTheNewFilesLeavesAllAndNoTemporary
   EXPECT_TRUE(read("C.EXE") == original);
   EXPECT_EQ(strays({"QV.EXE", "A.EXE", "BIG.EXE", "C.EXE", "change.txt"}),
             std::vector<std::string>{});
+  // With --backup the backups are part of the batch: none is left behind either, not even that
+  // of the file before the failure.
+  for (const char* backup : {"--backup", "--backup=numbered"}) {
+    {
+      const test::FileSizeLimit limit(150000);
+      r = qvconfig({backup, "--apply", "change.txt", "A.EXE", "BIG.EXE", "C.EXE"});
+    }
+    EXPECT_EQ(r.status, 1) << backup;
+    EXPECT_TRUE(test::contains(r.err, "qvconfig: nothing was written\n")) << r.err;
+    EXPECT_TRUE(read("A.EXE") == original);
+    EXPECT_EQ(strays({"QV.EXE", "A.EXE", "BIG.EXE", "C.EXE", "change.txt"}),
+              std::vector<std::string>{})
+        << backup;
+  }
 
   const auto again = qvconfig({"--apply", "change.txt", "A.EXE", "BIG.EXE", "C.EXE"});
   EXPECT_EQ(again.status, 0) << again.err;

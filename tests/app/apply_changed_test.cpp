@@ -36,8 +36,9 @@ bool replacement_begun(const fs::path& folder, bool with_contents = false,
 
 // Another program saves QV.EXE after --apply has read it and before its rename: the test holds
 // the lock every replacement takes for its check and rename, lets the run write its temporary
-// file, saves the file under the name, and lets go. The run finds another file under the name and
-// leaves it as the other save made it, with the reason, before and after its backup.
+// file (and name its backup), saves the file under the name, and lets go. The run finds another
+// file under the name and leaves it as the other save made it, with the reason, before and after
+// its backup.
 TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
   write("quiet.txt", "[flags]\nQuiet = On\n");
   write("input.txt", "[flags]\nINPUT = On\n");
@@ -52,7 +53,8 @@ TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
     test::ProcessResult r;
     std::thread run([&] { r = qvconfig(args); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!replacement_begun(folder, original.size()) &&
+    // With --backup, until the backup has its name: the last step before the file's rename.
+    while (!(replacement_begun(folder, true) && (!backup || fs::exists(folder / "QV.BAK"))) &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -90,7 +92,9 @@ TEST_F(ApplyChanged, AFileSavedOverAmongOthersStopsTheRenamesWithTheList) {
   test::ProcessResult r;
   std::thread run([&] { r = qvconfig({"--apply", "quiet.txt", "A.EXE", "QV.EXE", "C.EXE"}); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!replacement_begun(folder, true) && std::chrono::steady_clock::now() < deadline) {
+  // Until the renames have begun: a change found before them would stop every file.
+  while (!(replacement_begun(folder, true) && read("A.EXE") != original) &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   fs::copy_file(folder / "QV.EXE", folder / "OTHER.TMP", fs::copy_options::overwrite_existing);
@@ -113,10 +117,11 @@ TEST_F(ApplyChanged, AFileSavedOverAmongOthersStopsTheRenamesWithTheList) {
   EXPECT_FALSE(replacement_begun(folder));
 }
 
-// A file saved over after the check of every file and before its own new contents are written
-// is found then, before any file is renamed: nothing is written. The run is caught as it writes
-// the first of many new files, with the saved-over file last in the list.
-TEST_F(ApplyChanged, AFileSavedOverBeforeItsWriteBeginsStopsAllBeforeAnyRename) {
+// A file saved over after the run has read it and before the renames begin is found then,
+// before any file is renamed, the one before it in the list included: nothing is written. The run
+// is caught as it writes the new file of the second of many, the one saved over, and has the
+// others still to read.
+TEST_F(ApplyChanged, AFileSavedOverBeforeTheRenamesBeginStopsAllBeforeAnyRename) {
   write("quiet.txt", "[flags]\nQuiet = On\n");
   // Started from this thread, before it polls: a fork while another thread allocates may leave
   // the child waiting on the allocator's lock.
@@ -126,13 +131,12 @@ TEST_F(ApplyChanged, AFileSavedOverBeforeItsWriteBeginsStopsAllBeforeAnyRename) 
     argv.push_back("F" + std::to_string(i) + ".EXE");
     write(argv.back(), original);
   }
-  argv.emplace_back("QV.EXE");
+  argv.insert(argv.begin() + 5, "QV.EXE");
   write("OTHER.TMP", original + "saved by another");
   const int child = test::start_quietly(argv, folder);
   ASSERT_GT(child, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!replacement_begun(folder, true, ".F1.EXE.") &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (!replacement_begun(folder, true) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
@@ -144,8 +148,13 @@ TEST_F(ApplyChanged, AFileSavedOverBeforeItsWriteBeginsStopsAllBeforeAnyRename) 
   EXPECT_EQ(read("err.txt"),
             "qvconfig: QV.EXE: changed by another program since it was read; not written\n"
             "qvconfig: nothing was written\n");
-  for (std::size_t i = 4; i + 1 < argv.size(); ++i) ASSERT_TRUE(read(argv[i]) == original) << i;
+  for (std::size_t i = 4; i < argv.size(); ++i) {
+    if (i != 5) {
+      ASSERT_TRUE(read(argv[i]) == original) << argv[i];
+    }
+  }
   EXPECT_TRUE(read("QV.EXE") == original + "saved by another");
+  EXPECT_FALSE(replacement_begun(folder));
   EXPECT_FALSE(replacement_begun(folder, false, ".F1.EXE."));
 }
 

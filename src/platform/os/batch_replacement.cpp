@@ -42,11 +42,25 @@ class GatheringWriter final : public FileWriter {
   std::vector<std::uint8_t>& buffer_;
 };
 
+// Gives the backup its name unless a file has it: a backup is never replaced, it may be the
+// only copy of an older state. Where the file system cannot rename without replacing, a link
+// under the name does the same.
+int name_backup(const std::string& temporary, const fs::path& name) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(temporary.c_str(), name.c_str()) != 0) return errno;
+  ::unlink(temporary.c_str());
+  return 0;
+}
+
 }  // namespace
 
 BatchReplacement::~BatchReplacement() {
   for (const Staged& file : files_) {
     if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+    if (!file.backup_temporary.empty()) ::unlink(file.backup_temporary.c_str());
   }
 }
 
@@ -57,12 +71,12 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   if (::lstat(named.c_str(), &old) != 0) return errno;
   fs::path path = S_ISLNK(old.st_mode) ? followed(named) : named;
   if (S_ISLNK(old.st_mode) && ::stat(path.c_str(), &old) != 0) return errno;
-  if (const int refused = refusal(path, old)) return refused;
+  if (const int refused = refusal(path, old, as_root_)) return refused;
   std::string temporary = temporary_pattern(path);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   // Kept before the first byte, so that the batch's end removes it whatever fails.
-  files_.push_back({std::move(path), temporary, expected, false});
+  files_.push_back({std::move(path), temporary, expected, false, {}, {}, false});
   DescriptorWriter writer(fd);
   GatheringWriter gathered(writer, buffer_);
   // A content writer that stops without a failed write stopped on a read of the old file.
@@ -71,6 +85,35 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   if (error == 0 && !take_over(fd, old)) error = errno;
   // Unsynced: sync() makes every staged file durable at once. A failed close is a failed write
   // on some file systems.
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+int BatchReplacement::stage_backup(const fs::path& name, std::span<const std::uint8_t> bytes) {
+  if (files_.empty() || !files_.back().backup_temporary.empty()) return EINVAL;
+  // What has the name already is found now, while nothing is written: a file is kept, anything
+  // else cannot take a backup.
+  struct stat there {};
+  if (::stat(name.c_str(), &there) == 0) {
+    if (S_ISREG(there.st_mode)) return EEXIST;
+    return S_ISDIR(there.st_mode) ? EISDIR : EINVAL;
+  }
+  std::string temporary = temporary_pattern(name);
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  Staged& file = files_.back();
+  file.backup_temporary = std::move(temporary);
+  file.backup = name;
+  DescriptorWriter writer(fd);
+  int error = writer.write(bytes) ? 0 : writer.error();
+  if (error == 0 && ::fchmod(fd, new_file_mode()) != 0) error = errno;
+  // Beside a link's name, the backup may lie on another file system than the file the link
+  // reaches, which sync() does not reach: that one is synced on its own.
+  struct stat made {};
+  if (error == 0 && (::fstat(fd, &made) != 0 || made.st_dev != file.expected.device) &&
+      ::fsync(fd) != 0) {
+    error = errno;
+  }
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }
@@ -88,6 +131,13 @@ int BatchReplacement::sync() {
   return 0;
 }
 
+std::optional<std::size_t> BatchReplacement::first_changed() const {
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (!files_[i].temporary.empty() && !still_holds(files_[i].path, files_[i].expected)) return i;
+  }
+  return std::nullopt;
+}
+
 BatchRename BatchReplacement::rename(std::size_t index) {
   BatchRename result;
   if (index >= files_.size() || files_[index].temporary.empty()) {
@@ -95,6 +145,20 @@ BatchRename BatchReplacement::rename(std::size_t index) {
     return result;
   }
   Staged& file = files_[index];
+  if (!file.backup_temporary.empty()) {
+    const int error = name_backup(file.backup_temporary, file.backup);
+    if (error != 0) ::unlink(file.backup_temporary.c_str());
+    file.backup_temporary.clear();
+    file.backup_named = error == 0;
+    result.backup_existed = error == EEXIST;
+    if (error != 0 && error != EEXIST) {
+      result.backup_failed = true;
+      result.error = error;
+      ::unlink(file.temporary.c_str());
+      file.temporary.clear();
+      return result;
+    }
+  }
   {
     const RenameLock lock(file.path);
     if (!still_holds(file.path, file.expected)) {
@@ -114,9 +178,12 @@ BatchRename BatchReplacement::rename(std::size_t index) {
 void BatchReplacement::sync_folders() {
   std::set<fs::path> synced;
   for (const Staged& file : files_) {
-    if (!file.renamed) continue;
     const fs::path folder = file.path.parent_path();
-    if (synced.insert(folder).second) sync_folder(folder);
+    if (file.renamed && synced.insert(folder).second) sync_folder(folder);
+    // The backup lies beside the name given, which may be a link's in another folder; it has its
+    // name even when its file was found changed.
+    const fs::path beside = file.backup.parent_path();
+    if (file.backup_named && synced.insert(beside).second) sync_folder(beside);
   }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,9 @@ struct BatchRename {
   bool renamed = false;
   bool changed = false;  // the name no longer held the file expected there: left as it is
   int error = 0;         // the host's reason when neither
+  // The backup's name was taken since it was staged: that file is kept, and no backup made.
+  bool backup_existed = false;
+  bool backup_failed = false;  // error is the backup's: neither it nor the file was renamed
 };
 
 // Many files given new contents at once, made durable as one step: every new file is written
@@ -41,13 +48,22 @@ class BatchReplacement {
   // host's reason why not: a refusal as replace_file's, a failed write.
   int stage(const std::filesystem::path& path, const FileIdentity& expected,
             const ContentWriter& write);
+  // Writes bytes to a new file beside name, for the file staged last: given name just before that
+  // file's rename, and never over a file that has the name by then. 0, or the host's reason.
+  int stage_backup(const std::filesystem::path& name, std::span<const std::uint8_t> bytes);
   std::size_t staged() const { return files_.size(); }
+  // The name the backup of the staged file at index was to take.
+  const std::filesystem::path& backup_name(std::size_t index) const { return files_[index].backup; }
   // Syncs each file system holding a staged file, once; 0 or the host's reason.
   int sync();
+  // The first staged file whose name no longer reaches the file expected: found before any
+  // rename, it lets a batch stop with nothing written.
+  std::optional<std::size_t> first_changed() const;
   // Renames the staged file at index over its name, checked under the lock replace_file_if
-  // takes. A staged file is renamed once; the rest are removed when the batch ends.
+  // takes; its backup first takes its name. A staged file is renamed once; the rest are removed
+  // when the batch ends.
   BatchRename rename(std::size_t index);
-  // Syncs once each folder a rename changed.
+  // Syncs once each folder a rename changed, a backup's included.
   void sync_folders();
 
  private:
@@ -56,10 +72,14 @@ class BatchReplacement {
     std::string temporary;       // emptied once renamed or removed
     FileIdentity expected;
     bool renamed = false;
+    std::string backup_temporary;  // emptied once named or removed
+    std::filesystem::path backup;
+    bool backup_named = false;
   };
   std::vector<Staged> files_;
   std::vector<std::uint8_t> buffer_;  // one file's content on its way out
   SizeLimitFailsWrites size_limit_;
+  bool as_root_ = ::geteuid() == 0;  // asked once for the batch's refusals
 };
 
 }  // namespace qv

@@ -40,8 +40,12 @@ fs::path followed(const fs::path& path) {
 // Root may write anything, but a file without any write permission is read-only by the user's
 // intent, as on the file's home system.
 int refusal(const fs::path& path, const struct stat& st) {
+  return refusal(path, st, ::geteuid() == 0);
+}
+
+int refusal(const fs::path& path, const struct stat& st, bool as_root) {
   if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  if (::geteuid() == 0 && (st.st_mode & 0222) == 0) return EACCES;
+  if (as_root && (st.st_mode & 0222) == 0) return EACCES;
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 

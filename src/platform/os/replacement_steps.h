@@ -30,8 +30,10 @@ class DescriptorWriter final : public FileWriter {
 // name reaches.
 std::filesystem::path followed(const std::filesystem::path& path);
 
-// 0, or the host's reason why the existing file at path is not the user's to replace.
+// 0, or the host's reason why the existing file at path is not the user's to replace; as_root:
+// whether the program runs as root, for a caller that asks once for many files.
 int refusal(const std::filesystem::path& path, const struct stat& st);
+int refusal(const std::filesystem::path& path, const struct stat& st, bool as_root);
 
 // The temporary file beside the file, hidden, with mkostemp's six letters to fill in.
 std::string temporary_pattern(const std::filesystem::path& path);
