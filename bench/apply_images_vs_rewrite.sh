@@ -13,17 +13,13 @@
 set -euo pipefail
 bench=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
+# shellcheck source=bench/careful_rewrite.sh
+source "$bench/careful_rewrite.sh"
 count=${COUNT:-100}
-# The yardstick is the shared one as it is: a copy that drifted would measure something else.
-shared=$(cd "$(git -C "$bench" rev-parse --git-common-dir)/../.." && pwd)/shared/bench
-if [[ -f $shared/careful_rewrite.c ]] && ! cmp -s "$shared/careful_rewrite.c" "$bench/careful_rewrite.c"; then
-  echo "bench/careful_rewrite.c differs from $shared/careful_rewrite.c" >&2
-  exit 1
-fi
 work=$(mktemp -d "${DIR:-${TMPDIR:-/tmp}}/apply-images-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-cc -O2 -o careful_rewrite "$bench/careful_rewrite.c"
+build_careful_rewrite "$bench"
 mkdir original images
 "$build/make_demo_exe" QV.EXE
 mformat -C -f 360 -i original/F001.IMG ::

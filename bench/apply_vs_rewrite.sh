@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# bench/apply_vs_rewrite.sh [BUILD_DIR]: one dump with one changed field (a flag turned on)
+# bench/apply_vs_rewrite.sh [BUILD_DIR]: a text that turns one flag on (TEXT=line, the default: that
+# one line; TEXT=dump: a whole dump with that line changed)
 # applied by one `qvconfig --apply` to COUNT executables of 64 KiB (1000), side by side in one
 # hyperfine run with the careful rewrite of the same files in C (bench/careful_rewrite.c, built
 # with cc -O2 as its header says): FLOOR=file (the default) its per-file floor (each read,
@@ -13,6 +14,8 @@
 set -euo pipefail
 bench=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
+# shellcheck source=bench/careful_rewrite.sh
+source "$bench/careful_rewrite.sh"
 count=${COUNT:-1000}
 floor=${FLOOR:-file}
 case $floor in
@@ -20,20 +23,20 @@ case $floor in
   batch) floor_option=-b ;;
   *) echo "FLOOR is file or batch, not $floor" >&2; exit 2 ;;
 esac
-# The yardstick is the shared one as it is: a copy that drifted would measure something else.
-shared=$(cd "$(git -C "$bench" rev-parse --git-common-dir)/../.." && pwd)/shared/bench
-if [[ -f $shared/careful_rewrite.c ]] && ! cmp -s "$shared/careful_rewrite.c" "$bench/careful_rewrite.c"; then
-  echo "bench/careful_rewrite.c differs from $shared/careful_rewrite.c" >&2
-  exit 1
-fi
 work=$(mktemp -d "${DIR:-${TMPDIR:-/tmp}}/apply-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-cc -O2 -o careful_rewrite "$bench/careful_rewrite.c"
+build_careful_rewrite "$bench"
 mkdir original files
 "$build/make_demo_exe" --size 65536 original/F0001.EXE
 for i in $(seq 2 "$count"); do cp original/F0001.EXE "original/$(printf 'F%04d.EXE' "$i")"; done
-"$build/qvconfig" --dump original/F0001.EXE | sed 's/^Quiet = Off$/Quiet = On/' >change.txt
+# TEXT=line (the default): a text of the one line that changes; TEXT=dump: the whole dump with
+# that line changed, whose every other field the run compares with the file.
+case ${TEXT:-line} in
+  line) printf '[flags]\nQuiet = On\n' >change.txt ;;
+  dump) "$build/qvconfig" --dump original/F0001.EXE | sed 's/^Quiet = Off$/Quiet = On/' >change.txt ;;
+  *) echo "TEXT is line or dump, not $TEXT" >&2; exit 2 ;;
+esac
 grep -qx 'Quiet = On' change.txt
 cp original/* files/
 "$build/qvconfig" --apply change.txt files/*.EXE

@@ -11,10 +11,12 @@
 set -euo pipefail
 bench=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
+# shellcheck source=bench/careful_rewrite.sh
+source "$bench/careful_rewrite.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-cc -O2 -o careful_rewrite "$bench/careful_rewrite.c"
+build_careful_rewrite "$bench"
 "$build/make_demo_exe" --size 65536 QV.EXE
 cp QV.EXE original.exe
 printf 'CR F12 RETURN\n' >keys.txt
