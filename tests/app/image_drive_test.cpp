@@ -87,6 +87,32 @@ TEST_F(ImageDrive, SavesIntoEveryFloppySizeAndLoadsAgain) {
   }
 }
 
+// Changes in several editors saved into an image in one run are all there when the program
+// loads from the image again, and when the command line reads the file inside it.
+TEST_F(ImageDrive, ChangesInSeveralEditorsAreThereAtTheNextLoad) {
+  make_floppy("several.img", 720);
+  // The Tab Character flag; F1 colours, F3 the error message's: Red on White; F2 display, F0
+  // the main screen, F2 its error line: 5.
+  const std::string changes =
+      tab_flag_toggle + "F1 F3 2 7 RETURN " + "F2 F0 F2 5 CR RETURN RETURN ";
+  const auto saved = run_keys("b " + changes + "F12 RETURN", {"--drive", "B=several.img"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_TRUE(sound("several.img"));
+
+  const auto dump = qvconfig({"--dump", "several.img::QV.EXE"});
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  for (const char* line : {"Tab Character Display = On\n", "Error Message Color = Red on White\n",
+                           "Main Screen Error Line Position = 5\n"}) {
+    EXPECT_TRUE(test::contains(dump.out, line)) << line;
+  }
+  // Loaded from the image again, through the flag pages and saved with nothing more changed:
+  // every change is kept.
+  const auto again = run_keys("b F0 F0 RETURN RETURN RETURN RETURN RETURN RETURN F12 RETURN",
+                              {"--drive", "B=several.img"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(qvconfig({"--dump", "several.img::QV.EXE"}).out, dump.out);
+}
+
 // A save file saved into one image is restored from there into the QV.EXE of another, and the
 // second save of the run (QV.EXE after the .SAV, both in one image) is not taken for another
 // program's change.
