@@ -28,6 +28,8 @@
 namespace qv {
 
 std::span<const EditorEntry> editor_list() {
+  // One editor a line, as the main menu lists them.
+  // clang-format off
   static const std::vector<EditorEntry> editors = {
       // The main-menu entry, the editor, and the fields it describes for the dump.
       {0, make_flags_editor, flag_fields},
@@ -42,6 +44,7 @@ std::span<const EditorEntry> editor_list() {
       {9, make_autoexec_editor, autoexec_fields},
       {10, make_status_editor, status_fields},
   };
+  // clang-format on
   return editors;
 }
 

@@ -119,11 +119,13 @@ TEST_F(ApplyPlan, VerboseAndQuietLines) {
 }
 
 // The plan's options belong to --apply and --set alone.
-TEST_F(ApplyPlan, ThePlansOptionsGoWithApplyOrSetOnly) {
+TEST_F(ApplyPlan, ThePlansOptionsGoWithApplySetOrImportFontOnly) {
   for (const char* option : {"--dry-run", "--check", "-v", "-q"}) {
     const auto r = qvconfig({option, "--dump", "QV.EXE"});
     EXPECT_EQ(r.status, 2) << option;
-    EXPECT_TRUE(test::contains(r.err, "--dry-run, -v and -q go with --apply, --set or --import-font")) << r.err;
+    EXPECT_TRUE(
+        test::contains(r.err, "--dry-run, -v and -q go with --apply, --set or --import-font"))
+        << r.err;
   }
 }
 

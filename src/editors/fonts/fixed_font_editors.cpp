@@ -2,10 +2,10 @@
 #include <array>
 
 #include "console/common_texts.h"
+#include "editors/fonts/fixed_font_names.h"
 #include "editors/fonts/font_operations.h"
 #include "editors/fonts/font_texts.h"
 #include "editors/fonts/glyph_drawing.h"
-#include "editors/fonts/fixed_font_names.h"
 
 namespace qv::fonts {
 
