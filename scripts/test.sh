@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice, once plain and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs each fuzz target briefly (the text format's a minute), then
-# checks src/ with clang-tidy, then builds what a user may choose (a g++ Release and a clang
-# Release without the tests, the demonstration's build). Its own builds make warnings errors.
+# Checks the layers and the formatting, builds and runs the whole test suite twice, once plain and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, runs each fuzz target briefly (the
+# text format's a minute), then checks src/ with clang-tidy, then builds what a user may choose
+# (a g++ Release and a clang Release without the tests, the demonstration's build). Its own
+# builds make warnings errors.
 # Fails on any failure.
 # The whole body is one block, read before it runs: a test that moves the offset of a file
 # descriptor it inherited must not make bash skip lines of this script.
@@ -14,6 +15,12 @@ jobs=$(nproc)
 
 echo "== layers"
 scripts/check_layers.sh
+
+echo "== format"
+# Every C++ file as .clang-format has it; a table kept by hand says so with clang-format off.
+{ git ls-files -z '*.cpp' '*.h' 2>/dev/null ||
+  find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0; } |
+  xargs -0 clang-format --dry-run --Werror
 
 echo "== plain build"
 scripts/build.sh build -DQV_WERROR=ON
