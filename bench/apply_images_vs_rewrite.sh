@@ -36,14 +36,8 @@ fsck.fat -n images/F001.IMG >/dev/null
 
 cd images
 names=$(printf 'F%03d.IMG ' $(seq 1 "$count"))
-# Synced, so that neither command's sync pays for the copies of the one before.
-prepare="sh -c 'cp -f ../original/. . -rT && sync -f .'"
-for round in $(seq "${ROUNDS:-5}"); do
-  hyperfine --warmup 1 --runs "${RUNS:-5}" -N --export-json "../round$round.json" \
-    --prepare "$prepare" \
-    -n apply "$build/qvconfig --apply ../change.txt $targets" \
-    -n rewrite "../careful_rewrite $names" >/dev/null 2>&1
-done
+rounds_beside_rewrite "$build/qvconfig --apply ../change.txt $targets" \
+  "../careful_rewrite $names"
 cd ..
 echo "$count floppy images of 360 KiB in $(df --output=fstype "$work" | tail -1)"
 python3 "$bench/side_by_side.py" apply rewrite round*.json

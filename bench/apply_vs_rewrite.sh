@@ -46,14 +46,8 @@ cmp -s files/F0001.EXE "files/$(printf 'F%04d.EXE' "$count")"
 
 cd files
 names=$(printf 'F%04d.EXE ' $(seq 1 "$count"))
-# Synced, so that neither command's sync pays for the copies of the one before.
-prepare="sh -c 'cp -f ../original/. . -rT && sync -f .'"
-for round in $(seq "${ROUNDS:-5}"); do
-  hyperfine --warmup 1 --runs "${RUNS:-5}" -N --export-json "../round$round.json" \
-    --prepare "$prepare" \
-    -n apply "$build/qvconfig --apply ../change.txt $names" \
-    -n rewrite "../careful_rewrite $floor_option $names" >/dev/null 2>&1
-done
+rounds_beside_rewrite "$build/qvconfig --apply ../change.txt $names" \
+  "../careful_rewrite $floor_option $names"
 cd ..
 echo "$count files of 64 KiB in $(df --output=fstype "$work" | tail -1), floor: $floor"
 python3 "$bench/side_by_side.py" apply rewrite round*.json

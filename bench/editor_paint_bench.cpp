@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "counting_sink.h"
 #include "editors/editor_list.h"
 #include "platform/device/host_console.h"
 #include "platform/device/key_codes.h"
@@ -23,14 +24,6 @@
 // CPU time, divided by the keys, is the painter's.
 namespace qv {
 namespace {
-
-class CountingSink final : public OutputSink {
- public:
-  void put_byte(std::uint8_t) override { ++bytes; }
-  void put_bytes(std::span<const std::uint8_t> run) override { bytes += run.size(); }
-  void flush() override {}
-  std::uint64_t bytes = 0;
-};
 
 constexpr int kFontsEntry = 4;
 constexpr int kPixelEditor = 11;  // not a menu entry: the font editor's pixel editor itself

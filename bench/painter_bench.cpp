@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "counting_sink.h"
 #include "editors/editor_list.h"
 #include "platform/device/host_console.h"
 #include "platform/device/key_feed.h"
@@ -17,14 +18,6 @@
 
 namespace qv {
 namespace {
-
-class CountingSink final : public OutputSink {
- public:
-  void put_byte(std::uint8_t) override { ++bytes; }
-  void put_bytes(std::span<const std::uint8_t> run) override { bytes += run.size(); }
-  void flush() override {}
-  std::uint64_t bytes = 0;
-};
 
 TerminfoCaps xterm_caps() {
   CapabilityTable table;

@@ -16,14 +16,12 @@
 
 #include "app/config_text.h"
 #include "demo_exe/demo_exe.h"
-#include "editors/editor_list.h"
+#include "harness/config_inputs.h"
 #include "harness/inputs.h"
 #include "harness/program_driver.h"
 #include "image/area_table.h"
 #include "support/field_bytes.h"
-#include "support/image_checks.h"
 #include "support/image_fixture.h"
-#include "support/reload.h"
 #include "text/no_room.h"
 
 namespace {
@@ -31,48 +29,13 @@ namespace {
 using namespace qv;
 
 const std::vector<ConfigSection>& sections() {
-  static const std::vector<ConfigSection> made = config_sections(editor_list());
-  return made;
+  return fuzz::fuzz_sections();
 }
 
-// The bytes of the fixed part that the fields own, in the fields' order.
-const std::vector<std::uint16_t>& fixed_field_bytes() {
-  static const std::vector<std::uint16_t> made = test::field_bytes(sections());
-  return made;
-}
-
-// Puts the input's bytes over the fields' bytes of the fixed part from the one it picks on.
-void put_fixed_bytes(Configuration& config, fuzz::InputReader& input) {
-  const std::vector<std::uint16_t>& offsets = fixed_field_bytes();
-  const std::size_t low = input.byte();
-  const std::size_t first = (low | std::size_t{input.byte()} << 8) % offsets.size();
-  const std::vector<std::uint8_t> bytes = input.rest();
-  for (std::size_t k = 0; k < bytes.size() && first + k < offsets.size(); ++k) {
-    config.image.set_byte(offsets[first + k], bytes[k]);
-  }
-}
-
-// Applies a text that reads; what it accepts must keep the image sound.
+// Applies a text that reads; what it accepts must keep the image sound, and dump and read back.
 void apply_and_check(std::string_view text, Configuration& config,
                      const std::vector<std::uint8_t>& demo) {
-  const ParsedConfigText parsed = parse_config_text(text, sections());
-  const auto* assignments = std::get_if<std::vector<FieldAssignment>>(&parsed);
-  if (assignments == nullptr) return;
-  const Configuration before = config;
-  const auto applied = apply_assignments(sections(), *assignments, config);
-  if (std::holds_alternative<ConfigTextError>(applied)) {
-    if (config.image.tail_image != before.image.tail_image ||
-        config.image.header_image != before.image.header_image) {
-      fuzz::fail("a refused text changed the image");
-    }
-    return;
-  }
-  if (const std::string fault = test::area_table_fault(config.image); !fault.empty()) {
-    fuzz::fail("after apply: " + fault);
-  }
-  if (!test::loads_again(test::saved_file(config, demo))) {
-    fuzz::fail("a file saved after apply does not load again");
-  }
+  if (!fuzz::apply_and_check(parse_config_text(text, sections()), config, demo, "text")) return;
   // What apply accepted dumps and reads back like any file.
   const std::string again = dump_text(sections(), config.image);
   if (std::holds_alternative<ConfigTextError>(parse_config_text(again, sections()))) {
@@ -100,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Configuration config = delivered;
   if ((kind & 4) != 0) {
-    put_fixed_bytes(config, input);
+    put_fixed_field_bytes(config, input);
   } else {
     const std::size_t area = input.byte() % edat::areas;
     const std::vector<std::uint8_t> contents = input.rest();

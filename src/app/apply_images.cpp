@@ -14,6 +14,7 @@
 #include "app/loaded_file.h"
 #include "app/standard_output.h"
 #include "platform/os/file_holders.h"
+#include "platform/os/memory_writer.h"
 #include "platform/os/numbered_backup.h"
 #include "platform/os/replace_file.h"
 #include "shell/program.h"
@@ -30,19 +31,6 @@ namespace fs = std::filesystem;
 constexpr int some_written_status = 6;
 
 constexpr const char* nothing_written = "qvconfig: nothing was written\n";
-
-// Collects a file's new content whole: the image's save takes it so.
-class BytesWriter final : public FileWriter {
- public:
-  bool write(std::span<const std::uint8_t> bytes) override {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    return true;
-  }
-  std::vector<std::uint8_t> take() { return std::move(bytes_); }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-};
 
 // One file named inside an image, between its check and its image's save.
 struct NamedFile {
@@ -116,7 +104,7 @@ bool check_file(const TextSource& source, std::span<const ConfigSection> section
     plan += "--- " + file.argument.string() + "\n+++ " + file.argument.string() + "\n" +
             config_differences(sections, before, after);
   }
-  BytesWriter writer;
+  MemoryWriter writer;
   if (!write_executable(*file.loaded->file, after, writer)) {
     std::fprintf(stderr, "qvconfig: %s: cannot be read whole; nothing was written\n",
                  file.argument.c_str());

@@ -18,7 +18,19 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-using ApplyChanged = test::ProgramFolder;
+class ApplyChanged : public test::ProgramFolder {
+ protected:
+  // Another program's save of QV.EXE: a copy given INPUT = On and renamed over the name. What
+  // it saved.
+  std::string save_over() {
+    fs::copy_file(folder / "QV.EXE", folder / "OTHER.TMP", fs::copy_options::overwrite_existing);
+    write("input.txt", "[flags]\nINPUT = On\n");
+    EXPECT_EQ(qvconfig({"--apply", "input.txt", "OTHER.TMP"}).status, 0);
+    std::string other = read("OTHER.TMP");
+    fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
+    return other;
+  }
+};
 
 // Whether the folder holds a temporary file of a replacement of QV.EXE (or of the file the
 // prefix names); with contents, when asked: the run has checked the file and is writing its new
@@ -34,6 +46,16 @@ bool replacement_begun(const fs::path& folder, bool with_contents = false,
   return false;
 }
 
+// Polls until the condition holds, for at most 20 s: what it waits for is another process's step.
+template <typename Condition>
+void wait_until(const Condition& holds,
+                std::chrono::microseconds pause = std::chrono::milliseconds(1)) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!holds() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(pause);
+  }
+}
+
 // Another program saves QV.EXE after --apply has read it and before its rename: the test holds
 // the lock every replacement takes for its check and rename, lets the run write its temporary
 // file (and name its backup), saves the file under the name, and lets go. The run finds another
@@ -41,7 +63,6 @@ bool replacement_begun(const fs::path& folder, bool with_contents = false,
 // its backup.
 TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
   write("quiet.txt", "[flags]\nQuiet = On\n");
-  write("input.txt", "[flags]\nINPUT = On\n");
   for (const bool backup : {false, true}) {
     write("QV.EXE", original);
     fs::remove(folder / "QV.BAK");
@@ -52,17 +73,11 @@ TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
     if (backup) args.insert(args.begin(), "--backup");
     test::ProcessResult r;
     std::thread run([&] { r = qvconfig(args); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // With --backup, until the backup has its name: the last step before the file's rename.
-    while (!(replacement_begun(folder, true) && (!backup || fs::exists(folder / "QV.BAK"))) &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    // The other program's save: another file under the name.
-    fs::copy_file(folder / "QV.EXE", folder / "OTHER.TMP", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(qvconfig({"--apply", "input.txt", "OTHER.TMP"}).status, 0);
-    const std::string other = read("OTHER.TMP");
-    fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
+    wait_until([&] {
+      return replacement_begun(folder, true) && (!backup || fs::exists(folder / "QV.BAK"));
+    });
+    const std::string other = save_over();
     ::close(held);
     run.join();
 
@@ -83,7 +98,6 @@ TEST_F(ApplyChanged, AFileSavedOverSinceItsReadIsLeftWithTheReason) {
 // it is left as the other save made it, and the rest are not tried, as the list says.
 TEST_F(ApplyChanged, AFileSavedOverAmongOthersStopsTheRenamesWithTheList) {
   write("quiet.txt", "[flags]\nQuiet = On\n");
-  write("input.txt", "[flags]\nINPUT = On\n");
   write("A.EXE", original);
   write("C.EXE", original);
   const int held = ::open((folder / "QV.EXE").c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,16 +105,9 @@ TEST_F(ApplyChanged, AFileSavedOverAmongOthersStopsTheRenamesWithTheList) {
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   test::ProcessResult r;
   std::thread run([&] { r = qvconfig({"--apply", "quiet.txt", "A.EXE", "QV.EXE", "C.EXE"}); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   // Until the renames have begun: a change found before them would stop every file.
-  while (!(replacement_begun(folder, true) && read("A.EXE") != original) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  fs::copy_file(folder / "QV.EXE", folder / "OTHER.TMP", fs::copy_options::overwrite_existing);
-  EXPECT_EQ(qvconfig({"--apply", "input.txt", "OTHER.TMP"}).status, 0);
-  const std::string other = read("OTHER.TMP");
-  fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
+  wait_until([&] { return replacement_begun(folder, true) && read("A.EXE") != original; });
+  const std::string other = save_over();
   ::close(held);
   run.join();
 
@@ -135,10 +142,7 @@ TEST_F(ApplyChanged, AFileSavedOverBeforeTheRenamesBeginStopsAllBeforeAnyRename)
   write("OTHER.TMP", original + "saved by another");
   const int child = test::start_quietly(argv, folder);
   ASSERT_GT(child, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!replacement_begun(folder, true) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  wait_until([&] { return replacement_begun(folder, true); }, std::chrono::microseconds(200));
   fs::rename(folder / "OTHER.TMP", folder / "QV.EXE");
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

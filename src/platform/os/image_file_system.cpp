@@ -11,6 +11,7 @@
 #include "platform/os/file_copy.h"
 #include "platform/os/file_holders.h"
 #include "platform/os/host_file_system.h"
+#include "platform/os/memory_writer.h"
 #include "platform/os/mtools.h"
 #include "platform/os/owned_descriptor.h"
 #include "platform/os/replace_file.h"
@@ -94,19 +95,6 @@ class ImageOpenFile final : public OpenFile {
   std::vector<std::uint8_t> bytes_;
   std::optional<FileIdentity> expected_;
   std::shared_ptr<const ImageFileSystem::Saves> saves_;
-};
-
-// Collects a file's new content whole, for the tool to copy in.
-class MemoryWriter final : public FileWriter {
- public:
-  bool write(std::span<const std::uint8_t> bytes) override {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    return true;
-  }
-  std::vector<std::uint8_t> take() { return std::move(bytes_); }
-
- private:
-  std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace

@@ -79,7 +79,7 @@ void read_string(const TerminfoLibrary& library, CapabilityTable& table, const c
   table.strings.emplace(name, value);
 }
 
-// "h19|heath|...|the description": every name but the description, the last of several.
+// "h19|NAME|...|the description": every name but the description, the last of several.
 std::vector<std::string> entry_names(std::string_view names) {
   std::vector<std::string> all;
   for (std::size_t at = 0; at <= names.size();) {

@@ -20,19 +20,12 @@
 #include "support/host_terminal_model.h"
 #include "support/scenario.h"
 #include "support/sixel_pixels.h"
+#include "support/string_sink.h"
 
 namespace qv {
 namespace {
 
-class KeptBytes final : public OutputSink {
- public:
-  void put_byte(std::uint8_t byte) override { bytes += static_cast<char>(byte); }
-  void put_bytes(std::span<const std::uint8_t> run) override {
-    bytes.append(run.begin(), run.end());
-  }
-  void flush() override {}
-  std::string bytes;
-};
+using KeptBytes = test::StringSink;
 
 // Keys one at a time; before handing out key n it calls the check named for n (once), when the
 // painter has just brought the host up to date.

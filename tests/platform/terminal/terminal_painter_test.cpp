@@ -19,6 +19,7 @@
 #include "shell/session.h"
 #include "support/host_terminal_model.h"
 #include "support/scenario.h"
+#include "support/string_sink.h"
 
 namespace qv {
 namespace {
@@ -26,15 +27,7 @@ namespace {
 using test::HostModel;
 using test::same_screen;
 
-class BufferSink final : public OutputSink {
- public:
-  void put_byte(std::uint8_t byte) override { bytes += static_cast<char>(byte); }
-  void put_bytes(std::span<const std::uint8_t> run) override {
-    bytes.append(run.begin(), run.end());
-  }
-  void flush() override {}
-  std::string bytes;
-};
+using BufferSink = test::StringSink;
 
 // xterm's strings, as an unknown terminal gets them.
 TerminfoCaps xterm_caps() {
