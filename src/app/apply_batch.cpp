@@ -228,7 +228,8 @@ bool ApplyPass::apply_text(LoadedFile& loaded) {
 }
 
 bool ApplyPass::take(const fs::path& path) {
-  const auto loaded = load_file(path);
+  // Read whole: a file that changes is copied whole into its new file.
+  const auto loaded = load_file(path, FileReading::whole);
   const auto read = loaded ? HostFileSystem::identity_read(*loaded->file) : std::nullopt;
   if (!read) {
     if (loaded) std::fprintf(stderr, "qvconfig: %s: cannot be opened\n", path.c_str());
@@ -282,14 +283,19 @@ bool ApplyPass::stage_backup(const BatchFile& file, const FcbName& made, OpenFil
     tell_backup_kept(backup.string());
     return true;
   }
-  old_bytes_.resize(open.size());
-  if (open.read(0, old_bytes_) != old_bytes_.size()) {
-    std::fprintf(stderr,
-                 "qvconfig: %s: cannot be read whole for its backup %s; it was not written\n",
-                 file.path.c_str(), backup.c_str());
-    return false;
+  // A file the load read whole is kept as those bytes; another is read for it now.
+  std::span<const std::uint8_t> old = open.whole_content();
+  if (old.size() != open.size()) {
+    old_bytes_.resize(open.size());
+    if (open.read(0, old_bytes_) != old_bytes_.size()) {
+      std::fprintf(stderr,
+                   "qvconfig: %s: cannot be read whole for its backup %s; it was not written\n",
+                   file.path.c_str(), backup.c_str());
+      return false;
+    }
+    old = old_bytes_;
   }
-  const int error = batch_.stage_backup(backup, old_bytes_);
+  const int error = batch_.stage_backup(backup, old);
   if (error == EEXIST) {
     tell_backup_kept(backup.string());
     return true;

@@ -32,7 +32,7 @@ std::unique_ptr<LoadedFile> checked(std::unique_ptr<LoadedFile> loaded, std::str
 
 }  // namespace
 
-std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path) {
+std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path, FileReading reading) {
   std::string failure;
   if (const auto target = image_target(path, failure)) {
     const TargetDrive drive = image_drive_of(*target, path.string());
@@ -41,7 +41,7 @@ std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path) {
   auto loaded = std::make_unique<LoadedFile>();
   loaded->path = path;
   // A file that cannot be opened is told in the host's words, or as what the name is instead.
-  if (failure.empty()) loaded->file = HostFileSystem::open_path(path, failure);
+  if (failure.empty()) loaded->file = HostFileSystem::open_path(path, failure, reading);
   return checked(std::move(loaded), failure);
 }
 

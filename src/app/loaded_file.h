@@ -6,6 +6,7 @@
 #include "app/image_target.h"
 #include "image/config_image.h"
 #include "platform/os/file_system.h"
+#include "platform/os/host_file_system.h"
 
 namespace qv {
 
@@ -21,7 +22,9 @@ struct LoadedFile {
 // Loads with the same checks as the drive prompt's load; a refusal is told on standard error in
 // the program's own words, and gives nothing. IMAGE::NAME is read from inside the disk image
 // (see image_target).
-std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path);
+// FileReading::whole reads a host file whole at once, for a caller that will copy all of it.
+std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path,
+                                      FileReading reading = FileReading::as_needed);
 
 // The same for the file of that name on an image drive the caller holds, named path in
 // messages.

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <set>
@@ -17,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Gathers a file's pieces into one write, or a few for a large file: a batch writes many.
+// Gathers a file's pieces into one write, or a few for a large file: a batch writes many. Pieces
+// that stay in place are written from where they lie; the others are copied, and found in the
+// buffer by their place in it, as the buffer may move while it grows.
 class GatheringWriter final : public FileWriter {
  public:
   GatheringWriter(DescriptorWriter& out, std::vector<std::uint8_t>& buffer)
@@ -25,21 +29,45 @@ class GatheringWriter final : public FileWriter {
     buffer_.clear();
   }
   bool write(std::span<const std::uint8_t> bytes) override {
-    if (buffer_.size() + bytes.size() > capacity && !flush()) return false;
-    if (bytes.size() >= capacity) return out_.write(bytes);
+    if (bytes.size() >= capacity) return flush() && out_.write(bytes);
+    if ((buffer_.size() + bytes.size() > capacity || count_ == pieces_.size()) && !flush()) {
+      return false;
+    }
+    pieces_[count_++] = {nullptr, buffer_.size(), bytes.size()};
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     return true;
   }
+  bool write_kept(std::span<const std::uint8_t> bytes) override {
+    if (count_ == pieces_.size() && !flush()) return false;
+    pieces_[count_++] = {bytes.data(), 0, bytes.size()};
+    return true;
+  }
   bool flush() {
-    const bool written = out_.write(buffer_);
+    std::array<iovec, piece_room> vectors{};
+    for (std::size_t i = 0; i < count_; ++i) {
+      const Piece& piece = pieces_[i];
+      const std::uint8_t* from = piece.kept != nullptr ? piece.kept : buffer_.data() + piece.at;
+      // writev takes no const: the bytes are only read.
+      vectors[i] = {const_cast<std::uint8_t*>(from), piece.length};  // NOLINT(*-const-cast)
+    }
+    const bool written = out_.write_pieces(std::span(vectors).first(count_));
+    count_ = 0;
     buffer_.clear();
     return written;
   }
 
  private:
   static constexpr std::size_t capacity = 256 * 1024;
+  static constexpr std::size_t piece_room = 16;
+  struct Piece {
+    const std::uint8_t* kept;  // null for a piece copied into the buffer at `at`
+    std::size_t at;
+    std::size_t length;
+  };
   DescriptorWriter& out_;
   std::vector<std::uint8_t>& buffer_;
+  std::array<Piece, piece_room> pieces_{};
+  std::size_t count_ = 0;
 };
 
 // Gives the backup its name unless a file has it: a backup is never replaced, it may be the

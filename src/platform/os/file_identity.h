@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -23,6 +24,8 @@ struct FileIdentity {
 std::optional<FileIdentity> identity_at(const std::filesystem::path& path);
 // The file an open descriptor holds.
 std::optional<FileIdentity> identity_of(int fd);
+// The file a status taken already describes.
+FileIdentity identity_of(const struct stat& st);
 
 // The same file with the same content.
 bool same_state(const FileIdentity& a, const FileIdentity& b);

@@ -18,6 +18,9 @@ class OpenFile {
   virtual std::uint32_t size() const = 0;
   // Reads up to into.size() bytes at offset; returns how many were read.
   virtual std::size_t read(std::uint32_t offset, std::span<std::uint8_t> into) = 0;
+  // The whole file as one read took it at the opening, for a file opened to be read so; empty
+  // otherwise. Its size and reads answer from these bytes then.
+  virtual std::span<const std::uint8_t> whole_content() const { return {}; }
 };
 
 // Where the new content of a file goes, piece after piece, so that no caller needs to hold a
@@ -27,6 +30,9 @@ class FileWriter {
   virtual ~FileWriter() = default;
   // Appends the bytes; false when not all of them could be written.
   virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+  // The same for bytes that stay where they are, unchanged, until the content writer returns: a
+  // writer that gathers pieces may then take them without a copy.
+  virtual bool write_kept(std::span<const std::uint8_t> bytes) { return write(bytes); }
 };
 
 // Writes a file's whole new content; false stops the replacement and leaves the old file.

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -19,20 +22,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Reads the whole file into bytes at once; false when fewer came, as from a file cut short
+// since its size was taken.
+bool read_whole(int fd, std::span<std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 class HostOpenFile final : public OpenFile {
  public:
-  HostOpenFile(int fd, fs::path path)
-      : fd_(fd), path_(std::move(path)), read_(identity_of(fd_)), expected_(read_) {}
+  // The identity is the status the opening's check took, before any byte was read: a write
+  // that came during the reads changes it, and a save finds that.
+  HostOpenFile(int fd, fs::path path, const struct stat& info)
+      : fd_(fd), path_(std::move(path)), read_(identity_of(info)), expected_(read_) {}
   ~HostOpenFile() override { ::close(fd_); }
   HostOpenFile(const HostOpenFile&) = delete;
   HostOpenFile& operator=(const HostOpenFile&) = delete;
 
+  // Takes the whole file in one read, of the size its status gave, unless it is larger than
+  // limit; left to reads as needed when not.
+  void hold_whole(std::size_t limit) {
+    if (!read_ || read_->size < 0 || static_cast<std::uintmax_t>(read_->size) > limit) return;
+    const auto size = static_cast<std::size_t>(read_->size);
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (!read_whole(fd_, std::span(bytes.get(), size))) return;
+    whole_ = std::move(bytes);
+    whole_size_ = size;
+    held_ = true;
+  }
+
   std::uint32_t size() const override {
+    if (held_) return static_cast<std::uint32_t>(whole_size_);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return 0;
     return static_cast<std::uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
   }
+  std::span<const std::uint8_t> whole_content() const override {
+    return held_ ? std::span<const std::uint8_t>(whole_.get(), whole_size_)
+                 : std::span<const std::uint8_t>();
+  }
   std::size_t read(std::uint32_t offset, std::span<std::uint8_t> into) override {
+    if (held_) {
+      const std::span<const std::uint8_t> whole = whole_content();
+      if (offset >= whole.size()) return 0;
+      const std::size_t count = std::min(into.size(), whole.size() - offset);
+      std::copy_n(whole.begin() + offset, count, into.begin());
+      return count;
+    }
     std::size_t done = 0;
     while (done < into.size()) {
       const ssize_t n = ::pread(fd_, into.data() + done, into.size() - done,
@@ -56,6 +99,9 @@ class HostOpenFile final : public OpenFile {
     ::close(fd_);
     fd_ = replaced.release();
     read_ = expected_ = identity_of(fd_);
+    whole_.reset();
+    whole_size_ = 0;
+    held_ = false;
   }
   FileChange change() const {
     const auto now = identity_of(fd_);
@@ -73,6 +119,9 @@ class HostOpenFile final : public OpenFile {
   // same, unless the user agreed to replace what another program put there.
   std::optional<FileIdentity> read_;
   ExpectedFile expected_;
+  std::unique_ptr<std::uint8_t[]> whole_;  // with held_: the file, read whole at the opening
+  std::size_t whole_size_ = 0;
+  bool held_ = false;
 };
 
 std::string upper(std::string s) {
@@ -176,10 +225,14 @@ std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path) {
   return open_path(path, error);
 }
 
-std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path, std::string& error) {
-  const int fd = open_regular_file(path, error);
+std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path, std::string& error,
+                                                    FileReading reading) {
+  struct stat info {};
+  const int fd = open_regular_file(path, error, info);
   if (fd < 0) return nullptr;
-  return std::make_unique<HostOpenFile>(fd, path);
+  auto file = std::make_unique<HostOpenFile>(fd, path, info);
+  if (reading == FileReading::whole) file->hold_whole(whole_reading_limit);
+  return file;
 }
 
 std::optional<FileIdentity> HostFileSystem::identity_read(const OpenFile& file) {

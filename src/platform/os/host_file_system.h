@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +12,8 @@
 #include "platform/os/image_file_system.h"
 
 namespace qv {
+
+enum class FileReading : std::uint8_t { as_needed, whole };
 
 // Drive letters mapped to host folders or to disk images. Drive A is the working directory unless
 // mapped otherwise, and the current drive. A name is found in its folder without regard to case; a
@@ -29,8 +33,12 @@ class HostFileSystem final : public FileSystem {
   // Opens an existing regular file by its host path, for the commands that name files on the
   // command line; saves replace it as they replace any open file.
   static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path);
-  // The same, with what is wrong in `error` when nothing is opened.
-  static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path, std::string& error);
+  // The same, with what is wrong in `error` when nothing is opened. FileReading::whole reads a
+  // file of up to whole_reading_limit bytes whole at the opening (see OpenFile::whole_content),
+  // for a caller that will read all of it: one read, where pieces would take several.
+  static std::unique_ptr<OpenFile> open_path(const std::filesystem::path& path, std::string& error,
+                                             FileReading reading = FileReading::as_needed);
+  static constexpr std::size_t whole_reading_limit = std::size_t{1} << 20;
   // The open file as it was read (or last replaced); nothing for a file not opened here.
   static std::optional<FileIdentity> identity_read(const OpenFile& file);
   // Whether the file at a host path is the open file itself, by any name or link to it.

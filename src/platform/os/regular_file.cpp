@@ -14,6 +14,11 @@ std::optional<std::string> not_regular(const struct stat& info) {
 }
 
 int open_regular_file(const std::filesystem::path& path, std::string& error) {
+  struct stat info {};
+  return open_regular_file(path, error, info);
+}
+
+int open_regular_file(const std::filesystem::path& path, std::string& error, struct stat& info) {
   // O_NONBLOCK changes nothing for a regular file's reads; it only keeps the open itself from
   // waiting on a pipe or a device before the check below can refuse it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -21,7 +26,6 @@ int open_regular_file(const std::filesystem::path& path, std::string& error) {
     error = std::strerror(errno);
     return -1;
   }
-  struct stat info {};
   if (::fstat(fd, &info) != 0) {
     error = std::strerror(errno);
     ::close(fd);

@@ -16,5 +16,7 @@ std::optional<std::string> not_regular(const struct stat& info);
 // it: a pipe without a writer, a terminal or a device is opened without blocking and refused at
 // once. The descriptor, or -1 with what is wrong in `error` (the host's words where it has them).
 int open_regular_file(const std::filesystem::path& path, std::string& error);
+// The same, with the file's status as the check found it in `info`.
+int open_regular_file(const std::filesystem::path& path, std::string& error, struct stat& info);
 
 }  // namespace qv

@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <system_error>
 
@@ -22,6 +24,29 @@ bool DescriptorWriter::write(std::span<const std::uint8_t> bytes) {
       return false;
     }
     done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool DescriptorWriter::write_pieces(std::span<iovec> pieces) {
+  while (!pieces.empty()) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size(), IOV_MAX));
+    const ssize_t n = ::writev(fd_, pieces.data(), count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (error_ == 0) error_ = n < 0 ? errno : EIO;
+      return false;
+    }
+    // A short write leaves the rest of the first piece it did not finish.
+    auto done = static_cast<std::size_t>(n);
+    while (!pieces.empty() && done >= pieces.front().iov_len) {
+      done -= pieces.front().iov_len;
+      pieces = pieces.subspan(1);
+    }
+    if (!pieces.empty()) {
+      pieces.front().iov_base = static_cast<std::uint8_t*>(pieces.front().iov_base) + done;
+      pieces.front().iov_len -= done;
+    }
   }
   return true;
 }

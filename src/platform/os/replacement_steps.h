@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,8 @@ class DescriptorWriter final : public FileWriter {
  public:
   explicit DescriptorWriter(int fd) : fd_(fd) {}
   bool write(std::span<const std::uint8_t> bytes) override;
+  // Writes the pieces one after another, in as few calls as the host allows.
+  bool write_pieces(std::span<iovec> pieces);
   int error() const { return error_; }
 
  private:
