@@ -34,7 +34,8 @@ namespace fs = std::filesystem;
 // The exit status of an --apply that wrote some of its files and not the others.
 constexpr int some_written_status = 6;
 
-// How many files a pass stages between two looks for a signal that asks the program to end.
+// How many files a pass stages, or renames, between two looks for a signal that asks the program
+// to end.
 constexpr std::size_t signal_check_every = 32;
 
 // One file of the batch once it has been through the pass: no image and no descriptor, only its
@@ -162,9 +163,8 @@ int stopped_before(int signal) {
 // not end the pass: the rest are still checked, so that every such file is told.
 class ApplyPass {
  public:
-  ApplyPass(const TextSource& source, std::span<const ConfigSection> sections,
-            std::span<const FieldAssignment> assignments, const ApplyOptions& options)
-      : source_(source), sections_(sections), assignments_(assignments), options_(options) {
+  ApplyPass(const TextSource& source, TextSections& text, const ApplyOptions& options)
+      : source_(source), text_(text), options_(options) {
     if (!options.dry_run) held_.emplace();
   }
 
@@ -180,8 +180,7 @@ class ApplyPass {
   int rename_all();
 
   const TextSource& source_;
-  std::span<const ConfigSection> sections_;
-  std::span<const FieldAssignment> assignments_;
+  TextSections& text_;
   const ApplyOptions& options_;
   std::vector<BatchFile> files_;
   std::vector<std::size_t> staged_;  // files_' indices, in the order of the batch's staged files
@@ -212,7 +211,21 @@ bool ApplyPass::apply_text(LoadedFile& loaded) {
   }
   *last_.before = loaded.config.image;
   last_.edit.reset();
-  const auto applied = apply_assignments(sections_, assignments_, loaded.config);
+  const bool modified = loaded.config.config_modified;
+  auto applied = apply_assignments(text_.sections(), text_.assignments(), loaded.config);
+  // Read against some sections, the text gives what all would give only where its changes stay
+  // in their fields' bytes; a refusal is worded as against all of them.
+  if (text_.partial() &&
+      (std::holds_alternative<ConfigTextError>(applied) ||
+       !text_.covers(ImageEdit::between(*last_.before, loaded.config.image), *last_.before))) {
+    text_.widen();
+    if (const auto* error = std::get_if<ConfigTextError>(&text_.parsed())) {
+      tell_refusal(source_, *error);
+      return false;
+    }
+    loaded.config = {*last_.before, modified};
+    applied = apply_assignments(text_.sections(), text_.assignments(), loaded.config);
+  }
   if (const auto* error = std::get_if<ConfigTextError>(&applied)) {
     std::fprintf(stderr, "qvconfig: %s: expected %s (in %s); nothing was written\n",
                  source_.at(error->line).c_str(), error->expected.c_str(), loaded.path.c_str());
@@ -222,7 +235,7 @@ bool ApplyPass::apply_text(LoadedFile& loaded) {
   last_.edit =
       std::make_shared<const ImageEdit>(ImageEdit::between(*last_.before, loaded.config.image));
   last_.differences = options_.dry_run && !options_.quiet && !last_.edit->empty()
-                          ? config_differences(sections_, *last_.before, loaded.config.image)
+                          ? config_differences(text_.sections(), *last_.before, loaded.config.image)
                           : std::string();
   return true;
 }
@@ -352,7 +365,8 @@ int ApplyPass::rename_all() {
     if (renamed.renamed) {
       outcome.written = true;
       ++written;
-      if (const int signal = held_->take_pending()) {
+      const bool look = written % signal_check_every == 0;
+      if (const int signal = look ? held_->take_pending() : 0) {
         stopped = std::string("not tried, as ") + strsignal(signal) + " stopped the program";
       }
       continue;
@@ -420,12 +434,22 @@ int ApplyPass::finish() {
 
 }  // namespace
 
-int apply_to_files(const TextSource& source, std::span<const ConfigSection> sections,
-                   std::span<const FieldAssignment> assignments, std::span<const fs::path> files,
+void tell_refusal(const TextSource& source, const ConfigTextError& error) {
+  std::fprintf(stderr, "qvconfig: %s: expected %s; nothing was written\n",
+               source.at(error.line).c_str(), error.expected.c_str());
+}
+
+int apply_to_files(const TextSource& source, TextSections& text, std::span<const fs::path> files,
                    const ApplyOptions& options) {
-  if (names_image_target(files))
-    return apply_to_images(source, sections, assignments, files, options);
-  ApplyPass pass(source, sections, assignments, options);
+  if (names_image_target(files)) {
+    text.widen();
+    if (const auto* error = std::get_if<ConfigTextError>(&text.parsed())) {
+      tell_refusal(source, *error);
+      return 1;
+    }
+    return apply_to_images(source, text.sections(), text.assignments(), files, options);
+  }
+  ApplyPass pass(source, text, options);
   for (const fs::path& path : files) {
     if (!pass.take(path)) return 1;
   }

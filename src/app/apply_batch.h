@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/config_text.h"
+#include "app/text_sections.h"
 
 namespace qv {
 
@@ -26,6 +27,9 @@ struct TextSource {
   std::string at(int line) const { return with_lines ? name + ":" + std::to_string(line) : name; }
 };
 
+// "expected ..." of a text refused as a whole, where its source says.
+void tell_refusal(const TextSource& source, const ConfigTextError& error);
+
 // Gives every file the values of the assignments, or none: in one pass, each file is read once,
 // checked, changed in memory and its new file (and backup) written beside it, then let go again;
 // only when every file has been through is the batch made durable at once and renamed. A file
@@ -33,8 +37,8 @@ struct TextSource {
 // after the check and prints each change as --diff does. 0; 1 when nothing was written or could be;
 // 6 when some files were written and some not; exit_status::output_failed when the output did not
 // all reach standard output.
-int apply_to_files(const TextSource& source, std::span<const ConfigSection> sections,
-                   std::span<const FieldAssignment> assignments,
+// The text's sections may be widened on the way (see TextSections).
+int apply_to_files(const TextSource& source, TextSections& text,
                    std::span<const std::filesystem::path> files, const ApplyOptions& options);
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include "app/screenshot_target.h"
 #include "app/script_file.h"
 #include "app/standard_output.h"
+#include "app/text_sections.h"
 #include "editors/editor_list.h"
 #include "editors/fonts/font_import.h"
 #include "editors/fonts/font_sheet.h"
@@ -117,23 +118,19 @@ namespace {
 // --apply's work once the text is read: every file is given the text's values, or none is.
 int apply_text(const TextSource& source, std::string_view text,
                std::span<const std::filesystem::path> files, const ApplyOptions& options) {
-  const std::vector<ConfigSection> sections = config_sections(editor_list());
-  const ParsedConfigText parsed =
-      is_json_text(text) ? parse_config_json(text, sections) : parse_config_text(text, sections);
-  if (const auto* error = std::get_if<ConfigTextError>(&parsed)) {
-    std::fprintf(stderr, "qvconfig: %s: expected %s; nothing was written\n",
-                 source.at(error->line).c_str(), error->expected.c_str());
+  TextSections read(text, editor_list());
+  if (const auto* error = std::get_if<ConfigTextError>(&read.parsed())) {
+    tell_refusal(source, *error);
     return 1;
   }
-  const auto& assignments = std::get<std::vector<FieldAssignment>>(parsed);
-  if (assignments.empty()) {
+  if (read.assignments().empty()) {
     std::fprintf(stderr,
                  "qvconfig: %s names no field, so there is nothing to apply; nothing was written\n",
                  source.name.c_str());
     return 1;
   }
 
-  return apply_to_files(source, sections, assignments, files, options);
+  return apply_to_files(source, read, files, options);
 }
 
 // The field --get or --set names, told on standard error when there is none such.

@@ -313,8 +313,18 @@ std::string field_text(const ConfigSection& section, const ConfigField& field,
 
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors) {
   std::vector<ConfigSection> sections;
+  sections.reserve(editors.size());
   for (const EditorEntry& entry : editors) {
     if (entry.fields) sections.push_back(entry.fields());
+  }
+  return sections;
+}
+
+std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors,
+                                           const std::vector<bool>& wanted) {
+  std::vector<ConfigSection> sections;
+  for (std::size_t i = 0; i < editors.size() && i < wanted.size(); ++i) {
+    if (editors[i].fields && wanted[i]) sections.push_back(editors[i].fields());
   }
   return sections;
 }

@@ -15,6 +15,9 @@ namespace qv {
 
 // The sections of the editors that describe their fields, in the editor list's order.
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors);
+// The same for the editors wanted (by their places in the list) alone.
+std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors,
+                                           const std::vector<bool>& wanted);
 
 // The sections' names, ", " between two, for a message that lists them.
 std::string section_names(std::span<const ConfigSection> sections);

@@ -31,18 +31,18 @@ std::span<const EditorEntry> editor_list() {
   // One editor a line, as the main menu lists them.
   // clang-format off
   static const std::vector<EditorEntry> editors = {
-      // The main-menu entry, the editor, and the fields it describes for the dump.
-      {0, make_flags_editor, flag_fields},
-      {1, make_colours_editor, colour_fields},
-      {2, make_display_editor, display_fields},
-      {3, make_keyboard_editor, keyboard_fields},
-      {4, make_fonts_editor, font_fields},
-      {5, make_commands_editor, command_fields},
-      {6, make_disk_editor, disk_fields},
-      {7, make_numeric_editor, numeric_fields},
-      {8, make_printer_editor, printer_fields},
-      {9, make_autoexec_editor, autoexec_fields},
-      {10, make_status_editor, status_fields},
+      // The main-menu entry, the editor, and the section of the fields it describes for the dump.
+      {0, make_flags_editor, "flags", flag_fields},
+      {1, make_colours_editor, "colours", colour_fields},
+      {2, make_display_editor, "display", display_fields},
+      {3, make_keyboard_editor, "keyboard", keyboard_fields},
+      {4, make_fonts_editor, "fonts", font_fields},
+      {5, make_commands_editor, "commands", command_fields},
+      {6, make_disk_editor, "disk", disk_fields},
+      {7, make_numeric_editor, "numeric", numeric_fields},
+      {8, make_printer_editor, "printer", printer_fields},
+      {9, make_autoexec_editor, "autoexec", autoexec_fields},
+      {10, make_status_editor, "status", status_fields},
   };
   // clang-format on
   return editors;

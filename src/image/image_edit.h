@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,6 +18,15 @@ class ImageEdit {
   bool empty() const { return changes_.empty() && !new_length_; }
   // Gives an image equal to `from` the bytes of `to`.
   void apply(ConfigImage& image) const;
+  // Whether every byte the edit changes lies in the tail, at a place the test takes (its index
+  // in the tail), and the length written stays as it was.
+  template <typename Test>
+  bool changes_only(const Test& in_tail) const {
+    if (new_length_) return false;
+    return std::all_of(changes_.begin(), changes_.end(), [&in_tail](const auto& change) {
+      return change.first >= header_length && in_tail(change.first - header_length);
+    });
+  }
   bool operator==(const ImageEdit&) const = default;
 
  private:

@@ -110,11 +110,24 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   // A content writer that stops without a failed write stopped on a read of the old file.
   const bool whole = write(gathered) && gathered.flush();
   int error = whole ? 0 : (writer.error() != 0 ? writer.error() : EIO);
-  if (error == 0 && !take_over(fd, old)) error = errno;
+  if (error == 0 && !take_over(fd, old, made_owned(fd, files_.back().path, old))) error = errno;
   // Unsynced: sync() makes every staged file durable at once. A failed close is a failed write
   // on some file systems.
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
+}
+
+bool BatchReplacement::made_owned(int fd, const fs::path& path, const struct stat& old) {
+  auto [place, first] = made_owners_.try_emplace(path.parent_path().string());
+  if (first) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+      made_owners_.erase(place);
+      return false;
+    }
+    place->second = {made.st_uid, made.st_gid};
+  }
+  return place->second.first == old.st_uid && place->second.second == old.st_gid;
 }
 
 int BatchReplacement::stage_backup(const fs::path& name, std::span<const std::uint8_t> bytes) {

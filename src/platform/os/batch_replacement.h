@@ -1,13 +1,16 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/file_identity.h"
@@ -76,8 +79,14 @@ class BatchReplacement {
     std::filesystem::path backup;
     bool backup_named = false;
   };
+  // Whether a file made in path's folder, as fd was, has old's owner and group already. A new
+  // file's owner and group are the program's and the folder's to give, the same for every file
+  // the batch makes in one folder: they are asked of the first, and the others need no change.
+  bool made_owned(int fd, const std::filesystem::path& path, const struct stat& old);
+
   std::vector<Staged> files_;
-  std::vector<std::uint8_t> buffer_;  // one file's content on its way out
+  std::map<std::string, std::pair<uid_t, gid_t>> made_owners_;  // by folder
+  std::vector<std::uint8_t> buffer_;                            // one file's content on its way out
   SizeLimitFailsWrites size_limit_;
   bool as_root_ = ::geteuid() == 0;  // asked once for the batch's refusals
 };

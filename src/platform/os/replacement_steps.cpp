@@ -89,8 +89,8 @@ mode_t new_file_mode() {
 
 // Root may always give the owner; others only their own groups. The mode comes last, as a
 // change of owner may have cleared it in part.
-bool take_over(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+bool take_over(int fd, const struct stat& old, bool owned) {
+  if (!owned && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
       ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     // Neither: the file stays the user's own, as a new file would be.
   }

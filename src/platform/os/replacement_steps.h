@@ -44,8 +44,9 @@ std::string temporary_pattern(const std::filesystem::path& path);
 // The mode a new file is given, as the umask leaves it.
 mode_t new_file_mode();
 
-// Gives the new file the old one's owner and group where the user may, then its mode.
-bool take_over(int fd, const struct stat& old);
+// Gives the new file the old one's owner and group where the user may, then its mode; owned:
+// the new file has that owner and group already.
+bool take_over(int fd, const struct stat& old, bool owned = false);
 
 void sync_folder(const std::filesystem::path& folder);
 
