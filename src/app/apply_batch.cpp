@@ -326,9 +326,11 @@ bool ApplyPass::stage_backup(const BatchFile& file, const FcbName& made, OpenFil
 bool ApplyPass::stage(const BatchFile& file, const FcbName& made, LoadedFile& loaded) {
   OpenFile& open = *loaded.file;
   const auto read = HostFileSystem::identity_read(open);
-  const int error = batch_.stage(file.path, *read, [&](FileWriter& out) {
-    return write_executable(open, loaded.config.image, out);
-  });
+  const auto opened = HostFileSystem::opening(open);
+  const int error = batch_.stage(
+      file.path, *read,
+      [&](FileWriter& out) { return write_executable(open, loaded.config.image, out); },
+      opened ? &*opened : nullptr);
   // A change that came while the new file was written is found by the rename's check; a write
   // that failed may have failed on it.
   if (error != 0 && HostFileSystem().change_since_read(open) != FileChange::none) {

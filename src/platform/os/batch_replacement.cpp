@@ -1,14 +1,17 @@
 #include "platform/os/batch_replacement.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <ctime>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/os/replacement_steps.h"
@@ -93,15 +96,24 @@ BatchReplacement::~BatchReplacement() {
 }
 
 int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
-                            const ContentWriter& write) {
-  // One lstat for a name that is no link: its stat is the file's.
+                            const ContentWriter& write, const FileOpening* opened) {
+  // A name that is no link stands for its file: the opening's status is the file's, or one
+  // lstat's.
+  const bool known = opened != nullptr && !opened->through_link;
   struct stat old {};
-  if (::lstat(named.c_str(), &old) != 0) return errno;
+  if (known) {
+    old = opened->status;
+  } else if (::lstat(named.c_str(), &old) != 0) {
+    return errno;
+  }
   fs::path path = S_ISLNK(old.st_mode) ? followed(named) : named;
   if (S_ISLNK(old.st_mode) && ::stat(path.c_str(), &old) != 0) return errno;
-  if (const int refused = refusal(path, old, as_root_)) return refused;
+  if (const int refused = refusal(path, old, as_root_, known ? opened->fd : -1)) return refused;
   std::string temporary = temporary_pattern(path);
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  // Made with the old file's mode, but for the others' write permissions, which only the mode's
+  // change below gives: until then no one else may write the new file.
+  const mode_t asked = old.st_mode & 0755;
+  const int fd = make_temporary(temporary, asked);
   if (fd < 0) return errno;
   // Kept before the first byte, so that the batch's end removes it whatever fails.
   files_.push_back({std::move(path), temporary, expected, false, {}, {}, false});
@@ -110,24 +122,74 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   // A content writer that stops without a failed write stopped on a read of the old file.
   const bool whole = write(gathered) && gathered.flush();
   int error = whole ? 0 : (writer.error() != 0 ? writer.error() : EIO);
-  if (error == 0 && !take_over(fd, old, made_owned(fd, files_.back().path, old))) error = errno;
+  if (error == 0) {
+    const MadeFile made = made_file(fd, files_.back().path, asked);
+    const bool owned = made.known && made.uid == old.st_uid && made.gid == old.st_gid;
+    if (!take_over(fd, old, owned, owned && made.mode == (old.st_mode & 07777))) error = errno;
+  }
   // Unsynced: sync() makes every staged file durable at once. A failed close is a failed write
   // on some file systems.
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }
 
-bool BatchReplacement::made_owned(int fd, const fs::path& path, const struct stat& old) {
-  auto [place, first] = made_owners_.try_emplace(path.parent_path().string());
-  if (first) {
-    struct stat made {};
-    if (::fstat(fd, &made) != 0) {
-      made_owners_.erase(place);
-      return false;
-    }
-    place->second = {made.st_uid, made.st_gid};
+int BatchReplacement::make_temporary(std::string& pattern, mode_t mode) {
+  constexpr std::string_view letters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::size_t places = 6;
+  constexpr int tries = 100;
+  if (pattern.size() < places) {
+    errno = EINVAL;
+    return -1;
   }
-  return place->second.first == old.st_uid && place->second.second == old.st_gid;
+  for (int i = 0; i < tries; ++i) {
+    std::uint64_t bits = next_random();
+    for (std::size_t k = pattern.size() - places; k < pattern.size(); ++k) {
+      pattern[k] = letters[bits % letters.size()];
+      bits /= letters.size();
+    }
+    const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+std::uint64_t BatchReplacement::next_random() {
+  // splitmix64: every name differs from the last, and the seed is the host's randomness.
+  std::uint64_t z = (random_ += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30U)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27U)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31U);
+}
+
+std::uint64_t BatchReplacement::random_seed() {
+  std::uint64_t seed = 0;
+  if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed)) {
+    return seed;
+  }
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 20U) ^
+         static_cast<std::uint64_t>(::getpid());
+}
+
+BatchReplacement::MadeFile BatchReplacement::made_file(int fd, const fs::path& path, mode_t asked) {
+  auto [place, first] = made_.try_emplace(path.parent_path().string());
+  MadeFile& made = place->second;
+  if (first) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+      made_.erase(place);
+      return {};
+    }
+    made = {true, status.st_uid, status.st_gid, asked, status.st_mode & 07777};
+  }
+  // The mode a new file is given follows from the one asked, the same way in one folder.
+  if (made.asked == asked) return made;
+  MadeFile owner_only = made;
+  owner_only.mode = static_cast<mode_t>(-1);
+  return owner_only;
 }
 
 int BatchReplacement::stage_backup(const fs::path& name, std::span<const std::uint8_t> bytes) {

@@ -15,6 +15,7 @@
 
 #include "platform/os/file_identity.h"
 #include "platform/os/file_system.h"
+#include "platform/os/regular_file.h"
 #include "platform/os/size_limit_signal.h"
 
 namespace qv {
@@ -49,8 +50,9 @@ class BatchReplacement {
   // followed), with the old file's mode and, where the user may, owner and group; the rename
   // will replace the old file only while the name still reaches the file expected. 0, or the
   // host's reason why not: a refusal as replace_file's, a failed write.
+  // opened, when given: the file as it was opened by that name, which spares looking it up again.
   int stage(const std::filesystem::path& path, const FileIdentity& expected,
-            const ContentWriter& write);
+            const ContentWriter& write, const FileOpening* opened = nullptr);
   // Writes bytes to a new file beside name, for the file staged last: given name just before that
   // file's rename, and never over a file that has the name by then. 0, or the host's reason.
   int stage_backup(const std::filesystem::path& name, std::span<const std::uint8_t> bytes);
@@ -79,14 +81,28 @@ class BatchReplacement {
     std::filesystem::path backup;
     bool backup_named = false;
   };
-  // Whether a file made in path's folder, as fd was, has old's owner and group already. A new
-  // file's owner and group are the program's and the folder's to give, the same for every file
-  // the batch makes in one folder: they are asked of the first, and the others need no change.
-  bool made_owned(int fd, const std::filesystem::path& path, const struct stat& old);
+  // What a new file in a folder is given, its owner, group and mode: the program's and the
+  // folder's to give, the same for every file the batch makes there with one mode asked. They
+  // are asked of the first (made as fd, with asked), and the others need no change where they
+  // are the old file's already. The mode is -1 for a file asked another mode than the first.
+  struct MadeFile {
+    bool known = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t asked = 0;
+    mode_t mode = 0;
+  };
+  MadeFile made_file(int fd, const std::filesystem::path& path, mode_t asked);
+  // Creates the new file at pattern, its last six letters chosen anew until the name is free,
+  // with mode (as the umask leaves it); the descriptor, or -1 with errno.
+  int make_temporary(std::string& pattern, mode_t mode);
+  std::uint64_t next_random();
+  static std::uint64_t random_seed();
 
   std::vector<Staged> files_;
-  std::map<std::string, std::pair<uid_t, gid_t>> made_owners_;  // by folder
-  std::vector<std::uint8_t> buffer_;                            // one file's content on its way out
+  std::map<std::string, MadeFile> made_;  // by folder
+  std::uint64_t random_ = random_seed();
+  std::vector<std::uint8_t> buffer_;  // one file's content on its way out
   SizeLimitFailsWrites size_limit_;
   bool as_root_ = ::geteuid() == 0;  // asked once for the batch's refusals
 };

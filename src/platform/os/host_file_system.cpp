@@ -40,8 +40,12 @@ class HostOpenFile final : public OpenFile {
  public:
   // The identity is the status the opening's check took, before any byte was read: a write
   // that came during the reads changes it, and a save finds that.
-  HostOpenFile(int fd, fs::path path, const struct stat& info)
-      : fd_(fd), path_(std::move(path)), read_(identity_of(info)), expected_(read_) {}
+  HostOpenFile(fs::path path, const FileOpening& opened)
+      : fd_(opened.fd),
+        path_(std::move(path)),
+        read_(identity_of(opened.status)),
+        expected_(read_),
+        opened_(opened) {}
   ~HostOpenFile() override { ::close(fd_); }
   HostOpenFile(const HostOpenFile&) = delete;
   HostOpenFile& operator=(const HostOpenFile&) = delete;
@@ -99,6 +103,7 @@ class HostOpenFile final : public OpenFile {
     ::close(fd_);
     fd_ = replaced.release();
     read_ = expected_ = identity_of(fd_);
+    opened_.reset();
     whole_.reset();
     whole_size_ = 0;
     held_ = false;
@@ -111,6 +116,7 @@ class HostOpenFile final : public OpenFile {
   void accept() { expected_ = identity_at(path_); }
   const ExpectedFile& expected() const { return expected_; }
   const std::optional<FileIdentity>& read_state() const { return read_; }
+  const std::optional<FileOpening>& opened() const { return opened_; }
 
  private:
   int fd_;
@@ -119,6 +125,7 @@ class HostOpenFile final : public OpenFile {
   // same, unless the user agreed to replace what another program put there.
   std::optional<FileIdentity> read_;
   ExpectedFile expected_;
+  std::optional<FileOpening> opened_;      // until a save replaces the file
   std::unique_ptr<std::uint8_t[]> whole_;  // with held_: the file, read whole at the opening
   std::size_t whole_size_ = 0;
   bool held_ = false;
@@ -227,10 +234,9 @@ std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path) {
 
 std::unique_ptr<OpenFile> HostFileSystem::open_path(const fs::path& path, std::string& error,
                                                     FileReading reading) {
-  struct stat info {};
-  const int fd = open_regular_file(path, error, info);
-  if (fd < 0) return nullptr;
-  auto file = std::make_unique<HostOpenFile>(fd, path, info);
+  FileOpening opened;
+  if (open_regular_file(path, error, opened) < 0) return nullptr;
+  auto file = std::make_unique<HostOpenFile>(path, opened);
   if (reading == FileReading::whole) file->hold_whole(whole_reading_limit);
   return file;
 }
@@ -239,6 +245,12 @@ std::optional<FileIdentity> HostFileSystem::identity_read(const OpenFile& file) 
   const auto* host = dynamic_cast<const HostOpenFile*>(&file);
   if (host == nullptr) return std::nullopt;
   return host->read_state();
+}
+
+std::optional<FileOpening> HostFileSystem::opening(const OpenFile& file) {
+  const auto* host = dynamic_cast<const HostOpenFile*>(&file);
+  if (host == nullptr) return std::nullopt;
+  return host->opened();
 }
 
 bool HostFileSystem::is_same_path(const OpenFile& file, const fs::path& path) {

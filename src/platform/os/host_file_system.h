@@ -10,6 +10,7 @@
 #include "platform/os/file_identity.h"
 #include "platform/os/file_system.h"
 #include "platform/os/image_file_system.h"
+#include "platform/os/regular_file.h"
 
 namespace qv {
 
@@ -41,6 +42,9 @@ class HostFileSystem final : public FileSystem {
   static constexpr std::size_t whole_reading_limit = std::size_t{1} << 20;
   // The open file as it was read (or last replaced); nothing for a file not opened here.
   static std::optional<FileIdentity> identity_read(const OpenFile& file);
+  // The open file as its opening found it, until a save replaces it; nothing for a file not
+  // opened here.
+  static std::optional<FileOpening> opening(const OpenFile& file);
   // Whether the file at a host path is the open file itself, by any name or link to it.
   static bool is_same_path(const OpenFile& file, const std::filesystem::path& path);
   bool write_file(std::uint8_t drive, const FcbName& name,

@@ -19,4 +19,14 @@ int open_regular_file(const std::filesystem::path& path, std::string& error);
 // The same, with the file's status as the check found it in `info`.
 int open_regular_file(const std::filesystem::path& path, std::string& error, struct stat& info);
 
+// An opened file as its opening found it, for the checks of a replacement that would otherwise
+// look the name up again: the descriptor, the status, and whether the name was a symbolic link.
+struct FileOpening {
+  int fd = -1;
+  struct stat status {};
+  bool through_link = false;
+};
+// The same as open_regular_file, telling whether the name was a link.
+int open_regular_file(const std::filesystem::path& path, std::string& error, FileOpening& opened);
+
 }  // namespace qv

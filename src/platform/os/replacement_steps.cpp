@@ -68,9 +68,14 @@ int refusal(const fs::path& path, const struct stat& st) {
   return refusal(path, st, ::geteuid() == 0);
 }
 
-int refusal(const fs::path& path, const struct stat& st, bool as_root) {
+int refusal(const fs::path& path, const struct stat& st, bool as_root, int fd) {
   if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   if (as_root && (st.st_mode & 0222) == 0) return EACCES;
+  // The descriptor spares a lookup of the name, where the host can ask by one.
+  if (fd >= 0) {
+    if (::faccessat(fd, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+  }
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
@@ -89,11 +94,12 @@ mode_t new_file_mode() {
 
 // Root may always give the owner; others only their own groups. The mode comes last, as a
 // change of owner may have cleared it in part.
-bool take_over(int fd, const struct stat& old, bool owned) {
+bool take_over(int fd, const struct stat& old, bool owned, bool mode_set) {
   if (!owned && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
       ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     // Neither: the file stays the user's own, as a new file would be.
   }
+  if (owned && mode_set) return true;
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 

@@ -34,9 +34,10 @@ class DescriptorWriter final : public FileWriter {
 std::filesystem::path followed(const std::filesystem::path& path);
 
 // 0, or the host's reason why the existing file at path is not the user's to replace; as_root:
-// whether the program runs as root, for a caller that asks once for many files.
+// whether the program runs as root, for a caller that asks once for many files; fd, when not -1:
+// the file opened already, asked in place of its name.
 int refusal(const std::filesystem::path& path, const struct stat& st);
-int refusal(const std::filesystem::path& path, const struct stat& st, bool as_root);
+int refusal(const std::filesystem::path& path, const struct stat& st, bool as_root, int fd = -1);
 
 // The temporary file beside the file, hidden, with mkostemp's six letters to fill in.
 std::string temporary_pattern(const std::filesystem::path& path);
@@ -45,8 +46,8 @@ std::string temporary_pattern(const std::filesystem::path& path);
 mode_t new_file_mode();
 
 // Gives the new file the old one's owner and group where the user may, then its mode; owned:
-// the new file has that owner and group already.
-bool take_over(int fd, const struct stat& old, bool owned = false);
+// the new file has that owner and group already, mode_set: and that mode.
+bool take_over(int fd, const struct stat& old, bool owned = false, bool mode_set = false);
 
 void sync_folder(const std::filesystem::path& folder);
 
