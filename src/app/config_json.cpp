@@ -26,8 +26,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
 // The dump nests a record in a list in a field in a section in the document; a text nested
 // deeper is no dump, and is refused before its depth costs anything.
 constexpr std::size_t deepest_nesting = 8;
@@ -430,7 +428,7 @@ std::optional<ConfigTextError> read_section(
 }  // namespace
 
 bool is_json_text(std::string_view text) {
-  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+  text = without_byte_order_mark(text);
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   return first != std::string_view::npos && text[first] == '{';
 }

@@ -13,8 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
 // A line of the diff without the blanks at its end and the CR of a CR LF line end; its first
 // column, where the sign stands, is kept.
 std::string_view diff_line(std::string_view line) {
@@ -237,7 +235,7 @@ struct DiffReader {
 }  // namespace
 
 bool is_config_diff(std::string_view text) {
-  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+  text = without_byte_order_mark(text);
   for (std::size_t at = 0; at < text.size();) {
     const char first = text[at];
     if (first == '-' || first == '+' || first == '@') return true;
@@ -249,7 +247,7 @@ bool is_config_diff(std::string_view text) {
 }
 
 ParsedConfigText parse_config_diff(std::string_view text, std::span<const ConfigSection> sections) {
-  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+  text = without_byte_order_mark(text);
   DiffReader reader{sections, {}, {}, {}, {}, false, {}};
   int line_number = 0;
   for (std::size_t at = 0; at < text.size();) {

@@ -377,10 +377,7 @@ ParsedConfigText parse_config_text(std::string_view text, std::span<const Config
   int line_number = 0;
   // A field line with nothing behind its "=" takes the "|" lines that follow as its value.
   bool continuing = false;
-  // A byte-order mark, as some editors put in front of a text they save as UTF-8, is no part of
-  // the first line.
-  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+  text = without_byte_order_mark(text);
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();

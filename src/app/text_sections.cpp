@@ -27,11 +27,14 @@ std::optional<std::vector<bool>> named_editors(std::string_view text,
     places.push_back(i);
   }
   std::vector<bool> wanted(editors.size(), false);
+  text = without_byte_order_mark(text);
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = trim_blanks(text.substr(at, end - at));
+    std::string_view line = text.substr(at, end - at);
     at = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    line = trim_blanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
     const auto found = named_section(line.substr(1, line.size() - 2), names);
     if (!found) return std::nullopt;

@@ -11,6 +11,10 @@ constexpr bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// The text without a leading UTF-8 byte-order mark, as some editors put in front of a text they
+// save: it is no part of the first line.
+std::string_view without_byte_order_mark(std::string_view text);
+
 // The text without the blanks at both its ends.
 std::string_view trim_blanks(std::string_view text);
 

@@ -30,8 +30,8 @@ class FileWriter {
   virtual ~FileWriter() = default;
   // Appends the bytes; false when not all of them could be written.
   virtual bool write(std::span<const std::uint8_t> bytes) = 0;
-  // The same for bytes that stay where they are, unchanged, until the content writer returns: a
-  // writer that gathers pieces may then take them without a copy.
+  // The same for bytes that stay where they are, unchanged, until the replacement that called the
+  // content writer has returned: a writer that gathers pieces may then take them without a copy.
   virtual bool write_kept(std::span<const std::uint8_t> bytes) { return write(bytes); }
 };
 
