@@ -38,7 +38,7 @@ std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path, FileRea
     const TargetDrive drive = image_drive_of(*target, path.string());
     return drive.files ? load_image_file(path, drive, target->name) : nullptr;
   }
-  auto loaded = std::make_unique<LoadedFile>();
+  auto loaded = std::make_unique_for_overwrite<LoadedFile>();
   loaded->path = path;
   // A file that cannot be opened is told in the host's words, or as what the name is instead.
   if (failure.empty()) loaded->file = HostFileSystem::open_path(path, failure, reading);
@@ -47,7 +47,7 @@ std::unique_ptr<LoadedFile> load_file(const std::filesystem::path& path, FileRea
 
 std::unique_ptr<LoadedFile> load_image_file(const std::filesystem::path& path,
                                             const TargetDrive& drive, const FcbName& name) {
-  auto loaded = std::make_unique<LoadedFile>();
+  auto loaded = std::make_unique_for_overwrite<LoadedFile>();
   loaded->path = path;
   loaded->drive = drive;
   const bool told_before = *drive.told;
