@@ -158,3 +158,49 @@ TEST_F(HostFileSystemTest, AFailedReplaceLeavesTheFileWhole) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A file read whole at its opening answers its size and every read from those bytes, as a file
+// read as needed answers from the file; and both say whether the name was a link.
+TEST_F(HostFileSystemTest, AFileReadWholeAnswersAsTheFileItself) {
+  std::string content;
+  for (int i = 0; i < 5000; ++i) content += static_cast<char>(i * 7 + i / 256);
+  write("QV.EXE", content);
+  fs::create_symlink("QV.EXE", folder / "LINK.EXE");
+  std::string error;
+  const auto whole = HostFileSystem::open_path(folder / "QV.EXE", error, FileReading::whole);
+  const auto needed = HostFileSystem::open_path(folder / "LINK.EXE", error);
+  ASSERT_TRUE(whole && needed) << error;
+  EXPECT_TRUE(whole->whole_content().size() == content.size());
+  EXPECT_TRUE(needed->whole_content().empty());
+  EXPECT_FALSE(HostFileSystem::opening(*whole)->through_link);
+  EXPECT_TRUE(HostFileSystem::opening(*needed)->through_link);
+  struct Read {
+    std::uint32_t offset;
+    std::size_t length;
+  };
+  for (const Read r : {Read{0, 512}, Read{1, 1}, Read{4999, 10}, Read{4000, 1000}, Read{5000, 4},
+                       Read{9000, 4}, Read{0, 6000}}) {
+    for (OpenFile* file : {whole.get(), needed.get()}) {
+      std::vector<std::uint8_t> into(r.length, 0xEE);
+      const std::size_t got = file->read(r.offset, into);
+      const std::size_t expected =
+          r.offset >= content.size() ? 0 : std::min(r.length, content.size() - r.offset);
+      ASSERT_EQ(got, expected) << r.offset << "+" << r.length;
+      const std::string_view wanted =
+          std::string_view(content).substr(std::min<std::size_t>(r.offset, content.size()), got);
+      EXPECT_EQ(std::string(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(got)), wanted)
+          << r.offset << "+" << r.length;
+    }
+  }
+  EXPECT_EQ(whole->size(), content.size());
+  // What the opening read stays what it answers: a save compares the file with it.
+  write("QV.EXE", "shorter");
+  EXPECT_EQ(whole->size(), content.size());
+  EXPECT_EQ(needed->size(), 7U);
+}
+
+}  // namespace
+}  // namespace qv
