@@ -163,9 +163,17 @@ int stopped_before(int signal) {
 // not end the pass: the rest are still checked, so that every such file is told.
 class ApplyPass {
  public:
-  ApplyPass(const TextSource& source, TextSections& text, const ApplyOptions& options)
+  // count: how many files the list names, so that what is kept of them is laid out once, and
+  // the most memory the batch takes is not that of a list moved as it grows.
+  ApplyPass(const TextSource& source, TextSections& text, const ApplyOptions& options,
+            std::size_t count)
       : source_(source), text_(text), options_(options) {
     if (!options.dry_run) held_.emplace();
+    files_.reserve(count);
+    if (!options.dry_run) {
+      staged_.reserve(count);
+      batch_.reserve(count);
+    }
   }
 
   // False, told, when the file stops the batch at once.
@@ -351,6 +359,7 @@ bool ApplyPass::stage(const BatchFile& file, const FcbName& made, LoadedFile& lo
 // and some not, the list says which.
 int ApplyPass::rename_all() {
   std::vector<WriteOutcome> outcomes;
+  outcomes.reserve(staged_.size());
   std::string stopped;
   std::size_t written = 0;
   for (std::size_t i = 0; i < staged_.size(); ++i) {
@@ -451,7 +460,7 @@ int apply_to_files(const TextSource& source, TextSections& text, std::span<const
     }
     return apply_to_images(source, text.sections(), text.assignments(), files, options);
   }
-  ApplyPass pass(source, text, options);
+  ApplyPass pass(source, text, options, files.size());
   for (const fs::path& path : files) {
     if (!pass.take(path)) return 1;
   }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -91,7 +92,7 @@ int name_backup(const std::string& temporary, const fs::path& name) {
 BatchReplacement::~BatchReplacement() {
   for (const Staged& file : files_) {
     if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
-    if (!file.backup_temporary.empty()) ::unlink(file.backup_temporary.c_str());
+    if (file.backup && !file.backup->temporary.empty()) ::unlink(file.backup->temporary.c_str());
   }
 }
 
@@ -116,7 +117,7 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   const int fd = make_temporary(temporary, asked);
   if (fd < 0) return errno;
   // Kept before the first byte, so that the batch's end removes it whatever fails.
-  files_.push_back({std::move(path), temporary, expected, false, {}, {}, false});
+  files_.push_back({std::move(path), temporary, expected, false, nullptr});
   DescriptorWriter writer(fd);
   GatheringWriter gathered(writer, buffer_);
   // A content writer that stops without a failed write stopped on a read of the old file.
@@ -193,7 +194,7 @@ BatchReplacement::MadeFile BatchReplacement::made_file(int fd, const fs::path& p
 }
 
 int BatchReplacement::stage_backup(const fs::path& name, std::span<const std::uint8_t> bytes) {
-  if (files_.empty() || !files_.back().backup_temporary.empty()) return EINVAL;
+  if (files_.empty() || files_.back().backup) return EINVAL;
   // What has the name already is found now, while nothing is written: a file is kept, anything
   // else cannot take a backup.
   struct stat there {};
@@ -205,8 +206,7 @@ int BatchReplacement::stage_backup(const fs::path& name, std::span<const std::ui
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   Staged& file = files_.back();
-  file.backup_temporary = std::move(temporary);
-  file.backup = name;
+  file.backup = std::make_unique<StagedBackup>(StagedBackup{std::move(temporary), name, false});
   DescriptorWriter writer(fd);
   int error = writer.write(bytes) ? 0 : writer.error();
   if (error == 0 && ::fchmod(fd, new_file_mode()) != 0) error = errno;
@@ -248,11 +248,12 @@ BatchRename BatchReplacement::rename(std::size_t index) {
     return result;
   }
   Staged& file = files_[index];
-  if (!file.backup_temporary.empty()) {
-    const int error = name_backup(file.backup_temporary, file.backup);
-    if (error != 0) ::unlink(file.backup_temporary.c_str());
-    file.backup_temporary.clear();
-    file.backup_named = error == 0;
+  if (file.backup && !file.backup->temporary.empty()) {
+    StagedBackup& backup = *file.backup;
+    const int error = name_backup(backup.temporary, backup.name);
+    if (error != 0) ::unlink(backup.temporary.c_str());
+    backup.temporary.clear();
+    backup.named = error == 0;
     result.backup_existed = error == EEXIST;
     if (error != 0 && error != EEXIST) {
       result.backup_failed = true;
@@ -285,8 +286,9 @@ void BatchReplacement::sync_folders() {
     if (file.renamed && synced.insert(folder).second) sync_folder(folder);
     // The backup lies beside the name given, which may be a link's in another folder; it has its
     // name even when its file was found changed.
-    const fs::path beside = file.backup.parent_path();
-    if (file.backup_named && synced.insert(beside).second) sync_folder(beside);
+    if (!file.backup || !file.backup->named) continue;
+    const fs::path beside = file.backup->name.parent_path();
+    if (synced.insert(beside).second) sync_folder(beside);
   }
 }
 

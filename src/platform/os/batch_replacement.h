@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,8 +58,13 @@ class BatchReplacement {
   // file's rename, and never over a file that has the name by then. 0, or the host's reason.
   int stage_backup(const std::filesystem::path& name, std::span<const std::uint8_t> bytes);
   std::size_t staged() const { return files_.size(); }
+  // Room for count staged files at once.
+  void reserve(std::size_t count) { files_.reserve(count); }
   // The name the backup of the staged file at index was to take.
-  const std::filesystem::path& backup_name(std::size_t index) const { return files_[index].backup; }
+  std::filesystem::path backup_name(std::size_t index) const {
+    const auto& backup = files_[index].backup;
+    return backup ? backup->name : std::filesystem::path();
+  }
   // Syncs each file system holding a staged file, once; 0 or the host's reason.
   int sync();
   // The first staged file whose name no longer reaches the file expected: found before any
@@ -72,14 +78,18 @@ class BatchReplacement {
   void sync_folders();
 
  private:
+  // A backup staged beside its file, to be given its name just before the file's rename.
+  struct StagedBackup {
+    std::string temporary;  // emptied once named or removed
+    std::filesystem::path name;
+    bool named = false;
+  };
   struct Staged {
     std::filesystem::path path;  // the name the link reaches, renamed over
     std::string temporary;       // emptied once renamed or removed
     FileIdentity expected;
     bool renamed = false;
-    std::string backup_temporary;  // emptied once named or removed
-    std::filesystem::path backup;
-    bool backup_named = false;
+    std::unique_ptr<StagedBackup> backup;  // with a backup only: a batch without keeps no room
   };
   // What a new file in a folder is given, its owner, group and mode: the program's and the
   // folder's to give, the same for every file the batch makes there with one mode asked. They
