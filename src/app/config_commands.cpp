@@ -236,7 +236,7 @@ int font_sheet_command(const std::filesystem::path& sheet, const std::filesystem
 }
 
 int get_command(std::string_view name, const std::filesystem::path& file) {
-  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const std::vector<ConfigSection> sections = sections_for_reference(name, editor_list());
   const auto reference = named_field("--get", name, sections, "");
   if (!reference) return 1;
   const auto loaded = load_file(file);
@@ -249,7 +249,7 @@ int set_command(std::string_view setting, std::span<const std::filesystem::path>
                 const ApplyOptions& options) {
   const std::size_t equals = setting.find('=');
   const std::string_view name = setting.substr(0, equals);
-  const std::vector<ConfigSection> sections = config_sections(editor_list());
+  const std::vector<ConfigSection> sections = sections_for_reference(name, editor_list());
   const auto reference = named_field("--set", name, sections, "; nothing was written");
   if (!reference) return 1;
   const ConfigSection& section = sections[reference->section];

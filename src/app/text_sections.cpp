@@ -19,13 +19,6 @@ namespace {
 // answer in its words.
 std::optional<std::vector<bool>> named_editors(std::string_view text,
                                                std::span<const EditorEntry> editors) {
-  std::vector<ConfigSection> names;  // the sections' names alone: nothing is described yet
-  std::vector<std::size_t> places;
-  for (std::size_t i = 0; i < editors.size(); ++i) {
-    if (!editors[i].fields) continue;
-    names.push_back({editors[i].section, {}});
-    places.push_back(i);
-  }
   std::vector<bool> wanted(editors.size(), false);
   text = without_byte_order_mark(text);
   for (std::size_t at = 0; at < text.size();) {
@@ -36,14 +29,41 @@ std::optional<std::vector<bool>> named_editors(std::string_view text,
     if (line.ends_with('\r')) line.remove_suffix(1);
     line = trim_blanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
-    const auto found = named_section(line.substr(1, line.size() - 2), names);
+    const auto found = editor_named(line.substr(1, line.size() - 2), editors);
     if (!found) return std::nullopt;
-    wanted[places[*found]] = true;
+    wanted[*found] = true;
   }
   return wanted;
 }
 
 }  // namespace
+
+std::optional<std::size_t> editor_named(std::string_view name,
+                                        std::span<const EditorEntry> editors) {
+  std::vector<ConfigSection> names;  // the sections' names alone: nothing is described
+  std::vector<std::size_t> places;
+  for (std::size_t i = 0; i < editors.size(); ++i) {
+    if (!editors[i].fields) continue;
+    names.push_back({editors[i].section, {}});
+    places.push_back(i);
+  }
+  const auto found = named_section(name, names);
+  if (!found) return std::nullopt;
+  return places[*found];
+}
+
+std::vector<ConfigSection> sections_for_reference(std::string_view reference,
+                                                  std::span<const EditorEntry> editors) {
+  // Section names hold no '.', so the first one ends the section's part.
+  const std::size_t dot = reference.find('.');
+  const auto editor = dot == std::string_view::npos
+                          ? std::nullopt
+                          : editor_named(reference.substr(0, dot), editors);
+  if (!editor) return config_sections(editors);
+  std::vector<bool> wanted(editors.size(), false);
+  wanted[*editor] = true;
+  return config_sections(editors, wanted);
+}
 
 TextSections::TextSections(std::string_view text, std::span<const EditorEntry> editors)
     : text_(text), editors_(editors) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,16 @@ namespace qv {
 // sections own. The first file where a change does not, or where the text is refused, has the
 // text read again against every section, and so do the files after it; the files before it were
 // given what every section would have given them.
+// The place in the editor list of the editor whose section a name names, by the reading's rules
+// (any case of its letters, another spelling), without describing any section.
+std::optional<std::size_t> editor_named(std::string_view name,
+                                        std::span<const EditorEntry> editors);
+
+// The sections a field reference ("section.Field") is looked up in: the one its section part
+// names, described alone; every section when it names none, so that the refusal lists them.
+std::vector<ConfigSection> sections_for_reference(std::string_view reference,
+                                                  std::span<const EditorEntry> editors);
+
 class TextSections {
  public:
   TextSections(std::string_view text, std::span<const EditorEntry> editors);
