@@ -17,21 +17,14 @@
 
 namespace qv {
 
-namespace {
-
-// A line of the text without its blanks, and without the CR of a CR LF line end.
 std::string_view trimmed_line(std::string_view line) {
   line = trim_trailing_blanks(line);
   if (line.ends_with('\r')) line.remove_suffix(1);
   return trim_blanks(line);
 }
 
-// Which bytes of EDAT's fixed part the fields own, a char each rather than a bit, as every dump
-// counts them again. The area table counts as owned: it follows the areas' lengths, which the
-// area operations keep right.
-std::vector<char> owned_fixed(std::span<const ConfigSection> sections) {
+std::vector<char> fixed_field_bytes(std::span<const ConfigSection> sections) {
   std::vector<char> owned(edat::region, 0);
-  std::fill(owned.begin() + edat::area_start, owned.end(), 1);
   for (const ConfigSection& section : sections) {
     for (const ConfigField& field : section.fields) {
       if (field.area || field.offset >= owned.size()) continue;
@@ -39,6 +32,17 @@ std::vector<char> owned_fixed(std::span<const ConfigSection> sections) {
       std::fill_n(owned.begin() + field.offset, length, 1);
     }
   }
+  return owned;
+}
+
+namespace {
+
+// Which bytes of EDAT's fixed part the fields own, a char each rather than a bit, as every dump
+// counts them again. The area table counts as owned: it follows the areas' lengths, which the
+// area operations keep right.
+std::vector<char> owned_fixed(std::span<const ConfigSection> sections) {
+  std::vector<char> owned = fixed_field_bytes(sections);
+  std::fill(owned.begin() + edat::area_start, owned.end(), 1);
   return owned;
 }
 
@@ -312,17 +316,13 @@ std::string field_text(const ConfigSection& section, const ConfigField& field,
 }
 
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors) {
-  std::vector<ConfigSection> sections;
-  sections.reserve(editors.size());
-  for (const EditorEntry& entry : editors) {
-    if (entry.fields) sections.push_back(entry.fields());
-  }
-  return sections;
+  return config_sections(editors, std::vector<bool>(editors.size(), true));
 }
 
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors,
                                            const std::vector<bool>& wanted) {
   std::vector<ConfigSection> sections;
+  sections.reserve(editors.size());
   for (std::size_t i = 0; i < editors.size() && i < wanted.size(); ++i) {
     if (editors[i].fields && wanted[i]) sections.push_back(editors[i].fields());
   }

@@ -19,6 +19,13 @@ std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors)
 std::vector<ConfigSection> config_sections(std::span<const EditorEntry> editors,
                                            const std::vector<bool>& wanted);
 
+// A line of a text to apply without its blanks, and without the CR of a CR LF line end.
+std::string_view trimmed_line(std::string_view line);
+
+// Which bytes of EDAT's fixed part the sections' fields of the fixed part hold, a char each; the
+// area table is not among them.
+std::vector<char> fixed_field_bytes(std::span<const ConfigSection> sections);
+
 // The sections' names, ", " between two, for a message that lists them.
 std::string section_names(std::span<const ConfigSection> sections);
 

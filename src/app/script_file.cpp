@@ -56,9 +56,10 @@ ScriptFileText read_script_file(const std::filesystem::path& path, std::size_t l
                                                             : std::to_string(limit) + " bytes");
   if (is_standard_input(path)) return read_bounded(STDIN_FILENO, 0, limit, too_large);
   std::string error;
-  struct stat info {};
-  const OwnedDescriptor file(open_regular_file(path, error, info));
+  FileOpening opened;
+  const OwnedDescriptor file(open_regular_file(path, error, opened));
   if (file.get() < 0) return failure(error);
+  const struct stat& info = opened.status;
   if (static_cast<std::uintmax_t>(info.st_size) > limit) return failure(too_large);
   return read_bounded(file.get(), static_cast<std::size_t>(info.st_size), limit, too_large);
 }

@@ -7,7 +7,6 @@
 
 #include "app/config_json.h"
 #include "app/config_patch.h"
-#include "image/edat_map.h"
 #include "text/blanks.h"
 
 namespace qv {
@@ -24,10 +23,8 @@ std::optional<std::vector<bool>> named_editors(std::string_view text,
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
+    const std::string_view line = trimmed_line(text.substr(at, end - at));
     at = end + 1;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    line = trim_blanks(line);
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
     const auto found = editor_named(line.substr(1, line.size() - 2), editors);
     if (!found) return std::nullopt;
@@ -87,14 +84,7 @@ bool TextSections::try_partial() {
   for (const FieldAssignment& a : *assignments) {
     if (a.change || some[a.section].fields[a.field].area) return false;
   }
-  owned_.assign(edat::region, 0);
-  for (const ConfigSection& section : some) {
-    for (const ConfigField& field : section.fields) {
-      if (field.area || field.offset >= owned_.size()) continue;
-      const std::size_t length = std::min<std::size_t>(field.length, owned_.size() - field.offset);
-      std::fill_n(owned_.begin() + field.offset, length, 1);
-    }
-  }
+  owned_ = fixed_field_bytes(some);
   sections_ = std::move(some);
   parsed_ = std::move(parsed);
   partial_ = true;

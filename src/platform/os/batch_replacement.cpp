@@ -124,9 +124,10 @@ int BatchReplacement::stage(const fs::path& named, const FileIdentity& expected,
   const bool whole = write(gathered) && gathered.flush();
   int error = whole ? 0 : (writer.error() != 0 ? writer.error() : EIO);
   if (error == 0) {
-    const MadeFile made = made_file(fd, files_.back().path, asked);
-    const bool owned = made.known && made.uid == old.st_uid && made.gid == old.st_gid;
-    if (!take_over(fd, old, owned, owned && made.mode == (old.st_mode & 07777))) error = errno;
+    const MadeFile* made = made_file(fd, files_.back().path, asked);
+    const bool owned = made != nullptr && made->uid == old.st_uid && made->gid == old.st_gid;
+    const bool mode_set = owned && made->asked == asked && made->mode == (old.st_mode & 07777);
+    if (!take_over(fd, old, owned, mode_set)) error = errno;
   }
   // Unsynced: sync() makes every staged file durable at once. A failed close is a failed write
   // on some file systems.
@@ -175,22 +176,18 @@ std::uint64_t BatchReplacement::random_seed() {
          static_cast<std::uint64_t>(::getpid());
 }
 
-BatchReplacement::MadeFile BatchReplacement::made_file(int fd, const fs::path& path, mode_t asked) {
+const BatchReplacement::MadeFile* BatchReplacement::made_file(int fd, const fs::path& path,
+                                                              mode_t asked) {
   auto [place, first] = made_.try_emplace(path.parent_path().string());
-  MadeFile& made = place->second;
   if (first) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
       made_.erase(place);
-      return {};
+      return nullptr;
     }
-    made = {true, status.st_uid, status.st_gid, asked, status.st_mode & 07777};
+    place->second = {status.st_uid, status.st_gid, asked, status.st_mode & 07777};
   }
-  // The mode a new file is given follows from the one asked, the same way in one folder.
-  if (made.asked == asked) return made;
-  MadeFile owner_only = made;
-  owner_only.mode = static_cast<mode_t>(-1);
-  return owner_only;
+  return &place->second;
 }
 
 int BatchReplacement::stage_backup(const fs::path& name, std::span<const std::uint8_t> bytes) {

@@ -93,16 +93,16 @@ class BatchReplacement {
   };
   // What a new file in a folder is given, its owner, group and mode: the program's and the
   // folder's to give, the same for every file the batch makes there with one mode asked. They
-  // are asked of the first (made as fd, with asked), and the others need no change where they
-  // are the old file's already. The mode is -1 for a file asked another mode than the first.
+  // are asked of the first (made as fd, with the mode asked), and the others need no change
+  // where they are the old file's already: the mode only for a file asked the same mode.
   struct MadeFile {
-    bool known = false;
     uid_t uid = 0;
     gid_t gid = 0;
     mode_t asked = 0;
     mode_t mode = 0;
   };
-  MadeFile made_file(int fd, const std::filesystem::path& path, mode_t asked);
+  // The folder's record, learnt from fd when it is the folder's first; null when it cannot be.
+  const MadeFile* made_file(int fd, const std::filesystem::path& path, mode_t asked);
   // Creates the new file at pattern, its last six letters chosen anew until the name is free,
   // with mode (as the umask leaves it); the descriptor, or -1 with errno.
   int make_temporary(std::string& pattern, mode_t mode);

@@ -59,21 +59,20 @@ class HostOpenFile final : public OpenFile {
     if (!read_whole(fd_, std::span(bytes.get(), size))) return;
     whole_ = std::move(bytes);
     whole_size_ = size;
-    held_ = true;
   }
 
   std::uint32_t size() const override {
-    if (held_) return static_cast<std::uint32_t>(whole_size_);
+    if (whole_) return static_cast<std::uint32_t>(whole_size_);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return 0;
     return static_cast<std::uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
   }
   std::span<const std::uint8_t> whole_content() const override {
-    return held_ ? std::span<const std::uint8_t>(whole_.get(), whole_size_)
-                 : std::span<const std::uint8_t>();
+    return whole_ ? std::span<const std::uint8_t>(whole_.get(), whole_size_)
+                  : std::span<const std::uint8_t>();
   }
   std::size_t read(std::uint32_t offset, std::span<std::uint8_t> into) override {
-    if (held_) {
+    if (whole_) {
       const std::span<const std::uint8_t> whole = whole_content();
       if (offset >= whole.size()) return 0;
       const std::size_t count = std::min(into.size(), whole.size() - offset);
@@ -106,7 +105,6 @@ class HostOpenFile final : public OpenFile {
     opened_.reset();
     whole_.reset();
     whole_size_ = 0;
-    held_ = false;
   }
   FileChange change() const {
     const auto now = identity_of(fd_);
@@ -126,9 +124,8 @@ class HostOpenFile final : public OpenFile {
   std::optional<FileIdentity> read_;
   ExpectedFile expected_;
   std::optional<FileOpening> opened_;      // until a save replaces the file
-  std::unique_ptr<std::uint8_t[]> whole_;  // with held_: the file, read whole at the opening
+  std::unique_ptr<std::uint8_t[]> whole_;  // the file, where it was read whole at the opening
   std::size_t whole_size_ = 0;
-  bool held_ = false;
 };
 
 std::string upper(std::string s) {

@@ -14,15 +14,8 @@ std::optional<std::string> not_regular(const struct stat& info) {
 }
 
 int open_regular_file(const std::filesystem::path& path, std::string& error) {
-  struct stat info {};
-  return open_regular_file(path, error, info);
-}
-
-int open_regular_file(const std::filesystem::path& path, std::string& error, struct stat& info) {
   FileOpening opened;
-  const int fd = open_regular_file(path, error, opened);
-  info = opened.status;
-  return fd;
+  return open_regular_file(path, error, opened);
 }
 
 int open_regular_file(const std::filesystem::path& path, std::string& error, FileOpening& opened) {

@@ -16,8 +16,6 @@ std::optional<std::string> not_regular(const struct stat& info);
 // it: a pipe without a writer, a terminal or a device is opened without blocking and refused at
 // once. The descriptor, or -1 with what is wrong in `error` (the host's words where it has them).
 int open_regular_file(const std::filesystem::path& path, std::string& error);
-// The same, with the file's status as the check found it in `info`.
-int open_regular_file(const std::filesystem::path& path, std::string& error, struct stat& info);
 
 // An opened file as its opening found it, for the checks of a replacement that would otherwise
 // look the name up again: the descriptor, the status, and whether the name was a symbolic link.
@@ -26,7 +24,7 @@ struct FileOpening {
   struct stat status {};
   bool through_link = false;
 };
-// The same as open_regular_file, telling whether the name was a link.
+// The same, with the file's status as the check found it and whether the name was a link.
 int open_regular_file(const std::filesystem::path& path, std::string& error, FileOpening& opened);
 
 }  // namespace qv
